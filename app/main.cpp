@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("tilestack: the engine is not built yet");
+    return 0;
+}

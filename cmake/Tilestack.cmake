@@ -1,0 +1,44 @@
+# Shared helpers for the project's folders.
+
+set(TILESTACK_WARNINGS -Wall -Wextra)
+
+# tilestack_library(NAME [DEPS targets...])
+# Builds every .cpp under the calling folder (recursively, except main.cpp files) into the static
+# library `ts_NAME`. A folder without sources yet becomes an interface library, so targets may
+# depend on it before it has code.
+function(tilestack_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(ts_${name} STATIC ${sources})
+    target_include_directories(ts_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(ts_${name} PRIVATE ${TILESTACK_WARNINGS})
+    target_link_libraries(ts_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(ts_${name} INTERFACE)
+    target_include_directories(ts_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(ts_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tilestack_test(NAME [LIBS targets...])
+# One GoogleTest executable `tests_NAME` from every .cpp in the calling folder; each test is
+# registered with CTest under the label NAME.
+function(tilestack_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(tests_${name} ${sources})
+  target_compile_options(tests_${name} PRIVATE ${TILESTACK_WARNINGS})
+  target_link_libraries(tests_${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(tests_${name}
+    PROPERTIES LABELS ${name}
+    ENVIRONMENT "TILESTACK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TILESTACK_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Tilestack needs.
+# Idempotent: asks apt only for what is missing. Needs root (or sudo) on a fresh machine.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window, drawing, text, images, sound
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libfontconfig-dev fontconfig fonts-noto-cjk fonts-noto-core libcairo2-dev
+  liblitehtml-dev libqrencode-dev libzbar-dev
+  # network, crypto, data
+  libcurl4-openssl-dev libssl-dev openssl libsodium-dev rapidjson-dev
+  libzip-dev libpugixml-dev libsqlite3-dev sqlite3 libcpp-httplib-dev libtomlplusplus-dev
+  # headless runs with a real window
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

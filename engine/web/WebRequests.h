@@ -14,7 +14,8 @@
 // authorities plus the CA bundle of the options or the request (how the local server's own CA
 // is trusted). There is no switch to turn the check off.
 //
-// Lifetime: an aborted request never calls back; destroying the object aborts every request.
+// Lifetime: an aborted request never calls back; destroying the object aborts every request
+// (but not from inside one of its own callbacks).
 
 #include <cstdint>
 #include <filesystem>

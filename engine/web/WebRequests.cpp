@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cassert>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,6 +27,23 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// A header that would end its line early could smuggle further headers into the request.
+bool IsHeaderName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || c == ':') return false;
+    }
+    return true;
+}
+
+bool IsHeaderValue(std::string_view value) {
+    for (char c : value) {
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    }
+    return true;
 }
 
 void InitCurlOnce() {
@@ -177,6 +195,13 @@ struct WebRequests::Worker {
 
     void Start(std::unique_ptr<Transfer> transfer) {
         Transfer& t = *transfer;
+        for (const auto& [name, value] : t.request.headers) {
+            if (!IsHeaderName(name) || !IsHeaderValue(value)) {
+                std::snprintf(t.errorBuffer, sizeof t.errorBuffer, "refused a malformed request header");
+                Finish(t, CURLE_BAD_FUNCTION_ARGUMENT);
+                return;
+            }
+        }
         t.easy = curl_easy_init();
         if (!t.easy) {
             Finish(t, CURLE_OUT_OF_MEMORY);

@@ -12,7 +12,8 @@ using Map = std::map<std::string, std::string, std::less<>>;
 TEST(Platform, TestPlatformRecordsEveryServiceCallAndRestoresThePrevious) {
     TestPlatform outer;
     {
-        TestPlatform platform({.deviceId = "feedfacefeedfacefeedfacefeedface", .locale = std::nullopt});
+        TestPlatform platform(
+            {.deviceId = "feedfacefeedfacefeedfacefeedface", .locale = std::nullopt, .folders = {}});
         Platform& current = Platform::Current();
         current.Clipboard().SetText("INVITE_42");
         platform.clipboard.text = "pasted";

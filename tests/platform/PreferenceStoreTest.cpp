@@ -134,7 +134,9 @@ TEST_P(DamagedFile, ReadsAsEmptyOrDropsWhatItCannotRead) {
     EXPECT_EQ(prefs.values(), c.kept);
     // The damaged original is kept aside, and the next save writes a sound file.
     EXPECT_EQ(std::filesystem::exists(folder / "prefs.json.damaged"), c.damaged);
-    if (c.damaged) EXPECT_EQ(ReadFile(folder / "prefs.json.damaged"), c.contents);
+    if (c.damaged) {
+        EXPECT_EQ(ReadFile(folder / "prefs.json.damaged"), c.contents);
+    }
     prefs.SetString("Token", "new");
     ASSERT_TRUE(prefs.Save().ok());
     EXPECT_EQ(FilePreferenceStore(file).GetString("Token"), "new");

@@ -107,6 +107,21 @@ TEST(WebRequests, NoAnswerIsAConnectionErrorReportedOnlyByPoll) {
     }
 }
 
+TEST(WebRequests, HeadersThatWouldSplitTheRequestAreRefused) {
+    test::TestPeer peer;
+    WebRequests web;
+    const std::vector<std::pair<std::string, std::string>> bad = {{"Language", "en-GB\r\nX-Injected: 1"},
+                                                                  {"Language", "en\nGB"},
+                                                                  {"Bad Name", "x"},
+                                                                  {"", "x"},
+                                                                  {"A:B", "x"}};
+    for (const auto& header : bad) {
+        WebResult result = SendAndWait(web, WebRequest::Post(peer.Url() + "/echo", "{}", {header}));
+        EXPECT_EQ(result.kind, WebResultKind::ConnectionError) << header.first;
+    }
+    EXPECT_EQ(peer.requests(), 0);
+}
+
 TEST(WebRequests, TimeoutIsAConnectionError) {
     test::TestPeer peer;
     WebRequests web;

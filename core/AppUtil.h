@@ -27,10 +27,10 @@ public:
     AppUtil() = delete;
 
     struct Services {
-        std::function<std::string()> languageSetting;                     // the stored language code
-        std::function<std::string(std::string_view key)> localizedText;    // the text of a key
-        std::function<std::optional<std::string>()> inviteCodePrefixes;    // the app information's list
-        std::function<void(const std::string& url)> openUrl;               // the system browser
+        std::function<std::string()> languageSetting = {};                   // the stored language code
+        std::function<std::string(std::string_view key)> localizedText = {};  // the text of a key
+        std::function<std::optional<std::string>()> inviteCodePrefixes = {};  // the app information's list
+        std::function<void(const std::string& url)> openUrl = {};             // the system browser
     };
     static void SetServices(Services services);
     static const Services& GetServices();

@@ -32,15 +32,23 @@ std::string UpperAscii(std::string_view text) {
 
 }  // namespace
 
-void AppUtil::SetServices(Services services) { ServiceSlot() = std::move(services); }
-const AppUtil::Services& AppUtil::GetServices() { return ServiceSlot(); }
+void AppUtil::SetServices(Services services) {
+    ServiceSlot() = std::move(services);
+}
+const AppUtil::Services& AppUtil::GetServices() {
+    return ServiceSlot();
+}
 
 // The scaled-integer form (d × 10^n through a 32-bit integer, then ÷ 10^n) is the same cut for
 // every amount that fits 32 bits; cutting the decimal directly gives it for larger amounts too,
 // where the integer conversion would overflow.
-Decimal AppUtil::formatMoney(const Decimal& d, int n) { return d.Truncate(n).WithoutTrailingZeros(); }
+Decimal AppUtil::formatMoney(const Decimal& d, int n) {
+    return d.Truncate(n).WithoutTrailingZeros();
+}
 
-std::string AppUtil::formatMoneyStr(const Decimal& d, int n) { return formatMoney(d, n).ToString(); }
+std::string AppUtil::formatMoneyStr(const Decimal& d, int n) {
+    return formatMoney(d, n).ToString();
+}
 
 Decimal AppUtil::CutDecimalWithN(const Decimal& d, int n) {
     const std::string text = d.ToString();
@@ -77,7 +85,9 @@ std::string AppUtil::trimZero(std::string_view text) {
     return result;
 }
 
-std::string AppUtil::trimZero(float value) { return trimZero(ShortestText(value)); }
+std::string AppUtil::trimZero(float value) {
+    return trimZero(ShortestText(value));
+}
 
 std::string AppUtil::TextWithEllipsis(std::string_view text, const CharacterFit& visibleCharacters) {
     const size_t visible = visibleCharacters ? visibleCharacters(text) : utf8::CodePointCount(text);
@@ -95,13 +105,15 @@ void AppUtil::SetTextWithEllipsis(const EllipsisLabel& label, std::string_view t
 
 std::string AppUtil::GetLangUrl(std::string_view url) {
     const Services& services = GetServices();
-    const std::string language = services.languageSetting ? services.languageSetting() : std::string(kDefaultLanguage);
+    const std::string language =
+        services.languageSetting ? services.languageSetting() : std::string(kDefaultLanguage);
     const std::string shareText = services.localizedText ? services.localizedText(kShareTextKey)
                                                          : "[N/A:" + std::string(kShareTextKey) + "]";
     return GetLangUrl(url, language, shareText);
 }
 
-std::string AppUtil::GetLangUrl(std::string_view url, std::string_view languageCode, std::string_view shareText) {
+std::string AppUtil::GetLangUrl(std::string_view url, std::string_view languageCode,
+                                std::string_view shareText) {
     std::string result(url);
     result.append(url.find('?') != std::string_view::npos ? "&lang=" : "?lang=");
     result.append(languageCode);

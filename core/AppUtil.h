@@ -27,7 +27,7 @@ public:
     AppUtil() = delete;
 
     struct Services {
-        std::function<std::string()> languageSetting = {};                   // the stored language code
+        std::function<std::string()> languageSetting = {};                    // the stored language code
         std::function<std::string(std::string_view key)> localizedText = {};  // the text of a key
         std::function<std::optional<std::string>()> inviteCodePrefixes = {};  // the app information's list
         std::function<void(const std::string& url)> openUrl = {};             // the system browser
@@ -67,7 +67,8 @@ public:
     // ---- Sharing
     // The share text of a link: url + ("&lang=" or "?lang=") + language + "\n\n" + text of "10350".
     static std::string GetLangUrl(std::string_view url);
-    static std::string GetLangUrl(std::string_view url, std::string_view languageCode, std::string_view shareText);
+    static std::string GetLangUrl(std::string_view url, std::string_view languageCode,
+                                  std::string_view shareText);
     // The invitation code in a clipboard text, or "": the first of the comma-separated prefixes
     // that the trimmed text contains after its first character selects the text after the first
     // "_" (the whole text when there is none).

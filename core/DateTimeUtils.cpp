@@ -27,7 +27,9 @@ int64_t FromLocalFields(std::tm fields) {
     return static_cast<int64_t>(std::mktime(&fields));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 void AppendNumber(std::string& out, long long value, int width) {
     const bool negative = value < 0;
@@ -39,11 +41,14 @@ void AppendNumber(std::string& out, long long value, int width) {
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 
 }  // namespace
 
-void DateTimeUtils::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
+void DateTimeUtils::SetClock(Clock clock) {
+    ClockSlot() = std::move(clock);
+}
 
 system_clock::time_point DateTimeUtils::Now() {
     const Clock& clock = ClockSlot();
@@ -54,9 +59,13 @@ int64_t DateTimeUtils::GetTimeNow13() {
     return duration_cast<milliseconds>(Now().time_since_epoch()).count();
 }
 
-int64_t DateTimeUtils::GetTimeNow10() { return FloorDiv(GetTimeNow13(), 1000); }
+int64_t DateTimeUtils::GetTimeNow10() {
+    return FloorDiv(GetTimeNow13(), 1000);
+}
 
-int64_t DateTimeUtils::GetDateNow() { return GetDateMillsWithAddDays(0); }
+int64_t DateTimeUtils::GetDateNow() {
+    return GetDateMillsWithAddDays(0);
+}
 
 int64_t DateTimeUtils::ConvertDateTimep(LocalDateTime time) {
     const auto day = floor<days>(time);
@@ -139,8 +148,12 @@ std::string DateTimeUtils::DateTimeToString(LocalDateTime time, std::string_view
                     AppendNumber(out, yearValue, static_cast<int>(run));
                 }
                 break;
-            case 'H': AppendNumber(out, hour, static_cast<int>(std::min<size_t>(run, 2))); break;
-            case 'h': AppendNumber(out, (hour + 11) % 12 + 1, static_cast<int>(std::min<size_t>(run, 2))); break;
+            case 'H':
+                AppendNumber(out, hour, static_cast<int>(std::min<size_t>(run, 2)));
+                break;
+            case 'h':
+                AppendNumber(out, (hour + 11) % 12 + 1, static_cast<int>(std::min<size_t>(run, 2)));
+                break;
             case 'm':
                 AppendNumber(out, clock.minutes().count(), static_cast<int>(std::min<size_t>(run, 2)));
                 break;
@@ -174,7 +187,9 @@ std::string DateTimeUtils::DateTimeToString(LocalDateTime time, std::string_view
                 if (i + 1 < format.size()) out.push_back(format[i + 1]);
                 i += 2;
                 continue;
-            default: out.append(run, c); break;
+            default:
+                out.append(run, c);
+                break;
         }
         i += run;
     }

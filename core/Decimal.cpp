@@ -63,18 +63,14 @@ public:
 
     bool IsZero() const { return size_ == 0; }
     bool FitsMantissa() const { return size_ <= 3; }
-    bool IsMaxMantissa() const {
-        return size_ == 3 && limb_[0] == ~0u && limb_[1] == ~0u && limb_[2] == ~0u;
-    }
+    bool IsMaxMantissa() const { return size_ == 3 && limb_[0] == ~0u && limb_[1] == ~0u && limb_[2] == ~0u; }
     bool IsOdd() const { return size_ > 0 && (limb_[0] & 1u); }
     u128 Low128() const {
         u128 v = 0;
         for (int i = std::min(size_, 4) - 1; i >= 0; --i) v = (v << 32) | limb_[i];
         return v;
     }
-    int BitLength() const {
-        return size_ == 0 ? 0 : (size_ - 1) * 32 + std::bit_width(limb_[size_ - 1]);
-    }
+    int BitLength() const { return size_ == 0 ? 0 : (size_ - 1) * 32 + std::bit_width(limb_[size_ - 1]); }
 
     void MulSmall(uint32_t m) {
         uint64_t carry = 0;
@@ -338,7 +334,9 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 Result<Decimal> ParseNumber(std::string_view text, bool allowSpace) {
     std::string_view s = text;
@@ -468,12 +466,22 @@ Result<Decimal> Decimal::FromParts(u128 mantissa, int scale, bool negative) {
     return Make(mantissa, scale, negative);
 }
 
-Result<Decimal> Decimal::Parse(std::string_view text) { return ParseNumber(text, true); }
-Result<Decimal> Decimal::FromNumberText(std::string_view text) { return ParseNumber(text, false); }
-Result<Decimal> Decimal::FromDouble(double value) { return FromBinary(value, 15); }
-Result<Decimal> Decimal::FromFloat(float value) { return FromBinary(value, 7); }
+Result<Decimal> Decimal::Parse(std::string_view text) {
+    return ParseNumber(text, true);
+}
+Result<Decimal> Decimal::FromNumberText(std::string_view text) {
+    return ParseNumber(text, false);
+}
+Result<Decimal> Decimal::FromDouble(double value) {
+    return FromBinary(value, 15);
+}
+Result<Decimal> Decimal::FromFloat(float value) {
+    return FromBinary(value, 7);
+}
 
-bool Decimal::HasFraction() const { return scale_ > 0 && Mantissa() % kPow10[scale_] != 0; }
+bool Decimal::HasFraction() const {
+    return scale_ > 0 && Mantissa() % kPow10[scale_] != 0;
+}
 
 char* Decimal::ToChars(char* out) const {
     if (negative_) *out++ = '-';
@@ -531,9 +539,14 @@ Decimal Decimal::Round(int decimals, Rounding mode) const {
     const u128 r = m % unit;
     bool up = false;
     switch (mode) {
-        case Rounding::TowardZero: break;
-        case Rounding::AwayFromZero: up = 2 * r >= unit; break;
-        case Rounding::ToEven: up = 2 * r > unit || (2 * r == unit && (q & 1)); break;
+        case Rounding::TowardZero:
+            break;
+        case Rounding::AwayFromZero:
+            up = 2 * r >= unit;
+            break;
+        case Rounding::ToEven:
+            up = 2 * r > unit || (2 * r == unit && (q & 1));
+            break;
     }
     if (up) ++q;
     return Make(q, target, negative_);
@@ -600,7 +613,9 @@ Result<Decimal> Decimal::Add(const Decimal& a, const Decimal& b) {
     return RoundedResult(y, scale, b.negative_);
 }
 
-Result<Decimal> Decimal::Subtract(const Decimal& a, const Decimal& b) { return Add(a, -b); }
+Result<Decimal> Decimal::Subtract(const Decimal& a, const Decimal& b) {
+    return Add(a, -b);
+}
 
 Result<Decimal> Decimal::Multiply(const Decimal& a, const Decimal& b) {
     const int scale = a.scale_ + b.scale_;
@@ -667,10 +682,18 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) {
     return sign * magnitude;
 }
 
-Result<Decimal> operator+(const Decimal& a, const Decimal& b) { return Decimal::Add(a, b); }
-Result<Decimal> operator-(const Decimal& a, const Decimal& b) { return Decimal::Subtract(a, b); }
-Result<Decimal> operator*(const Decimal& a, const Decimal& b) { return Decimal::Multiply(a, b); }
-Result<Decimal> operator/(const Decimal& a, const Decimal& b) { return Decimal::Divide(a, b); }
+Result<Decimal> operator+(const Decimal& a, const Decimal& b) {
+    return Decimal::Add(a, b);
+}
+Result<Decimal> operator-(const Decimal& a, const Decimal& b) {
+    return Decimal::Subtract(a, b);
+}
+Result<Decimal> operator*(const Decimal& a, const Decimal& b) {
+    return Decimal::Multiply(a, b);
+}
+Result<Decimal> operator/(const Decimal& a, const Decimal& b) {
+    return Decimal::Divide(a, b);
+}
 
 namespace {
 
@@ -683,14 +706,30 @@ Result<Decimal> Chain(const Result<Decimal>& a, const Result<Decimal>& b, Op op)
 
 }  // namespace
 
-Result<Decimal> operator+(const Result<Decimal>& a, const Decimal& b) { return Chain(a, b, Decimal::Add); }
-Result<Decimal> operator-(const Result<Decimal>& a, const Decimal& b) { return Chain(a, b, Decimal::Subtract); }
-Result<Decimal> operator*(const Result<Decimal>& a, const Decimal& b) { return Chain(a, b, Decimal::Multiply); }
-Result<Decimal> operator/(const Result<Decimal>& a, const Decimal& b) { return Chain(a, b, Decimal::Divide); }
-Result<Decimal> operator+(const Decimal& a, const Result<Decimal>& b) { return Chain(a, b, Decimal::Add); }
-Result<Decimal> operator-(const Decimal& a, const Result<Decimal>& b) { return Chain(a, b, Decimal::Subtract); }
-Result<Decimal> operator*(const Decimal& a, const Result<Decimal>& b) { return Chain(a, b, Decimal::Multiply); }
-Result<Decimal> operator/(const Decimal& a, const Result<Decimal>& b) { return Chain(a, b, Decimal::Divide); }
+Result<Decimal> operator+(const Result<Decimal>& a, const Decimal& b) {
+    return Chain(a, b, Decimal::Add);
+}
+Result<Decimal> operator-(const Result<Decimal>& a, const Decimal& b) {
+    return Chain(a, b, Decimal::Subtract);
+}
+Result<Decimal> operator*(const Result<Decimal>& a, const Decimal& b) {
+    return Chain(a, b, Decimal::Multiply);
+}
+Result<Decimal> operator/(const Result<Decimal>& a, const Decimal& b) {
+    return Chain(a, b, Decimal::Divide);
+}
+Result<Decimal> operator+(const Decimal& a, const Result<Decimal>& b) {
+    return Chain(a, b, Decimal::Add);
+}
+Result<Decimal> operator-(const Decimal& a, const Result<Decimal>& b) {
+    return Chain(a, b, Decimal::Subtract);
+}
+Result<Decimal> operator*(const Decimal& a, const Result<Decimal>& b) {
+    return Chain(a, b, Decimal::Multiply);
+}
+Result<Decimal> operator/(const Decimal& a, const Result<Decimal>& b) {
+    return Chain(a, b, Decimal::Divide);
+}
 
 std::ostream& operator<<(std::ostream& out, const Decimal& value) {
     char buffer[Decimal::kMaxTextLength];

@@ -117,9 +117,9 @@ public:
     friend std::weak_ordering operator<=>(const Decimal& a, const Decimal& b) { return Compare(a, b) <=> 0; }
 
 private:
-    uint64_t lo_ = 0;      // mantissa bits 0..63
-    uint32_t hi_ = 0;      // mantissa bits 64..95
-    uint8_t scale_ = 0;    // 0..28
+    uint64_t lo_ = 0;    // mantissa bits 0..63
+    uint32_t hi_ = 0;    // mantissa bits 64..95
+    uint8_t scale_ = 0;  // 0..28
     bool negative_ = false;
 
     static Decimal Make(unsigned __int128 mantissa, int scale, bool negative);

@@ -32,7 +32,8 @@ public:
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
+        if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return false;
         out.append(buffer, outPtr);
         return true;
     }

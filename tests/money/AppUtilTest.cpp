@@ -1,11 +1,10 @@
-#include "core/AppUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/AppUtil.h"
 #include "core/Gb2312.h"
 
 namespace ts {
@@ -55,10 +54,11 @@ TEST_F(AppUtilTest, FormatMoneyCutsTowardZeroWithoutTrailingZeros) {
 
 TEST_F(AppUtilTest, CutDecimalWithNEditsTheText) {
     const CutCase cases[] = {
-        {"3.14159", 2, "3.14"}, {"5.00", 2, "5"},       {"5.0", 2, "5.0"},     {"5.000", 2, "5"},
-        {"3.1", 2, "3.1"},      {"3.14159", 0, "3"},    {"-3.14159", 2, "-3.14"}, {"12.345", 2, "12.34"},
-        {"1000.00", 2, "1000"}, {"99.5", 2, "99.5"},    {"5", 2, "5"},         {"-0.5", 0, "0"},
-        {"4.99", 2, "4.99"},    {"0.0500", 2, "0.05"},  {"5.0", 0, "5"},
+        {"3.14159", 2, "3.14"},   {"5.00", 2, "5"},       {"5.0", 2, "5.0"},
+        {"5.000", 2, "5"},        {"3.1", 2, "3.1"},      {"3.14159", 0, "3"},
+        {"-3.14159", 2, "-3.14"}, {"12.345", 2, "12.34"}, {"1000.00", 2, "1000"},
+        {"99.5", 2, "99.5"},      {"5", 2, "5"},          {"-0.5", 0, "0"},
+        {"4.99", 2, "4.99"},      {"0.0500", 2, "0.05"},  {"5.0", 0, "5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AppUtil::CutDecimalWithN(D(c.value), c.n).ToString(), c.text) << c.value << ", " << c.n;
@@ -79,8 +79,8 @@ TEST_F(AppUtilTest, TrimZeroDropsZerosAfterThePoint) {
         const char* text;
         const char* trimmed;
     } cases[] = {
-        {"100", "100"}, {"0.0", "0"}, {"12.50", "12.5"}, {"12.00", "12"}, {"1.2.30", "1.2"},
-        {".50", ".5"},  {"", ""},     {"-0.010", "-0.01"},
+        {"100", "100"},    {"0.0", "0"},  {"12.50", "12.5"}, {"12.00", "12"},
+        {"1.2.30", "1.2"}, {".50", ".5"}, {"", ""},          {"-0.010", "-0.01"},
     };
     for (const auto& c : cases) EXPECT_EQ(AppUtil::trimZero(std::string_view(c.text)), c.trimmed) << c.text;
     EXPECT_EQ(AppUtil::trimZero(12.5f), "12.5");
@@ -108,8 +108,9 @@ TEST_F(AppUtilTest, EllipsisKeepsThreeFewerCharactersThanFit) {
         EXPECT_EQ(AppUtil::TextWithEllipsis(c.text, fit), c.shown) << c.text << " / " << c.fit;
     }
     std::string shown;
-    AppUtil::SetTextWithEllipsis({[](std::string_view) { return size_t{8}; }, [&](const std::string& t) { shown = t; }},
-                                 "TXYZ0123456789abcdef");
+    AppUtil::SetTextWithEllipsis(
+        {[](std::string_view) { return size_t{8}; }, [&](const std::string& t) { shown = t; }},
+        "TXYZ0123456789abcdef");
     EXPECT_EQ(shown, "TXYZ0\u2026");
 }
 
@@ -138,20 +139,21 @@ TEST_F(AppUtilTest, PasteboardFindsTheCodeAfterAPrefix) {
         const char* code;
     } cases[] = {
         {"xyAB_ABC", "AB,CD", "ABC"},
-        {"AB_ABC", "AB,CD", ""},                // the prefix at index 0 does not count
-        {"ABxAB_ABC", "AB", ""},                // only the first occurrence is looked at
-        {"  xyCD_123  \n", "AB,CD", "123"},     // surrounding white space is not part of the code
-        {"xAB_a_b", "AB", "a_b"},               // the part after the first "_"
-        {"xyAB", "AB", "xyAB"},                 // no "_": the whole text
+        {"AB_ABC", "AB,CD", ""},             // the prefix at index 0 does not count
+        {"ABxAB_ABC", "AB", ""},             // only the first occurrence is looked at
+        {"  xyCD_123  \n", "AB,CD", "123"},  // surrounding white space is not part of the code
+        {"xAB_a_b", "AB", "a_b"},            // the part after the first "_"
+        {"xyAB", "AB", "xyAB"},              // no "_": the whole text
         {"hello", "AB,CD", ""},
         {"xyEF_1", "AB,CD", ""},
-        {"xyCD_9", " AB , CD ", "9"},           // prefixes are trimmed
+        {"xyCD_9", " AB , CD ", "9"},  // prefixes are trimmed
         {"xyAB_1", "", ""},
         {"xyAB_1", ",,", ""},
-        {"\u3000xAB_7\u3000", "AB", "7"},       // ideographic spaces are white space too
+        {"\u3000xAB_7\u3000", "AB", "7"},  // ideographic spaces are white space too
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AppUtil::PasteboardHandling(c.pasted, c.prefixes), c.code) << c.pasted << " / " << c.prefixes;
+        EXPECT_EQ(AppUtil::PasteboardHandling(c.pasted, c.prefixes), c.code)
+            << c.pasted << " / " << c.prefixes;
     }
 }
 

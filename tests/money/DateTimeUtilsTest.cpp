@@ -1,11 +1,11 @@
-#include "core/DateTimeUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "core/DateTimeUtils.h"
 
 namespace ts {
 namespace {
@@ -106,7 +106,8 @@ TEST_F(DateTimeUtilsTest, ClockAndMidnights) {
 }
 
 TEST_F(DateTimeUtilsTest, CustomFormats) {
-    const LocalDateTime t = local_days{year{2024} / 3 / 5} + hours{17} + minutes{4} + seconds{9} + milliseconds{70};
+    const LocalDateTime t =
+        local_days{year{2024} / 3 / 5} + hours{17} + minutes{4} + seconds{9} + milliseconds{70};
     const struct {
         const char* format;
         const char* text;

@@ -1,11 +1,11 @@
-#include "core/Decimal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "core/Decimal.h"
 
 namespace ts {
 namespace {
@@ -133,7 +133,8 @@ TEST(Decimal, ArithmeticFollowsTheScaleRules) {
         {'*', "0.0000000000000000000000000025", "-0.1", "-0.0000000000000000000000000002"},
         {'*', "0.000000000000001", "0.00000000000001", "0.0000000000000000000000000000"},
         {'*', kMax, "0.5", "39614081257132168796771975168"},
-        {'*', "7.9228162514264337593543950335", "7.9228162514264337593543950335", "62.771017353866807638357894230"},
+        {'*', "7.9228162514264337593543950335", "7.9228162514264337593543950335",
+         "62.771017353866807638357894230"},
         {'*', kMax, "2", nullptr},
         {'*', "4000000000000000000000", "40000000", nullptr},
         // Exact quotients keep no more decimals than they need.
@@ -168,10 +169,18 @@ TEST(Decimal, ArithmeticFollowsTheScaleRules) {
         const Decimal b = D(c.b);
         Result<Decimal> r = Fail("unknown operation");
         switch (c.op) {
-            case '+': r = a + b; break;
-            case '-': r = a - b; break;
-            case '*': r = a * b; break;
-            case '/': r = a / b; break;
+            case '+':
+                r = a + b;
+                break;
+            case '-':
+                r = a - b;
+                break;
+            case '*':
+                r = a * b;
+                break;
+            case '/':
+                r = a / b;
+                break;
         }
         const std::string label = std::string(c.a) + " " + c.op + " " + c.b;
         if (c.result) {
@@ -197,7 +206,8 @@ TEST(Decimal, WideDivisionAgreesWithMultiplication) {
     // division path must give back exactly q × 10.
     std::mt19937_64 random(20240607);
     for (int i = 0; i < 500; ++i) {
-        const unsigned __int128 divisor = ((static_cast<unsigned __int128>(random() & 0xFFFF) | 1) << 64) | random();
+        const unsigned __int128 divisor =
+            ((static_cast<unsigned __int128>(random() & 0xFFFF) | 1) << 64) | random();
         const unsigned __int128 quotient = (random() & 0x7FFF) + 1;
         const Decimal a = *Decimal::FromParts(quotient * divisor, 0, false);
         const Decimal b = *Decimal::FromParts(divisor, 1, i % 2 == 1);
@@ -262,9 +272,14 @@ TEST(Decimal, ConvertsToNumbers) {
         bool ok;
         int32_t value;
     } ints[] = {
-        {"12.99", true, 12},           {"-12.99", true, -12},          {"0.5", true, 0},
-        {"2147483647.9", true, 2147483647}, {"-2147483648.5", true, -2147483647 - 1},
-        {"2147483648", false, 0},      {"-2147483649", false, 0},      {kMax, false, 0},
+        {"12.99", true, 12},
+        {"-12.99", true, -12},
+        {"0.5", true, 0},
+        {"2147483647.9", true, 2147483647},
+        {"-2147483648.5", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {kMax, false, 0},
     };
     for (const auto& c : ints) {
         const auto v = D(c.text).ToInt32();
@@ -290,12 +305,18 @@ TEST(Decimal, RoundsAndCutsToDecimals) {
         R mode;
         const char* text;
     } cases[] = {
-        {"2.345", 2, R::ToEven, "2.34"},     {"2.355", 2, R::ToEven, "2.36"},
-        {"2.3450001", 2, R::ToEven, "2.35"}, {"2.345", 2, R::AwayFromZero, "2.35"},
-        {"-2.345", 2, R::AwayFromZero, "-2.35"}, {"-1.239", 2, R::TowardZero, "-1.23"},
-        {"12.5", 2, R::ToEven, "12.5"},      {"-0.001", 2, R::TowardZero, "0.00"},
-        {"0.5", 0, R::ToEven, "0"},          {"1.5", 0, R::ToEven, "2"},
-        {"99.999", 2, R::ToEven, "100.00"},  {"7.25", -3, R::TowardZero, "7"},
+        {"2.345", 2, R::ToEven, "2.34"},
+        {"2.355", 2, R::ToEven, "2.36"},
+        {"2.3450001", 2, R::ToEven, "2.35"},
+        {"2.345", 2, R::AwayFromZero, "2.35"},
+        {"-2.345", 2, R::AwayFromZero, "-2.35"},
+        {"-1.239", 2, R::TowardZero, "-1.23"},
+        {"12.5", 2, R::ToEven, "12.5"},
+        {"-0.001", 2, R::TowardZero, "0.00"},
+        {"0.5", 0, R::ToEven, "0"},
+        {"1.5", 0, R::ToEven, "2"},
+        {"99.999", 2, R::ToEven, "100.00"},
+        {"7.25", -3, R::TowardZero, "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D(c.value).Round(c.decimals, c.mode).ToString(), c.text) << c.value << " to " << c.decimals;

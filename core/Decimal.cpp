@@ -289,14 +289,15 @@ void StripZeros(u128& m, int& scale, int floor) {
         scale = floor;
         return;
     }
+    // Wide values first, in steps of eight digits where possible, until 64-bit arithmetic serves.
+    while (m >> 64 != 0 && scale - floor >= 8 && m % 100000000 == 0) m /= 100000000, scale -= 8;
+    while (m >> 64 != 0 && scale > floor && m % 10 == 0) m /= 10, --scale;
     if (m >> 64 == 0) {
         auto small = static_cast<uint64_t>(m);
         while (scale - floor >= 8 && small % 100000000 == 0) small /= 100000000, scale -= 8;
         while (scale > floor && small % 10 == 0) small /= 10, --scale;
         m = small;
-        return;
     }
-    while (scale > floor && m % 10 == 0) m /= 10, --scale;
 }
 
 Result<Decimal> RoundedResult(Wide& v, int64_t scale, bool negative, bool sticky = false) {
@@ -362,7 +363,9 @@ Result<Decimal> ParseNumber(std::string_view text, bool allowSpace) {
         if (kept == 0 && d == 0) {
             if (fraction) --exp10;
         } else if (kept < kKeptDigits) {
-            digits = digits * 10 + static_cast<unsigned>(d);
+            // 64-bit steps while the digits fit them (the common case), 128-bit after.
+            digits = kept < 19 ? u128{static_cast<uint64_t>(digits) * 10 + static_cast<unsigned>(d)}
+                               : digits * 10 + static_cast<unsigned>(d);
             ++kept;
             if (fraction) --exp10;
         } else {
@@ -488,10 +491,19 @@ char* Decimal::ToChars(char* out) const {
     const u128 m = Mantissa();
     if (scale_ == 0) return WriteDigits(m, 1, out);
     // Integer part, point, then exactly scale digits.
-    const u128 unit = kPow10[scale_];
-    out = WriteDigits(m / unit, 1, out);
+    u128 whole;
+    u128 fraction;
+    if (hi_ == 0 && scale_ <= 19) {
+        const uint64_t unit = static_cast<uint64_t>(kPow10[scale_]);
+        whole = lo_ / unit;
+        fraction = lo_ % unit;
+    } else {
+        whole = m / kPow10[scale_];
+        fraction = m % kPow10[scale_];
+    }
+    out = WriteDigits(whole, 1, out);
     *out++ = '.';
-    return WriteDigits(m % unit, scale_, out);
+    return WriteDigits(fraction, scale_, out);
 }
 
 std::string Decimal::ToString() const {

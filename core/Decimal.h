@@ -30,6 +30,12 @@
 namespace ts {
 
 class Decimal {
+    template <typename T>
+    static constexpr bool IsCharacter =
+        std::is_same_v<T, bool> || std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+        std::is_same_v<T, unsigned char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
+        std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
 public:
     static constexpr int kMaxScale = 28;
     // The longest text form: "-0.0000000000000000000000000001" or 29 digits, a point and a sign.
@@ -43,8 +49,8 @@ public:
 
     constexpr Decimal() = default;
 
-    // Whole numbers convert exactly (scale 0).
-    template <typename Int, std::enable_if_t<std::is_integral_v<Int> && !std::is_same_v<Int, bool>, int> = 0>
+    // Whole numbers convert exactly (scale 0). Characters and bools are not numbers here.
+    template <typename Int, std::enable_if_t<std::is_integral_v<Int> && !IsCharacter<Int>, int> = 0>
     constexpr Decimal(Int value) {
         if constexpr (std::is_signed_v<Int>) {
             negative_ = value < 0;

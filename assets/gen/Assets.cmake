@@ -11,7 +11,7 @@ target_include_directories(tilestack-assetgen PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(tilestack-assetgen PRIVATE ${TILESTACK_WARNINGS})
 # The music takes most of the run; keep it optimised in every build type.
 target_compile_options(tilestack-assetgen PRIVATE -O2)
-target_link_libraries(tilestack-assetgen PRIVATE PkgConfig::PANGOCAIRO PkgConfig::CAIRO)
+target_link_libraries(tilestack-assetgen PRIVATE PkgConfig::PANGOCAIRO PkgConfig::CAIRO Threads::Threads)
 
 set(TILESTACK_ASSET_DIR ${CMAKE_BINARY_DIR}/assets CACHE INTERNAL "generated assets")
 set(TILESTACK_ASSET_MANIFEST ${TILESTACK_ASSET_DIR}/manifest.tsv CACHE INTERNAL "generated asset list")

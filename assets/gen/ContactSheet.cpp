@@ -137,7 +137,11 @@ Status MakeContactSheet(const Catalog& catalog) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
         cairo_fill(cr);
         Blit(cr, image->Surface(), cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h);
-        std::string name = e.path.substr(e.path.rfind('/') + 1);
+        // The last two parts of the path: enough to tell "home/background" from "game/background".
+        const size_t last = e.path.rfind('/');
+        const size_t before =
+            last == std::string::npos || last == 0 ? std::string::npos : e.path.rfind('/', last - 1);
+        const std::string name = before == std::string::npos ? e.path : e.path.substr(before + 1);
         DrawText(cr, name, cx + kCell / 2.0, cy + kCell + 8, label);
     }
     cairo_surface_flush(sheet.Surface());

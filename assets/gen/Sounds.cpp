@@ -1,3 +1,4 @@
+#include <future>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,11 @@ void MakeSounds(Catalog& catalog) {
     catalog.AddSound("Sound/ui/dialog_close", ToWave(Sweep(900, 450, 0.14), 0.5), false);
     catalog.AddSound("Sound/ui/toggle", ToWave(Toggle(), 0.45), false);
     catalog.AddSound("Sound/ui/reward", ToWave(Reward(), 0.6), false);
-    catalog.AddSound("Sound/music/home", ToWave(RenderSong(HomeSong()), 0.7), true);
-    catalog.AddSound("Sound/music/game", ToWave(RenderSong(GameSong()), 0.7), true);
+    // The two loops take most of the run; render them side by side.
+    auto home = std::async(std::launch::async, [] { return ToWave(RenderSong(HomeSong()), 0.7); });
+    auto game = std::async(std::launch::async, [] { return ToWave(RenderSong(GameSong()), 0.7); });
+    catalog.AddSound("Sound/music/home", home.get(), true);
+    catalog.AddSound("Sound/music/game", game.get(), true);
 }
 
 }  // namespace ts::assetgen

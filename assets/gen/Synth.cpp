@@ -35,22 +35,43 @@ double EnvelopeAt(const Envelope& env, double t, double length) {
     return level;
 }
 
+// sin(2π x) from a table with linear interpolation: far cheaper than std::sin, and the error
+// (below 1e-6) is inaudible in 16-bit output.
+class SineTable {
+public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) table_[i] = std::sin(2 * M_PI * i / kSize);
+    }
+    double operator()(double cycles) const {
+        const double x = (cycles - std::floor(cycles)) * kSize;
+        const int i = static_cast<int>(x);
+        const double f = x - i;
+        return table_[i] + (table_[i + 1] - table_[i]) * f;
+    }
+
+private:
+    double table_[kSize + 1];
+};
+
+const SineTable kSin;
+
+// One sample of a waveform; `phase` in cycles.
 double Wave(Timbre timbre, double phase, double t, double freq) {
-    const double p = 2 * M_PI * phase;
     switch (timbre) {
         case Timbre::Sine:
-            return std::sin(p);
+            return kSin(phase);
         case Timbre::Soft:
-            return std::sin(p) + 0.22 * std::sin(2 * p) + 0.08 * std::sin(3 * p);
+            return kSin(phase) + 0.22 * kSin(2 * phase) + 0.08 * kSin(3 * phase);
         case Timbre::Square:
-            return std::sin(p) + std::sin(3 * p) / 4.5 + std::sin(5 * p) / 12 + std::sin(7 * p) / 28;
+            return kSin(phase) + kSin(3 * phase) / 4.5 + kSin(5 * phase) / 12 + kSin(7 * phase) / 28;
         case Timbre::Bell: {
             const double index = 2.2 * std::exp(-t * 5.0) + 0.3;
-            return std::sin(p + index * std::sin(3.5 * p));
+            return kSin(phase + index / (2 * M_PI) * kSin(3.5 * phase));
         }
         case Timbre::Pluck: {
             const double index = 3.0 * std::exp(-t * 18.0) + 0.15 * std::min(1.0, 200.0 / freq);
-            return std::sin(p + index * std::sin(p));
+            return kSin(phase + index / (2 * M_PI) * kSin(phase));
         }
     }
     return 0;
@@ -62,12 +83,15 @@ void Track::Add(const Note& note) {
     const size_t first = static_cast<size_t>(std::llround(note.start * kSampleRate));
     const size_t count = static_cast<size_t>(std::llround(note.length * kSampleRate));
     const double detuneRatio = std::pow(2.0, note.detune / 1200.0);
-    double phase = 0, phase2 = 0.25;
-    for (size_t i = 0; i < count; ++i) {
+    // Glide as a per-sample ratio; vibrato of a few cents is linear enough as 1 + depth × sin.
+    const double glideStep =
+        note.freqEnd > 0 ? std::pow(note.freqEnd / note.freq, 1.0 / (note.length * kSampleRate)) : 1.0;
+    const double vibratoDepth = note.vibrato * std::log(2.0) / 1200.0;
+    double phase = 0, phase2 = 0.25, base = note.freq;
+    for (size_t i = 0; i < count; ++i, base *= glideStep) {
         const double t = double(i) / kSampleRate;
-        double freq = note.freq;
-        if (note.freqEnd > 0) freq *= std::pow(note.freqEnd / note.freq, t / note.length);
-        if (note.vibrato > 0) freq *= std::pow(2.0, note.vibrato * std::sin(2 * M_PI * 5.5 * t) / 1200.0);
+        double freq = base;
+        if (vibratoDepth > 0) freq *= 1 + vibratoDepth * std::sin(2 * M_PI * 5.5 * t);
         double v = Wave(note.timbre, phase, t, freq);
         if (note.detune != 0) v = 0.5 * (v + Wave(note.timbre, phase2, t, freq * detuneRatio));
         phase += freq / kSampleRate;

@@ -200,6 +200,37 @@ void Badges(Catalog& catalog) {
     }
 }
 
+// On/off switch of the settings pages: a pill track with a knob.
+void Switches(Catalog& catalog) {
+    for (bool on : {true, false}) {
+        Image image(112, 64);
+        cairo_t* cr = image.Cr();
+        const Color track = on ? kGreen : Hex(0xc9cdd8);
+        cairo_new_path(cr);
+        RoundedRect(cr, 4, 6, 104, 52, 26);
+        SetColor(cr, Darker(track, 0.3));
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        RoundedRect(cr, 7, 9, 98, 46, 23);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 9, 0, 55);
+        const Color low = Lighter(track, 0.2);
+        cairo_pattern_add_color_stop_rgb(g, 0, Darker(track, 0.12).r, Darker(track, 0.12).g,
+                                         Darker(track, 0.12).b);
+        cairo_pattern_add_color_stop_rgb(g, 1, low.r, low.g, low.b);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        const double knob = on ? 81 : 31;
+        Look look = StickerLook(Hex(0xffffff), 2);
+        look.outline = Darker(track, 0.35);
+        look.gloss = 0;
+        look.shadowOffset = 2;
+        Sticker(
+            cr, [knob](cairo_t* c) { Circle(c, knob, 31, 19); }, look);
+        catalog.AddImage(on ? "Image/ui/switch/on" : "Image/ui/switch/off", "ui", std::move(image));
+    }
+}
+
 void Progress(Catalog& catalog) {
     Image back(96, 36);
     cairo_t* cr = back.Cr();
@@ -282,17 +313,22 @@ void Screens(Catalog& catalog) {
     cairo_paint(white.Cr());
     catalog.AddImage("Image/ui/white", "ui", std::move(white));
 
-    // Loading spinner: a ring of dots fading round; the engine rotates it.
-    Image spinner(96, 96);
-    cairo_t* cr = spinner.Cr();
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * 2 * M_PI / 10;
-        cairo_new_path(cr);
-        Circle(cr, 48 + 34 * std::cos(a), 48 + 34 * std::sin(a), 5 + i * 0.5);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.2 + 0.08 * i);
-        cairo_fill(cr);
+    // Loading spinners: a ring of dots fading round; the engine rotates them. The light one sits
+    // on the loading screens, the dark one on white lists (the load-more footer).
+    for (bool light : {true, false}) {
+        Image spinner(96, 96);
+        cairo_t* cr = spinner.Cr();
+        const Color dot = light ? Hex(0xffffff) : Hex(0x7a5cf0);
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * 2 * M_PI / 10;
+            cairo_new_path(cr);
+            Circle(cr, 48 + 34 * std::cos(a), 48 + 34 * std::sin(a), 5 + i * 0.5);
+            SetColor(cr, WithAlpha(dot, 0.2 + 0.08 * i));
+            cairo_fill(cr);
+        }
+        catalog.AddImage(light ? "Image/ui/loading/spinner" : "Image/ui/loading/spinner_dark", "ui",
+                         std::move(spinner));
     }
-    catalog.AddImage("Image/ui/loading/spinner", "ui", std::move(spinner));
 }
 
 // A small stack of three tiles with pictures, for the logo and the level cards.
@@ -321,7 +357,7 @@ void TileStack(cairo_t* cr, double x, double y, double w, int first) {
 void Logo(Catalog& catalog) {
     Image logo(512, 256);
     cairo_t* cr = logo.Cr();
-    TileStack(cr, 256, 84, 74, 9);
+    TileStack(cr, 256, 82, 84, 9);
     TextStyle title;
     title.size = 84;
     title.weight = 900;
@@ -331,6 +367,11 @@ void Logo(Catalog& catalog) {
     title.shadow = 0.35;
     DrawText(cr, "Tilestack", 256, 190, title);
     catalog.AddImage("Image/ui/splash/logo", "ui", std::move(logo));
+
+    // The loading screen's animated piece: the logo's tile stack on its own.
+    Image emblem(256, 256);
+    TileStack(emblem.Cr(), 128, 132, 96, 9);
+    catalog.AddImage("Image/ui/loading/emblem", "ui", std::move(emblem));
 }
 
 void LevelCards(Catalog& catalog) {
@@ -338,9 +379,10 @@ void LevelCards(Catalog& catalog) {
         {Hex(0x7ad7c8), Hex(0x3aa8a0)}, {Hex(0x8fd3ff), Hex(0x4a8ef0)}, {Hex(0xffc36b), Hex(0xff8a3d)},
         {Hex(0xff9ec4), Hex(0xf0609a)}, {Hex(0xb79cff), Hex(0x7a5cf0)}, {Hex(0x9be58a), Hex(0x4cb85a)},
         {Hex(0xffe07a), Hex(0xf0b030)}, {Hex(0x9fb4ff), Hex(0x5c6fe0)}, {Hex(0xff9e8a), Hex(0xe85a5a)},
-        {Hex(0x7fe0f0), Hex(0x2fa0d0)},
+        {Hex(0x7fe0f0), Hex(0x2fa0d0)}, {Hex(0x6a4bc4), Hex(0x3a2480)},
     };
-    for (int i = 0; i < 10; ++i) {
+    // Ten cards by level number (0 to 9), then the hard level's darker card.
+    for (int i = 0; i < 11; ++i) {
         Image card(240, 300);
         cairo_t* cr = card.Cr();
         cairo_new_path(cr);
@@ -374,8 +416,37 @@ void LevelCards(Catalog& catalog) {
         cairo_fill(cr);
         cairo_restore(cr);
         TileStack(cr, 120, 122, 80, i * 3);
+        if (i == 10) {
+            // The hard level's mark: a flame in the corner.
+            Sticker(
+                cr,
+                [](cairo_t* c) {
+                    cairo_move_to(c, 196, 22);
+                    cairo_curve_to(c, 214, 40, 226, 56, 222, 74);
+                    cairo_curve_to(c, 220, 90, 206, 98, 194, 98);
+                    cairo_curve_to(c, 178, 98, 166, 88, 166, 72);
+                    cairo_curve_to(c, 166, 60, 174, 54, 178, 46);
+                    cairo_curve_to(c, 182, 56, 186, 60, 190, 62);
+                    cairo_curve_to(c, 192, 50, 194, 36, 196, 22);
+                    cairo_close_path(c);
+                },
+                StickerLook(Hex(0xff5a36), 4));
+            Sticker(
+                cr,
+                [](cairo_t* c) {
+                    cairo_move_to(c, 196, 58);
+                    cairo_curve_to(c, 206, 68, 210, 78, 206, 86);
+                    cairo_curve_to(c, 202, 94, 186, 94, 182, 86);
+                    cairo_curve_to(c, 180, 78, 190, 70, 196, 58);
+                    cairo_close_path(c);
+                },
+                StickerLook(Hex(0xffd23f), 0));
+        }
         char path[64];
-        std::snprintf(path, sizeof path, "Image/ui/card/level_%d", i);
+        if (i < 10)
+            std::snprintf(path, sizeof path, "Image/ui/card/level_%d", i);
+        else
+            std::snprintf(path, sizeof path, "Image/ui/card/level_hard");
         catalog.AddImage(path, "card", std::move(card));
     }
 }
@@ -429,6 +500,7 @@ void MakeUi(Catalog& catalog) {
     Panels(catalog);
     Tabs(catalog);
     Badges(catalog);
+    Switches(catalog);
     Progress(catalog);
     Screens(catalog);
     Logo(catalog);

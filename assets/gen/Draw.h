@@ -82,7 +82,9 @@ struct Look {
 // The common look for a base colour: a darker outline of the same hue.
 Look StickerLook(Color base, double outlineWidth = 4);
 
-// Draws a shape in the sticker look; the outline is the union outline of all sub-paths.
+// Draws a shape in the sticker look; the outline is the union outline of all sub-paths. With the
+// winding rule, overlapping sub-paths must turn the same way (all clockwise on screen, as
+// cairo_arc and RoundedRect do), or their overlap becomes a hole.
 void Sticker(cairo_t* cr, const Shape& shape, const Look& look);
 // Only the gradient fill (for details inside a sticker), no outline, gloss or shadow.
 void FillGradient(cairo_t* cr, const Shape& shape, Color base, bool evenOdd = false);

@@ -609,7 +609,7 @@ void Cat(cairo_t* cr) {
         cr,
         [](cairo_t* c) {
             RoundedPolygon(c, {14, 52, 18, 10, 44, 30}, 4);
-            RoundedPolygon(c, {86, 52, 82, 10, 56, 30}, 4);
+            RoundedPolygon(c, {56, 30, 82, 10, 86, 52}, 4);  // same turning sense as the head: a union
             Ellipse(c, 50, 58, 38, 32);
         },
         look);

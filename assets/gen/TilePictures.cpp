@@ -369,6 +369,7 @@ void Clover(cairo_t* cr) {
                 Circle(c, cx + 8 * std::cos(a + M_PI / 2), cy + 8 * std::sin(a + M_PI / 2), 13);
                 Circle(c, cx + 8 * std::cos(a - M_PI / 2), cy + 8 * std::sin(a - M_PI / 2), 13);
             }
+            Circle(c, 50, 46, 12);
         },
         StickerLook(Hex(0x2e9d3e), kLine));
 }

@@ -71,7 +71,7 @@ void Catalog::AddImage(const std::string& path, std::string group, Image image, 
         Record(WriteFile(FileFor(path, ".png"), png.data(), png.size()));
     }
     entries_.push_back(Entry{path, "image", std::move(group), image.Width(), image.Height(), slice, false});
-    images_.emplace_back(entries_.size() - 1, std::move(image));
+    images_.push_back(std::make_unique<Image>(std::move(image)));
 }
 
 void Catalog::AddSound(const std::string& path, const Wave& wave, bool loop) {
@@ -79,12 +79,11 @@ void Catalog::AddSound(const std::string& path, const Wave& wave, bool loop) {
     Record(WriteFile(FileFor(path, ".wav"), bytes.data(), bytes.size()));
     entries_.push_back(
         Entry{path, "sound", "sound", wave.sampleRate, static_cast<int>(wave.samples.size()), Slice{}, loop});
+    images_.push_back(nullptr);
 }
 
 const Image* Catalog::ImageAt(size_t index) const {
-    for (const auto& [at, image] : images_)
-        if (at == index) return &image;
-    return nullptr;
+    return index < images_.size() ? images_[index].get() : nullptr;
 }
 
 Status Catalog::WriteManifest() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ private:
 
     std::filesystem::path outDir_;
     std::vector<Entry> entries_;
-    std::vector<std::pair<size_t, Image>> images_;
+    std::vector<std::unique_ptr<Image>> images_;  // by entry; null for sounds
     Status status_;
 };
 

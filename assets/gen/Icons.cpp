@@ -504,7 +504,6 @@ void Wallet(cairo_t* cr) {
         cr,
         [](cairo_t* c) {
             RoundedRect(c, 20, 14, 52, 34, 6);
-            cairo_rotate(c, 0);
         },
         Solid(kGreen, 3));
     Sticker(

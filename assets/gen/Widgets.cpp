@@ -57,7 +57,7 @@ Image DrawPanel(int size, Color body, Color rim, double rimWidth, double radius,
         [&](cairo_t* c) {
             RoundedRect(c, m + in, m + in, s - 2 * (m + in), s - 2 * (m + in) - 3, radius - in);
         },
-        Darker(body, 0.0));
+        body);
     // A thin light line just inside the rim gives the panel its soft bevel.
     cairo_new_path(cr);
     RoundedRect(cr, m + in + 1.5, m + in + 1.5, s - 2 * (m + in) - 3, s - 2 * (m + in) - 6,

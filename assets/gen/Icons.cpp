@@ -501,11 +501,7 @@ void Ranking(cairo_t* cr) {
 
 void Wallet(cairo_t* cr) {
     Sticker(
-        cr,
-        [](cairo_t* c) {
-            RoundedRect(c, 20, 14, 52, 34, 6);
-        },
-        Solid(kGreen, 3));
+        cr, [](cairo_t* c) { RoundedRect(c, 20, 14, 52, 34, 6); }, Solid(kGreen, 3));
     Sticker(
         cr, [](cairo_t* c) { RoundedRect(c, 10, 28, 80, 60, 12); }, Solid(Hex(0xc0713a)));
     Sticker(

@@ -137,17 +137,17 @@ Track RenderSong(const Song& song) {
         const double start = b * bar;
         const auto& chord = song.chords[b];
         // Pad: the chord held through the bar with a slow swell, overlapping into the next bar.
-        const double padLength = last ? bar - song.beatSeconds * 0.25 : bar + 0.5;
+        const double padLength = last ? bar : bar + 0.5;
         for (size_t i = 0; i < chord.size(); ++i)
             t.Add({start, padLength, MidiToHz(chord[i]), 0, 0.085, Timbre::Soft,
-                   Env(0.35, 0, 1, last ? song.beatSeconds * 1.5 : 0.55), 9, 4});
+                   Env(0.35, 0, 1, last ? song.beatSeconds : 0.55), 9, 4});
         // Bass: root on beats 1 and 3 (only beat 1 in the last bar).
         for (int beat = 0; beat < (last ? 1 : 4); beat += 2)
             t.Add({start + beat * song.beatSeconds, song.beatSeconds * 1.9, MidiToHz(chord[0] - 12), 0, 0.26,
                    Timbre::Pluck, Env(0.004, 0.5, 0, 0.15)});
         if (song.arpeggio) {
             const int order[] = {0, 1, 2, 1, 3, 2, 1, 2};
-            for (int e = 0; e < (last ? 4 : 8); ++e) {
+            for (int e = 0; e < (last ? 6 : 8); ++e) {
                 const int idx = order[e];
                 const double midi = idx < static_cast<int>(chord.size()) ? chord[idx] + 12 : chord[0] + 24;
                 t.Add({start + e * song.beatSeconds / 2, song.beatSeconds * 0.9, MidiToHz(midi), 0, 0.09,
@@ -205,7 +205,7 @@ Song GameSong() {
     // Bar 4 and 8 answer the phrase; bar 12 lands on the tonic and rests.
     const std::vector<MelodyNote> endings = {
         {12, 1, 69}, {13, 1, 72}, {14, 1.5, 77}, {15.5, 0.5, 76}, {28, 1, 81},
-        {29, 1, 79}, {30, 1, 77}, {31, 1, 76},   {44, 2, 72},
+        {29, 1, 79}, {30, 1, 77}, {31, 1, 76},   {44, 2.5, 72},
     };
     s.melody.insert(s.melody.end(), endings.begin(), endings.end());
     return s;

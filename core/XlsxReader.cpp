@@ -338,6 +338,8 @@ Result<XlsxRows> ReadSheet(pugi::xml_node worksheet, const std::vector<std::stri
                     std::size_t index = 0;
                     text = ParseIndex(raw, index) && index < sharedStrings.size() ? sharedStrings[index]
                                                                                   : std::string();
+                } else if (raw.empty()) {
+                    // A formula never computed, as some producers write it: <v/>.
                 } else if (type == "b") {
                     text = raw == "1" || raw == "true" ? "TRUE" : "FALSE";
                 } else if (type == "str") {

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/FileUtils.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
+#include "tests/lang/BuildDir.h"
 #include "tests/lang/XlsxTestPackages.h"
 
 namespace ts {
@@ -76,6 +78,23 @@ TEST(XlsxReaderTest, SheetOrderOfTheWorkbookWinsOverPartNames) {
     auto rows = Read(parts);
     ASSERT_TRUE(rows) << rows.error();
     EXPECT_EQ(*rows, (XlsxRows{{"from sheet2"}}));
+}
+
+TEST(XlsxReaderTest, ReadsAWorkbookOfAnotherProducer) {
+    // Written by another spreadsheet library: inline strings, a number, a boolean, sparse cells,
+    // a formula without a computed value, and a second sheet.
+    const auto bytes = FileUtils::GetFileBytes(test::SourceDir() +
+                                               "/tests/fuzz/corpus/xlsx_fuzz/two-sheets-other-producer.xlsx");
+    ASSERT_FALSE(bytes.empty());
+    auto rows = Read(bytes);
+    ASSERT_TRUE(rows) << rows.error();
+    EXPECT_EQ(*rows, (XlsxRows{{"title"},
+                               {"", "en-GB", "zh-CN"},
+                               {"10051", "${0}", "{0}美元"},
+                               {},
+                               {"TRUE", "", "0.25"},
+                               {},
+                               {"", "", "", "", " spaced "}}));
 }
 
 TEST(XlsxReaderTest, WorkbookIsFoundThroughThePackageRelationships) {
@@ -152,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             {{"10051", "0.25", "TRUE", "FALSE", "10051x", "#N/A", "2024-05-01T00:00:00"}}},
         CellCase{"CellsWithoutValuesAndTrailingEmptyRowsAreNoText",
-                 "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"3\"/><c r=\"C1\"><f>A1*2</f></c></row>"
+                 "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" s=\"3\"/><c r=\"C1\"><f>A1*2</f></c>"
+                 "<c r=\"D1\"><f>A1*3</f><v></v></c></row>"
                  "<row r=\"2\"><c r=\"A2\" s=\"1\"/></row><row r=\"3\"/>",
                  "",
                  {{"1"}}},

@@ -69,8 +69,7 @@ void LangConst::SetDataRow(const XlsxRows& rows) {
     if (!anyText) return;
 
     state.langKeys.clear();
-    if (rows.size() > 1)
-        state.langKeys.assign(rows[1].begin() + std::min<std::size_t>(1, rows[1].size()), rows[1].end());
+    if (rows.size() > 1 && rows[1].size() > 1) state.langKeys.assign(rows[1].begin() + 1, rows[1].end());
 
     for (std::size_t i = 0; i < state.langKeys.size(); ++i) {
         LangMap texts;
@@ -78,7 +77,7 @@ void LangConst::SetDataRow(const XlsxRows& rows) {
             const auto& row = rows[r];
             if (row.empty() || IsBlank(row[0]) || row.size() <= i + 1) continue;
             // Keys are meant to be unique; the first occurrence wins.
-            if (!texts.emplace(row[0], row[i + 1]).second) {
+            if (!texts.emplace(row[0], row[i + 1]).second && i == 0) {
                 Log::Warning("LanguagePack: key " + row[0] + " occurs twice; the later row is ignored");
             }
         }

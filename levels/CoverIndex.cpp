@@ -9,6 +9,7 @@ namespace ts::levels {
 namespace {
 
 constexpr int64_t kMaxCells = int64_t(1) << 16;
+constexpr uint32_t kNoCell = UINT32_MAX;
 
 }  // namespace
 
@@ -43,6 +44,18 @@ CoverIndex::CoverIndex(std::vector<TilePlace> places, ProbeInset inset)
     }
     cells_.resize(size_t(columns_) * size_t(rows_));
     for (TileIndex tile = 0; tile < places_.size(); ++tile) Insert(tile);
+    probeCells_.resize(places_.size());
+    for (TileIndex tile = 0; tile < places_.size(); ++tile) {
+        const auto points = ProbePoints(places_[tile], inset_);
+        for (size_t i = 0; i < 4; ++i) probeCells_[tile][i] = ProbeCell(points[i]);
+    }
+}
+
+uint32_t CoverIndex::ProbeCell(GridPoint point) const {
+    int32_t xs[2], ys[2];
+    if (CellsAt(point.x, originX_, columns_, xs) != 1 || CellsAt(point.y, originY_, rows_, ys) != 1)
+        return kNoCell;
+    return uint32_t(size_t(ys[0]) * size_t(columns_) + size_t(xs[0]));
 }
 
 bool CoverIndex::Higher(TileIndex a, TileIndex b) const {
@@ -116,8 +129,21 @@ bool CoverIndex::CoveredAt(TileIndex tile, GridPoint point) const {
 }
 
 bool CoverIndex::TestCovered(TileIndex tile) const {
-    for (const GridPoint& point : ProbePoints(places_[tile], inset_)) {
-        if (CoveredAt(tile, point)) return true;
+    const auto points = ProbePoints(places_[tile], inset_);
+    const TilePlace& self = places_[tile];
+    for (size_t i = 0; i < 4; ++i) {
+        const uint32_t cell = probeCells_[tile][i];
+        if (cell == kNoCell) {
+            if (CoveredAt(tile, points[i])) return true;
+            continue;
+        }
+        // The common case: the point lies inside one cell. With unit cells every tile listed there
+        // contains it; coarse cells still need the check.
+        for (TileIndex other : cells_[cell]) {
+            if (other == tile || (cellShift_ > 0 && !Contains(places_[other], points[i]))) continue;
+            if (!IsAbove(self, places_[other])) return true;
+            break;
+        }
     }
     return false;
 }
@@ -163,7 +189,15 @@ void CoverIndex::RetestAround(TileIndex tile, bool includeSelf) {
         epoch_ = 1;
     }
     found_.clear();
-    for (const GridPoint& point : ProbePoints(places_[tile], inset_)) TilesAt(point, found_);
+    const auto points = ProbePoints(places_[tile], inset_);
+    for (size_t i = 0; i < 4; ++i) {
+        const uint32_t cell = probeCells_[tile][i];
+        if (cell == kNoCell || cellShift_ > 0) {
+            TilesAt(points[i], found_);
+        } else {
+            found_.insert(found_.end(), cells_[cell].begin(), cells_[cell].end());
+        }
+    }
     const TilePlace& self = places_[tile];
     for (TileIndex other : found_) {
         if (other == tile || stamp_[other] == epoch_) continue;

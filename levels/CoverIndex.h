@@ -16,6 +16,7 @@
 //   Restore(tile)   the tile is back (undo); the same tiles and the tile itself are tested again.
 // The returned span stays valid until the next call that changes the index.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,6 +51,8 @@ private:
     // Stacking key of the cell lists: higher tiles first, ties by index.
     bool Higher(TileIndex a, TileIndex b) const;
     bool CoveredAt(TileIndex tile, GridPoint point) const;
+    // The one cell holding a probe point, or kNoCell when the point lies on a cell border.
+    uint32_t ProbeCell(GridPoint point) const;
     // Up to two cell coordinates on each axis for a point (two when it lies on a cell border).
     int CellsAt(double value, int64_t origin, int32_t count, int32_t out[2]) const;
     void Insert(TileIndex tile);
@@ -69,6 +72,7 @@ private:
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     std::vector<std::vector<TileIndex>> cells_;
+    std::vector<std::array<uint32_t, 4>> probeCells_;  // per tile, for its four probe points
 
     std::vector<TileIndex> changed_;
     mutable std::vector<TileIndex> found_;

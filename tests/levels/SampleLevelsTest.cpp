@@ -56,7 +56,9 @@ TEST(SampleLevelsTest, TextsMatchTheirDescriptions) {
                 EXPECT_GE(col, 4);
                 EXPECT_LE(col + kTileWidth, kBoardColumns);
                 typeOne += tile["type"].GetInt() == 1 ? 1 : 0;
-                if (tile["type"].GetInt() == 1) EXPECT_EQ(layerNum, 2);
+                if (tile["type"].GetInt() == 1) {
+                    EXPECT_EQ(layerNum, 2);
+                }
             }
         }
         EXPECT_EQ(tiles, d.tiles);

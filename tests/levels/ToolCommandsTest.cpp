@@ -15,10 +15,17 @@ struct ToolRun {
     std::string out;
 };
 
+// The build tree: TILESTACK_BUILD_DIR, else two folders above this test executable
+// (build/tests/levels/tests_levels).
+std::filesystem::path BuildDir() {
+    if (const char* build = std::getenv("TILESTACK_BUILD_DIR"); build != nullptr && *build != '\0')
+        return build;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+}
+
 // Runs tilestack-tool from the build tree with the arguments (standard error discarded).
 ToolRun Tool(const std::string& arguments) {
-    const char* build = std::getenv("TILESTACK_BUILD_DIR");
-    const std::string tool = std::string(build ? build : "build") + "/tools/tilestack-tool";
+    const std::string tool = (BuildDir() / "tools" / "tilestack-tool").string();
     ToolRun run;
     FILE* pipe = popen((tool + " " + arguments + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) return run;

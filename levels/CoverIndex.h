@@ -14,7 +14,10 @@
 //   Remove(tile)    the tile leaves the board; the tiles found at its probe points whose layer is
 //                   not above its layer are tested again;
 //   Restore(tile)   the tile is back (undo); the same tiles and the tile itself are tested again.
-// The returned span stays valid until the next call that changes the index.
+// The returned span stays valid until the next call that changes the index. The states are those
+// of the board controller's marked passes (CoverReference), which visit and mark tiles in another
+// order but reach the same states. A tile's index is its place in the layout's build order; the
+// state of a tile off the board is the one it had when it left.
 
 #include <array>
 #include <cstdint>

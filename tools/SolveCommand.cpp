@@ -142,11 +142,14 @@ int Run(const ts::tool::Args& args) {
 
     std::ifstream file(path, std::ios::binary);
     if (!file) return ts::tool::BadInput(kName, "cannot read '" + path + "'");
-    std::string text(size_t(kMaxLayoutBytes) + 1, '\0');
-    file.read(text.data(), kMaxLayoutBytes + 1);
-    if (file.gcount() > kMaxLayoutBytes)
-        return ts::tool::BadInput(kName, "'" + path + "' is larger than 64 MB");
-    text.resize(size_t(file.gcount()));
+    std::string text;
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        text.append(chunk, size_t(file.gcount()));
+        if (std::streamsize(text.size()) > kMaxLayoutBytes) {
+            return ts::tool::BadInput(kName, "'" + path + "' is larger than 64 MB");
+        }
+    }
     auto layout = ParseLayout(text);
     if (!layout) return ts::tool::BadInput(kName, path + ": " + layout.error());
 

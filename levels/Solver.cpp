@@ -66,6 +66,10 @@ private:
     size_t count_ = 0;
 };
 
+// Larger layouts are not searched: the cover graph of a layout piled on one spot grows with the
+// square of its tiles.
+constexpr size_t kMaxSolveTiles = 4096;
+
 class TapSearch {
 public:
     TapSearch(std::span<const TilePlace> places, std::span<const int32_t> pictures,
@@ -236,27 +240,53 @@ private:
         });
     }
 
+    // Depth-first search without recursion (a play is as deep as the layout has tiles).
     bool Search() {
-        if (taken_ == removed_.size()) return true;
-        if (failed_.Contains(hashA_, hashB_)) return false;
-        if (++nodes_ > limits_.nodeBudget) {
-            aborted_ = true;
+        struct Frame {
+            size_t first;  // this state's moves in moves_: [first, last)
+            size_t last;
+            size_t next;
+        };
+        std::vector<Frame> stack;
+        // Enters the current state: true when it is won; otherwise pushes its frame unless the
+        // state is known to fail or the budget is spent.
+        const auto enter = [&]() {
+            if (taken_ == removed_.size()) return true;
+            if (failed_.Contains(hashA_, hashB_)) return false;
+            if (++nodes_ > limits_.nodeBudget) {
+                aborted_ = true;
+                return false;
+            }
+            const size_t first = moves_.size();
+            GatherMoves(first);
+            stack.push_back({first, moves_.size(), first});
             return false;
+        };
+        if (enter()) return true;
+        while (!stack.empty() && !aborted_) {
+            const size_t depth = stack.size();
+            Frame& frame = stack.back();
+            if (frame.next < frame.last) {
+                const TileIndex tile = moves_[frame.next++].tile;
+                Take(tile);
+                path_.push_back(tile);
+                if (enter()) return true;
+                if (stack.size() == depth) {  // the move led nowhere new: take it back
+                    path_.pop_back();
+                    Untake(tile);
+                }
+                continue;
+            }
+            // Every move of this state failed.
+            moves_.resize(frame.first);
+            stack.pop_back();
+            failed_.Insert(hashA_, hashB_);
+            if (!stack.empty()) {
+                const TileIndex tile = path_.back();
+                path_.pop_back();
+                Untake(tile);
+            }
         }
-        const size_t first = moves_.size();
-        GatherMoves(first);
-        const size_t last = moves_.size();
-        for (size_t i = first; i < last; ++i) {
-            const TileIndex tile = moves_[i].tile;
-            Take(tile);
-            path_.push_back(tile);
-            if (Search()) return true;
-            path_.pop_back();
-            Untake(tile);
-            if (aborted_) break;
-        }
-        moves_.resize(first);
-        if (!aborted_) failed_.Insert(hashA_, hashB_);
         return false;
     }
 
@@ -289,6 +319,7 @@ private:
 
 SolveResult Solve(std::span<const TilePlace> places, std::span<const int32_t> pictures,
                   const SolveLimits& limits) {
+    if (places.size() > kMaxSolveTiles) return {};
     return TapSearch(places, pictures, {}, false, limits).Run();
 }
 
@@ -300,6 +331,7 @@ SolveResult Solve(const Layout& layout, const SolveLimits& limits) {
 
 SolveResult SolveWithClearOrder(std::span<const TilePlace> places, std::span<const int32_t> pictures,
                                 std::span<const int32_t> clearOrder, const SolveLimits& limits) {
+    if (places.size() > kMaxSolveTiles) return {};
     return TapSearch(places, pictures, clearOrder, true, limits).Run();
 }
 

@@ -9,7 +9,8 @@
 // by the set of tiles taken (the tray holds, of each picture, the count taken modulo 3), so
 // states that failed are remembered by a 128-bit hash of that set and never searched twice.
 // Uncovered tiles of one picture that cover nothing are interchangeable; only one is tried.
-// The search gives up after `nodeBudget` states and then answers Unknown.
+// The search gives up after `nodeBudget` states and then answers Unknown; layouts of more than
+// 4,096 tiles are not searched at all (Unknown).
 
 #include <cstdint>
 #include <span>

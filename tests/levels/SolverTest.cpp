@@ -163,6 +163,20 @@ TEST(SolverTest, AgreesWithExhaustiveSearchOnTinyLayouts) {
     EXPECT_GT(unsolvable, 10);
 }
 
+TEST(SolverTest, DeepPlaysNeedNoDeepStack) {
+    std::vector<int32_t> molds;
+    for (int32_t picture = 1; picture <= 1300; ++picture) molds.insert(molds.end(), 3, picture);
+    const Layout pile = MakePile(molds);  // 3,900 tiles, one tap after the other
+    const SolveResult result = Solve(pile);
+    ASSERT_EQ(result.status, SolveStatus::Solved);
+    EXPECT_EQ(result.taps.size(), molds.size());
+}
+
+TEST(SolverTest, HugeLayoutsAreNotSearched) {
+    std::vector<int32_t> molds(4098, 1);
+    EXPECT_EQ(Solve(MakePile(molds)).status, SolveStatus::Unknown);
+}
+
 TEST(SolverTest, BudgetRunningOutIsUnknown) {
     const Layout layout = MakePile(Repeat({1, 2, 3, 4}, 3));
     EXPECT_EQ(Solve(layout, {1}).status, SolveStatus::Unknown);

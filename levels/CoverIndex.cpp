@@ -43,7 +43,13 @@ CoverIndex::CoverIndex(std::vector<TilePlace> places, ProbeInset inset)
         ++cellShift_;
     }
     cells_.resize(size_t(columns_) * size_t(rows_));
-    for (TileIndex tile = 0; tile < places_.size(); ++tile) Insert(tile);
+    // Filled in one go and sorted once per cell (inserting one by one would be quadratic for a
+    // layout that piles many tiles on one spot).
+    for (TileIndex tile = 0; tile < places_.size(); ++tile) {
+        ForCellsOf(tile, [&](std::vector<TileIndex>& cell) { cell.push_back(tile); });
+    }
+    const auto higher = [this](TileIndex a, TileIndex b) { return Higher(a, b); };
+    for (auto& cell : cells_) std::sort(cell.begin(), cell.end(), higher);
     probeCells_.resize(places_.size());
     for (TileIndex tile = 0; tile < places_.size(); ++tile) {
         const auto points = ProbePoints(places_[tile], inset_);
@@ -66,36 +72,32 @@ bool CoverIndex::Higher(TileIndex a, TileIndex b) const {
     return a < b;
 }
 
-void CoverIndex::Insert(TileIndex tile) {
+template <typename Fn>
+void CoverIndex::ForCellsOf(TileIndex tile, Fn&& fn) {
     // The tile's half-open rectangle [col, col + 8) x [row, row + 9) on the cells.
     const TilePlace& place = places_[tile];
-    const int32_t x0 = int32_t((int64_t(place.col) - originX_) >> cellShift_);
-    const int32_t x1 = int32_t((int64_t(place.col) + kTileWidth - 1 - originX_) >> cellShift_);
-    const int32_t y0 = int32_t((int64_t(place.row) - originY_) >> cellShift_);
-    const int32_t y1 = int32_t((int64_t(place.row) + kTileHeight - 1 - originY_) >> cellShift_);
-    const auto higher = [this](TileIndex a, TileIndex b) { return Higher(a, b); };
+    const auto x0 = int32_t((int64_t(place.col) - originX_) >> cellShift_);
+    const auto x1 = int32_t((int64_t(place.col) + kTileWidth - 1 - originX_) >> cellShift_);
+    const auto y0 = int32_t((int64_t(place.row) - originY_) >> cellShift_);
+    const auto y1 = int32_t((int64_t(place.row) + kTileHeight - 1 - originY_) >> cellShift_);
     for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
-            auto& cell = cells_[size_t(y) * size_t(columns_) + size_t(x)];
-            cell.insert(std::lower_bound(cell.begin(), cell.end(), tile, higher), tile);
-        }
+        for (int32_t x = x0; x <= x1; ++x) fn(cells_[size_t(y) * size_t(columns_) + size_t(x)]);
     }
 }
 
-void CoverIndex::Erase(TileIndex tile) {
-    const TilePlace& place = places_[tile];
-    const int32_t x0 = int32_t((int64_t(place.col) - originX_) >> cellShift_);
-    const int32_t x1 = int32_t((int64_t(place.col) + kTileWidth - 1 - originX_) >> cellShift_);
-    const int32_t y0 = int32_t((int64_t(place.row) - originY_) >> cellShift_);
-    const int32_t y1 = int32_t((int64_t(place.row) + kTileHeight - 1 - originY_) >> cellShift_);
+void CoverIndex::Insert(TileIndex tile) {
     const auto higher = [this](TileIndex a, TileIndex b) { return Higher(a, b); };
-    for (int32_t y = y0; y <= y1; ++y) {
-        for (int32_t x = x0; x <= x1; ++x) {
-            auto& cell = cells_[size_t(y) * size_t(columns_) + size_t(x)];
-            auto it = std::lower_bound(cell.begin(), cell.end(), tile, higher);
-            if (it != cell.end() && *it == tile) cell.erase(it);
-        }
-    }
+    ForCellsOf(tile, [&](std::vector<TileIndex>& cell) {
+        cell.insert(std::lower_bound(cell.begin(), cell.end(), tile, higher), tile);
+    });
+}
+
+void CoverIndex::Erase(TileIndex tile) {
+    const auto higher = [this](TileIndex a, TileIndex b) { return Higher(a, b); };
+    ForCellsOf(tile, [&](std::vector<TileIndex>& cell) {
+        const auto it = std::lower_bound(cell.begin(), cell.end(), tile, higher);
+        if (it != cell.end() && *it == tile) cell.erase(it);
+    });
 }
 
 int CoverIndex::CellsAt(double value, int64_t origin, int32_t count, int32_t out[2]) const {

@@ -58,6 +58,8 @@ private:
     uint32_t ProbeCell(GridPoint point) const;
     // Up to two cell coordinates on each axis for a point (two when it lies on a cell border).
     int CellsAt(double value, int64_t origin, int32_t count, int32_t out[2]) const;
+    template <typename Fn>
+    void ForCellsOf(TileIndex tile, Fn&& fn);
     void Insert(TileIndex tile);
     void Erase(TileIndex tile);
     void RetestAround(TileIndex tile, bool includeSelf);

@@ -242,6 +242,27 @@ Result<GeneratedLevel> GenerateLayout(const LevelShape& shape, uint64_t seed) {
                 ++placed;
             }
         }
+        // A shifted grid has no middle column, so it stays mirrored only with an even count: trade
+        // one tile with a layer that has a middle column.
+        const auto shiftedLayer = [&](int32_t layer) { return ((layer - 1) % 2 == 1) != firstShifted; };
+        for (int32_t layer = 1; layer <= layerCount; ++layer) {
+            int32_t& count = perLayer[size_t(layer - 1)];
+            if (!shiftedLayer(layer) || count % 2 == 0) continue;
+            for (int32_t other = 1; other <= layerCount; ++other) {
+                int32_t& otherCount = perLayer[size_t(other - 1)];
+                if (shiftedLayer(other)) continue;
+                if (count < capacity(layer) && otherCount > 0) {
+                    ++count;
+                    --otherCount;
+                    break;
+                }
+                if (count > 0 && otherCount < capacity(other)) {
+                    --count;
+                    ++otherCount;
+                    break;
+                }
+            }
+        }
     }
 
     GeneratedLevel level;

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/ui/KeyCode.h"
-#include "engine/ui/UIMath.h"
 
 namespace ts {
 namespace input {
@@ -63,7 +63,10 @@ using InputEvent =
 // that reads events on another thread hands them over on the main thread.
 class InputQueue {
 public:
-    void Push(InputEvent event) { events_.push_back(std::move(event)); }
+    template <typename E>
+    void Push(E&& event) {
+        events_.emplace_back(std::forward<E>(event));
+    }
     bool Empty() const { return events_.empty(); }
     std::size_t Size() const { return events_.size(); }
     // Takes every queued event, oldest first, leaving the queue empty.

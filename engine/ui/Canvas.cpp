@@ -41,14 +41,24 @@ int Canvas::renderOrder() const {
     }
 }
 
-float Canvas::scaleFactor() const {
+float Canvas::appliedScale() const {
     return rootCanvas()->appliedScale_;
+}
+
+CanvasScalerSettings Canvas::scalerSettings() const {
+    CanvasScalerSettings s;
+    s.mode = uiScaleMode;
+    s.referenceWidth = referenceResolution.x;
+    s.referenceHeight = referenceResolution.y;
+    s.matchWidthOrHeight = matchWidthOrHeight;
+    s.scaleFactor = scaleFactor;
+    return s;
 }
 
 void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
     if (!isRootCanvas()) return;
-    const CanvasScaling s =
-        ComputeCanvasScaling(scaler, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    const CanvasScaling s = ComputeCanvasScaling(scalerSettings(), static_cast<float>(screenWidth),
+                                                 static_cast<float>(screenHeight));
     appliedScale_ = s.scale;
     RectTransform* rt = rectTransform();
     const Vector2 size{s.width, s.height};
@@ -77,13 +87,12 @@ void Canvas::ApplyCurrentScreen() {
 }
 
 void Canvas::SetReferenceResolution(float width, float height) {
-    scaler.referenceWidth = width;
-    scaler.referenceHeight = height;
+    referenceResolution = {width, height};
     ApplyCurrentScreen();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
-    scaler.matchWidthOrHeight = match;
+    matchWidthOrHeight = match;
     ApplyCurrentScreen();
 }
 

@@ -12,6 +12,7 @@
 // batch graphics draw in tree order, later siblings and children on top of earlier ones. A
 // nested canvas without override sorting draws inside its parent's batch.
 
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/CanvasScaling.h"
 
@@ -19,7 +20,12 @@ namespace ts {
 
 class Canvas final : public Component {
 public:
-    CanvasScalerSettings scaler;
+    // Scaling of a root canvas (see CanvasScaling.h).
+    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.0f;
+    float scaleFactor = 1.0f;  // ConstantPixelSize only
+    // Sorting.
     bool overrideSorting = false;
     int sortingOrder = 0;
 
@@ -33,8 +39,9 @@ public:
     // The sorting order this canvas draws at: its own for a root or an override canvas, else its
     // parent canvas's.
     int renderOrder() const;
-    // Screen pixels per canvas unit of the root canvas.
-    float scaleFactor() const;
+    // Screen pixels per canvas unit, as last applied to the root canvas.
+    float appliedScale() const;
+    CanvasScalerSettings scalerSettings() const;
 
     // Sizes a root canvas to a screen of this size (nothing for a nested one).
     void ApplyScreenSize(int screenWidth, int screenHeight);

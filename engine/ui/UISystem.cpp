@@ -62,8 +62,7 @@ void UISystem::UnregisterCanvas(Canvas* canvas) {
 }
 
 void UISystem::ApplyScreenToCanvases() {
-    // Sizing a canvas changes no tree structure, so a copy guards only against a listener-free
-    // registry change from OnEnable of something else; cheap either way.
+    // Sizing runs no component code, but the copy keeps the loop safe whatever a setter does.
     const std::vector<Canvas*> canvases = canvases_;
     for (Canvas* c : canvases) c->ApplyScreenSize(screenWidth(), screenHeight());
 }
@@ -88,13 +87,16 @@ void UISystem::ProcessEvents(Engine& engine) {
             if (EventSystem* es = eventSystem()) es->HandleEvent(event);
             if (engine.hasFocus() != focus->focused) engine.SetApplicationFocus(focus->focused);
         } else if (std::holds_alternative<input::ScreenResize>(event)) {
-            ApplyScreenToCanvases();
+            ApplyScreenToCanvases();  // pointer events after this one hit the new layout
         } else if (std::holds_alternative<input::KeyUp>(event)) {
             // Key ups only change the polled state.
         } else if (EventSystem* es = eventSystem()) {
             es->HandleEvent(event);
         }
     }
+    // Canvases made or changed since the last frame (a template's fields) follow the screen
+    // before anything updates.
+    ApplyScreenToCanvases();
     AnnounceScreenSize();
 }
 

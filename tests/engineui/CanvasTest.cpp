@@ -1,6 +1,8 @@
 // Root canvases follow the screen; nested canvases do not; the screen-size notice.
 
 #include "UITestScene.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UIRegistration.h"
 
 namespace ts::testui {
 namespace {
@@ -34,7 +36,7 @@ TEST_F(CanvasTest, RootCanvasCoversTheScreenInReferenceUnits) {
         in_.ResizeScreen(c.width, c.height);
         Frame();
         const RectTransform& rt = *canvas_->rectTransform();
-        EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f);
+        EXPECT_NEAR(canvas_->appliedScale(), c.scale, 1e-4f);
         EXPECT_NEAR(rt.size().x, c.canvasWidth, 1e-2f);
         EXPECT_NEAR(rt.size().y, c.canvasHeight, 1e-2f);
         // World units are screen pixels: the canvas and a stretched child span the whole screen.
@@ -88,6 +90,31 @@ TEST_F(CanvasTest, ScreenSizeNoticeOncePerFrameWithTheFinalSize) {
     in_.ResizeScreen(640, 480);
     Frame();
     EXPECT_EQ(notices.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ts::testui
+
+namespace ts::testui {
+namespace {
+
+TEST_F(CanvasTest, TemplateFieldsSetAfterCreationTakeEffectBeforeTheNextUpdate) {
+    ComponentRegistry registry;
+    RegisterUIComponents(registry);
+    GameObject* go = scene_.CreateGameObject("FromTemplate");
+    Component* c = registry.Find("Canvas")->create(*go);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(registry.SetField(*c, "referenceResolution",
+                                  FieldValue::List({FieldValue::Number(540), FieldValue::Number(960)})));
+    ASSERT_TRUE(registry.SetField(*c, "sortingOrder", FieldValue::Number(4)));
+    EXPECT_FALSE(registry.SetField(*c, "matchWidthOrHeight", FieldValue::Text("wide")));
+    Frame();
+    auto* canvas = static_cast<Canvas*>(c);
+    EXPECT_EQ(canvas->sortingOrder, 4);
+    EXPECT_NEAR(canvas->appliedScale(), 2.0f, 1e-5f);
+    EXPECT_NEAR(canvas->rectTransform()->size().x, 540, 1e-3f);
+    EXPECT_NE(registry.Find("Graphic"), nullptr);
+    EXPECT_NE(registry.Find("EventSystem"), nullptr);
 }
 
 }  // namespace

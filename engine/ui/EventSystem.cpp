@@ -22,8 +22,9 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     // Presses in flight are dropped without events: the objects they name may be going away
-    // with this system (a scene unloading).
-    pointers_.clear();
+    // with this system (a scene unloading). The records stay, as a handler that disabled this
+    // system may still hold one.
+    for (auto& [id, data] : pointers_) ForgetPress(data);
     if (UISystem* ui = UISystem::Of(engine())) ui->UnregisterEventSystem(this);
 }
 
@@ -109,6 +110,7 @@ void EventSystem::OnPointerDown(int pointerId, Vector2 position) {
 
     GameObject* pressed =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](auto& h) { h.OnPointerDown(data); });
+    if (!isActiveAndEnabled()) return;  // the handler turned the event system off
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
 
     const float now = Now();
@@ -143,6 +145,7 @@ void EventSystem::OnPointerMove(int pointerId, Vector2 position) {
         const float threshold = pixelDragThreshold;
         if (data.useDragThreshold && moved.x * moved.x + moved.y * moved.y < threshold * threshold) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(data); });
+        if (!data.pressed) return;  // the handler cancelled the press
         data.dragging = true;
     }
     // A press that became a drag is over for the pressed object: it gets its up now and no click.
@@ -181,6 +184,11 @@ void EventSystem::ReleasePress(PointerEventData& data, bool allowClick) {
         if (GameObject* drag = data.pointerDrag.Get())
             ExecuteEvents::Execute<IEndDragHandler>(drag, [&](auto& h) { h.OnEndDrag(data); });
     }
+    ForgetPress(data);
+}
+
+void EventSystem::ForgetPress(PointerEventData& data) {
+    data.pressed = false;
     data.eligibleForClick = false;
     data.dragging = false;
     data.pointerPress.Reset();

@@ -78,6 +78,7 @@ private:
     void OnKeyDown(const input::KeyDown& key);
     void OnText(const input::TextInput& text);
     void ReleasePress(PointerEventData& data, bool allowClick);
+    static void ForgetPress(PointerEventData& data);
     void DeselectIfSelectionChanged(GameObject* pressed);
     float Now() const;
 

@@ -178,6 +178,39 @@ TEST_F(EventSystemTest, DestroyedPressedObjectIsForgottenSafely) {
     EXPECT_EQ(log_, Log{"A:down"});
 }
 
+// A handler that switches the UI off, event system included, as a page switch might.
+class SwitchOff : public Component, public IPointerDownHandler, public IPointerClickHandler {
+public:
+    GameObject* target = nullptr;
+    bool onDown = false;
+    int clicks = 0;
+    void OnPointerDown(PointerEventData&) override {
+        if (onDown) target->SetActive(false);
+    }
+    void OnPointerClick(PointerEventData&) override {
+        ++clicks;
+        target->SetActive(false);
+    }
+};
+
+TEST_F(EventSystemTest, HandlerThatDisablesTheEventSystemEndsTheEventSafely) {
+    auto* off =
+        MakeGraphic(canvas_->gameObject(), "Off", 0, 0, 100, 100)->gameObject()->AddComponent<SwitchOff>();
+    off->target = eventSystem_->gameObject();
+    for (bool onDown : {false, true}) {
+        SCOPED_TRACE(onDown ? "on down" : "on click");
+        off->onDown = onDown;
+        off->clicks = 0;
+        eventSystem_->gameObject()->SetActive(true);
+        in_.Tap({50, 50});
+        in_.Tap({50, 50});  // arrives while the event system is off: dropped
+        Frame();
+        EXPECT_EQ(off->clicks, onDown ? 0 : 1);
+        EXPECT_EQ(eventSystem_->PressedPointer(0), nullptr);
+        EXPECT_EQ(ui_.eventSystem(), nullptr);
+    }
+}
+
 TEST_F(EventSystemTest, RepeatedTapsCountClicks) {
     GameObject* a = MakeGraphic(canvas_->gameObject(), "A", 0, 0, 100, 100)->gameObject();
     a->AddComponent<Recorder>(&log_);

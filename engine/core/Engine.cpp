@@ -278,6 +278,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_ || go->dying_) return;
     DispatchDisable(c);
     routines_->StopAll(c);
+    tweens_->Kill(c);
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
     auto& list = go->components_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,18 @@ Engine& Component::engine() const {
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy();
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    return engine().routines().Start(std::move(routine), this);
+}
+
+void Component::StopCoroutine(Coroutine routine) {
+    engine().routines().Stop(routine);
+}
+
+void Component::StopAllCoroutines() {
+    engine().routines().StopAll(this);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
 namespace ts {
@@ -47,6 +48,12 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+
+    // Routines (see engine/routine/Routine.h): owned by this component, ended when its object is
+    // deactivated or destroyed. Starting fails (null result) while the object is inactive.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine routine);
+    void StopAllCoroutines();
 
     // Shortcuts to the object's components.
     template <typename T>

@@ -216,3 +216,23 @@ TEST_F(RaycastTest, CanvasGroupsMultiplyAndGateInteraction) {
 
 }  // namespace
 }  // namespace ts::testui
+
+namespace ts::testui {
+namespace {
+
+TEST_F(RaycastTest, ColourAndFadeTweensDriveGraphicsAndGroups) {
+    Graphic* g = MakeGraphic(canvas_->gameObject(), "G", 0, 0, 10, 10);
+    auto* group = canvas_->gameObject()->AddComponent<CanvasGroup>();
+    DOColor(g, Color{1, 0, 0, 1}, 0.5f);
+    DOFade(group, 0.25f, 0.5f);
+    Frame(40);
+    EXPECT_EQ(g->color, (Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    DOFade(g, 0.5f, 0.2f);  // a graphic fades its colour's alpha
+    Frame(20);
+    EXPECT_FLOAT_EQ(g->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(g->EffectiveAlpha(), 0.125f);
+}
+
+}  // namespace
+}  // namespace ts::testui

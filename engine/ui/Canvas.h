@@ -5,7 +5,9 @@
 // sized to the canvas size (screen size / scale, see CanvasScaling.h), centred on the screen and
 // scaled by the scale, so its children lay out in reference units while world units stay screen
 // pixels. The UI system keeps root canvases in step with the screen; the scaler settings of a
-// nested canvas are ignored.
+// nested canvas are ignored. A root canvas below a plain object undoes that object's placement
+// (exactly, unless the parent chain is both rotated and non-uniformly scaled, which no
+// translation-rotation-scale placement can undo).
 //
 // Sorting. Root canvases and nested canvases with `overrideSorting` each draw as one batch at
 // their `sortingOrder` (higher on top; equal orders keep the tree order, later on top). Within a

@@ -63,6 +63,22 @@ TEST_F(CanvasTest, NestedCanvasKeepsItsLayoutAndSortsByItsParent) {
     ExpectCorners(*host->rectTransform(), {20, 20}, {520, 940});
 }
 
+TEST_F(CanvasTest, RootCanvasBelowAPlainObjectStillCoversTheScreen) {
+    struct Case {
+        Vector2 scale;
+        float rotation;
+    };
+    for (const Case c : {Case{{2, 0.5f}, 0}, Case{{2, 2}, 30}}) {
+        GameObject* holder = scene_.CreateGameObject("Holder");
+        holder->rectTransform()->SetAnchoredPosition({300, -200});
+        holder->rectTransform()->SetLocalScale(c.scale);
+        holder->rectTransform()->SetLocalRotation(c.rotation);
+        auto* inner = holder->AddChild("Inner")->AddComponent<Canvas>();
+        EXPECT_TRUE(inner->isRootCanvas());
+        ExpectCorners(*inner->rectTransform(), {0, 0}, {1080, 1920});
+    }
+}
+
 TEST_F(CanvasTest, CanvasCreatedLaterIsSizedAtOnce) {
     in_.ResizeScreen(720, 1280);
     Frame();

@@ -34,9 +34,9 @@ const UIDrawList& UISystem::drawList() {
     return drawList_;
 }
 
-int UISystem::AddScreenSizeListener(ScreenSizeListener listener) {
+int UISystem::AddScreenSizeListener(ScreenSizeListener listener, Component* owner) {
     const int id = nextListenerId_++;
-    listeners_.push_back({id, std::move(listener)});
+    listeners_.push_back({id, std::move(listener), owner != nullptr, owner});
     return id;
 }
 
@@ -71,11 +71,12 @@ void UISystem::AnnounceScreenSize() {
     if (screenWidth() == announcedWidth_ && screenHeight() == announcedHeight_) return;
     announcedWidth_ = screenWidth();
     announcedHeight_ = screenHeight();
+    std::erase_if(listeners_, [](const Listener& l) { return l.owned && !l.owner; });
     const std::vector<Listener> listeners = listeners_;
     for (const Listener& l : listeners) {
         const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
                                             [&](const Listener& live) { return live.id == l.id; });
-        if (stillThere) l.fn(announcedWidth_, announcedHeight_);
+        if (stillThere && (!l.owned || l.owner)) l.fn(announcedWidth_, announcedHeight_);
     }
 }
 

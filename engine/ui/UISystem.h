@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/InputEvent.h"
 #include "engine/ui/InputState.h"
 #include "engine/ui/UIDrawList.h"
@@ -52,9 +54,10 @@ public:
     const UIDrawList& drawList();
 
     // Screen-size notice: called with the new width and height after the frame's events.
-    // Listeners may add or remove listeners while being called; changes take effect next time.
+    // Listeners may add or remove listeners while being called; additions hear the next notice.
+    // A listener with an owner is dropped once the owner is destroyed.
     using ScreenSizeListener = std::function<void(int width, int height)>;
-    int AddScreenSizeListener(ScreenSizeListener listener);
+    int AddScreenSizeListener(ScreenSizeListener listener, Component* owner = nullptr);
     void RemoveScreenSizeListener(int id);
 
     // EngineSystem.
@@ -82,6 +85,8 @@ private:
     struct Listener {
         int id;
         ScreenSizeListener fn;
+        bool owned;
+        Ref<Component> owner;
     };
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;

@@ -108,6 +108,20 @@ TEST_F(CanvasTest, ScreenSizeNoticeOncePerFrameWithTheFinalSize) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
+TEST_F(CanvasTest, ScreenSizeListenerDiesWithItsOwner) {
+    GameObject* owner = scene_.CreateGameObject("Owner");
+    int calls = 0;
+    ui_.AddScreenSizeListener([&](int, int) { ++calls; }, owner->rectTransform());
+    in_.ResizeScreen(800, 600);
+    Frame();
+    EXPECT_EQ(calls, 1);
+    Destroy(owner);
+    Frame();
+    in_.ResizeScreen(1024, 768);
+    Frame();
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace ts::testui
 

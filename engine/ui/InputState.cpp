@@ -58,8 +58,11 @@ void InputState::Apply(const InputEvent& event) {
                     for (auto& [id, pointer] : pointers_) pointer.held = false;
                 }
             } else if constexpr (std::is_same_v<E, input::ScreenResize>) {
-                screenWidth_ = e.width > 0 ? e.width : 0;
-                screenHeight_ = e.height > 0 ? e.height : 0;
+                // A minimised window reports no area; the UI keeps the last real size.
+                if (e.width > 0 && e.height > 0) {
+                    screenWidth_ = e.width;
+                    screenHeight_ = e.height;
+                }
             }
         },
         event);

@@ -39,6 +39,7 @@ public:
     Vector2 ScrollDelta() const { return scrollDelta_; }
 
     bool ApplicationFocused() const { return focused_; }
+    // The last screen size with an area (0 × 0 before the first).
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
 

@@ -101,6 +101,11 @@ TEST_F(CanvasTest, ScreenSizeNoticeOncePerFrameWithTheFinalSize) {
     in_.ResizeScreen(1024, 768);  // same size: no notice
     Frame(2);
     EXPECT_EQ(notices.size(), 1u);
+    in_.ResizeScreen(0, 0);  // minimised: the layout stays as it was
+    Frame();
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(Screen::Width(), 1024);
+    EXPECT_NEAR(canvas_->rectTransform()->GetWorldCorners()[2].x, 1024, 1e-2f);
 
     ui_.RemoveScreenSizeListener(id);
     in_.ResizeScreen(640, 480);

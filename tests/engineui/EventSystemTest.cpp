@@ -166,6 +166,19 @@ TEST_F(EventSystemTest, DragPastTheThresholdCancelsTheClick) {
     EXPECT_FLOAT_EQ(dragger->dragged.y, 6.0f);  // the move that started the drag is its first step
 }
 
+TEST_F(EventSystemTest, PointersPressAndClickIndependently) {
+    GameObject* a = MakeGraphic(canvas_->gameObject(), "A", 0, 0, 100, 100)->gameObject();
+    GameObject* b = MakeGraphic(canvas_->gameObject(), "B", 500, 0, 100, 100)->gameObject();
+    a->AddComponent<Recorder>(&log_);
+    b->AddComponent<Recorder>(&log_);
+    in_.PointerDown({50, 50}, 0);
+    in_.PointerDown({550, 50}, 1);
+    in_.PointerUp({550, 50}, 1);
+    in_.PointerUp({50, 50}, 0);
+    Frame();
+    EXPECT_EQ(log_, (Log{"A:down", "B:down", "B:up", "B:click1", "A:up", "A:click1"}));
+}
+
 TEST_F(EventSystemTest, DestroyedPressedObjectIsForgottenSafely) {
     GameObject* a = MakeGraphic(canvas_->gameObject(), "A", 0, 0, 100, 100)->gameObject();
     a->AddComponent<Recorder>(&log_);

@@ -36,7 +36,9 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
     results.clear();
     UISystem* ui = UISystem::Of(engine());
     if (!ui) return;
-    RaycastDrawList(ui->drawList(), screenPoint, results);
+    const UIDrawList& list = ui->drawList();
+    Engine::TraversalGuard guard(engine());  // hit tests must not change the tree
+    RaycastDrawList(list, screenPoint, results);
 }
 
 RaycastResult EventSystem::FirstHit(Vector2 position) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/RectTransform.h"
@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
       animators_(std::make_unique<AnimatorSystem>(*this)) {
     time_.SetFixedDeltaTime(options.fixedDeltaTime);
     time_.SetTargetFrameRate(options.targetFrameRate);
+    screenSize_ = options.screenSize;
     previousCurrent_ = std::exchange(current, this);
 }
 
@@ -335,6 +336,14 @@ void Engine::RunFrame(double realDeltaSeconds) {
     time_.deltaTime_ = unscaled * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
 
+    input_.BeginFrame();
+    for (size_t i = 0; i < input_.events().size(); ++i) {
+        const InputEvent& e = input_.events()[i];
+        if (e.type == InputEventType::Resize)
+            SetScreenSize({static_cast<float>(e.width), static_cast<float>(e.height)});
+        else if (e.type == InputEventType::Focus && e.focused != hasFocus_)
+            SetApplicationFocus(e.focused);
+    }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessEvents(*this);
 
     const double step = time_.fixedDeltaTime_;
@@ -364,6 +373,12 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_->ResumeEndOfFrame();
     FlushDestroyQueue();
     FlushSceneUnloads();
+}
+
+void Engine::SetScreenSize(Vector2 size) {
+    if (size == screenSize_) return;
+    screenSize_ = size;
+    ++screenVersion_;
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {

@@ -3,7 +3,8 @@
 //
 // One frame (RunFrame), in this order:
 //    1. clocks advance (Time)
-//    2. Events stage: input, UI events, outside results     (EngineSystem::ProcessEvents)
+//    2. Events stage: queued input becomes this frame's (Input), screen resizes and focus changes
+//       apply, then input, UI events and outside results go out (EngineSystem::ProcessEvents)
 //    3. fixed steps of 0.02 s: FixedUpdate, then routines waiting for FixedStep
 //    4. Start of components enabled since the last update pass
 //    5. Update
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -47,6 +49,7 @@ class AnimatorSystem;
 struct EngineOptions {
     float fixedDeltaTime = 0.02f;
     int targetFrameRate = 60;
+    Vector2 screenSize = {1080, 1920};
 };
 
 class Engine {
@@ -73,6 +76,14 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+
+    // The window's (or headless surface's) size in pixels; Resize events change it.
+    Vector2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vector2 size);
+    // Bumped whenever the screen size changes.
+    uint64_t screenVersion() const { return screenVersion_; }
 
     RoutineScheduler& routines() { return *routines_; }
     TweenManager& tweens() { return *tweens_; }
@@ -153,6 +164,9 @@ private:
     void DestroyScene(Scene& scene);
 
     Time time_;
+    Input input_;
+    Vector2 screenSize_;
+    uint64_t screenVersion_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -32,9 +32,9 @@ protected:
     void Frame() { engine_.RunFrame(1.0 / 60); }
     Log Take() { return std::exchange(log_, {}); }
 
+    Log log_;  // outlives the engine, whose teardown still reports
     Engine engine_;
     Scene& scene_ = engine_.CreateScene("Main");
-    Log log_;
 };
 
 TEST_F(LifecycleTest, AddComponentOnActiveObjectAwakesAtOnceAndStartsNextFrame) {

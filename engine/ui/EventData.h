@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/ui/TextInput.h"
 
 namespace ts {
 
@@ -82,12 +83,13 @@ class KeyEventData : public BaseEventData {
 public:
     using BaseEventData::BaseEventData;
 
-    KeyCode key = KeyCode::None;
-    KeyModifiers modifiers = KeyModifiers::None;
-    bool repeat = false;
+    InputEvent event;  // the key-down event as the driver reported it
 
+    Key key() const { return event.key; }
+    bool shift() const { return event.shift; }
+    bool control() const { return event.control; }
     // The editing shortcut this key makes with its modifiers (copy, paste, ...), if any.
-    EditShortcut shortcut() const { return ShortcutOf(key, modifiers); }
+    EditShortcut shortcut() const { return ShortcutOf(event); }
 };
 
 class TextEventData : public BaseEventData {

@@ -57,7 +57,7 @@ struct ISelectHandler : virtual IEventSystemHandler {
 struct IDeselectHandler : virtual IEventSystemHandler {
     virtual void OnDeselect(BaseEventData& e) = 0;
 };
-// Every key that goes down while the object is selected, key repeats included.
+// Every key that goes down while the object is selected (editing keys, shortcuts).
 struct IKeyDownHandler : virtual IEventSystemHandler {
     virtual void OnKeyDown(KeyEventData& e) = 0;
 };
@@ -66,7 +66,7 @@ struct IKeyDownHandler : virtual IEventSystemHandler {
 struct ITextInputHandler : virtual IEventSystemHandler {
     virtual void OnTextInput(TextEventData& e) = 0;
 };
-// Return or keypad Enter went down while selected (and no key handler used the key).
+// Enter went down while selected (and no key handler used the key).
 struct ISubmitHandler : virtual IEventSystemHandler {
     virtual void OnSubmit(BaseEventData& e) = 0;
 };

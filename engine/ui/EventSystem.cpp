@@ -1,7 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <type_traits>
-
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -66,27 +64,33 @@ const PointerEventData* EventSystem::PressedPointer(int pointerId) const {
     return &it->second;
 }
 
-void EventSystem::HandleEvent(const InputEvent& event) {
-    std::visit(
-        [this](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, input::PointerDown>)
-                OnPointerDown(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::PointerMove>)
-                OnPointerMove(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::PointerUp>)
-                OnPointerUp(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::Scroll>)
-                OnScroll(e.position, e.delta);
-            else if constexpr (std::is_same_v<E, input::KeyDown>)
-                OnKeyDown(e);
-            else if constexpr (std::is_same_v<E, input::TextInput>)
-                OnText(e);
-            else if constexpr (std::is_same_v<E, input::FocusChange>) {
-                if (!e.focused) CancelPointers();
-            }
-        },
-        event);
+void EventSystem::HandleEvent(const InputEvent& e) {
+    switch (e.type) {
+        case InputEventType::PointerDown:
+            OnPointerDown(e.pointer, e.position);
+            break;
+        case InputEventType::PointerMove:
+            OnPointerMove(e.pointer, e.position);
+            break;
+        case InputEventType::PointerUp:
+            OnPointerUp(e.pointer, e.position);
+            break;
+        case InputEventType::Scroll:
+            OnScroll(e.position);
+            break;
+        case InputEventType::KeyDown:
+            OnKeyDown(e);
+            break;
+        case InputEventType::Text:
+            OnText(e);
+            break;
+        case InputEventType::Focus:
+            if (!e.focused) CancelPointers();
+            break;
+        case InputEventType::KeyUp:
+        case InputEventType::Resize:
+            break;
+    }
 }
 
 void EventSystem::DeselectIfSelectionChanged(GameObject* pressed) {
@@ -203,34 +207,32 @@ void EventSystem::CancelPointers() {
         if (data.pressed) ReleasePress(data, false);
 }
 
-void EventSystem::OnScroll(Vector2 position, Vector2 delta) {
+void EventSystem::OnScroll(Vector2 delta) {
+    // A scroll happens where the mouse last was.
     PointerEventData& data = PointerData(0);
-    data.position = position;
     data.scrollDelta = delta;
-    data.pointerCurrentRaycast = FirstHit(position);
+    data.pointerCurrentRaycast = FirstHit(data.position);
     data.Reset();
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),
                                                     [&](auto& h) { h.OnScroll(data); });
     data.scrollDelta = {};
 }
 
-void EventSystem::OnKeyDown(const input::KeyDown& key) {
+void EventSystem::OnKeyDown(const InputEvent& key) {
     GameObject* target = selected_.Get();
     if (!target) return;
     KeyEventData e(this);
-    e.key = key.key;
-    e.modifiers = key.modifiers;
-    e.repeat = key.repeat;
+    e.event = key;
     ExecuteEvents::Execute<IKeyDownHandler>(target, [&](auto& h) { h.OnKeyDown(e); });
-    if (e.used() || key.repeat || !(target = selected_.Get())) return;
+    if (e.used() || !(target = selected_.Get())) return;
     BaseEventData base(this);
-    if (key.key == KeyCode::Return || key.key == KeyCode::KeypadEnter)
+    if (key.key == Key::Enter)
         ExecuteEvents::Execute<ISubmitHandler>(target, [&](auto& h) { h.OnSubmit(base); });
-    else if (key.key == KeyCode::Escape)
+    else if (key.key == Key::Escape)
         ExecuteEvents::Execute<ICancelHandler>(target, [&](auto& h) { h.OnCancel(base); });
 }
 
-void EventSystem::OnText(const input::TextInput& text) {
+void EventSystem::OnText(const InputEvent& text) {
     GameObject* target = selected_.Get();
     if (!target) return;
     TextEventData e(this);

@@ -15,9 +15,8 @@
 //           handler and no drag started; a drag gets Drop (over the object under the pointer)
 //           and EndDrag.
 //   scroll  bubbles from the object under the point to the nearest scroll handler.
-//   keys    go to the selected object: every down (repeats too) to its key handlers, then
-//           Return/Enter to its submit handler and Escape to its cancel handler; typed text to
-//           its text handlers.
+//   keys    go to the selected object: every down to its key handlers, then Enter to its
+//           submit handler and Escape to its cancel handler; typed text to its text handlers.
 //
 // Losing the application focus releases every pressed pointer (up, and end of drag) without a
 // click, so nothing stays pressed while the window is away.
@@ -25,10 +24,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventData.h"
-#include "engine/ui/InputEvent.h"
 
 namespace ts {
 
@@ -74,9 +73,9 @@ private:
     void OnPointerDown(int pointerId, Vector2 position);
     void OnPointerMove(int pointerId, Vector2 position);
     void OnPointerUp(int pointerId, Vector2 position);
-    void OnScroll(Vector2 position, Vector2 delta);
-    void OnKeyDown(const input::KeyDown& key);
-    void OnText(const input::TextInput& text);
+    void OnScroll(Vector2 delta);
+    void OnKeyDown(const InputEvent& key);
+    void OnText(const InputEvent& text);
     void ReleasePress(PointerEventData& data, bool allowClick);
     static void ForgetPress(PointerEventData& data);
     void DeselectIfSelectionChanged(GameObject* pressed);

@@ -2,12 +2,11 @@
 // The UI core: canvases, graphics, raycasts, events and input. Include what you use; this
 // header pulls in all of it and is the map.
 //
-//   UISystem.h          the engine system: input queue, polled input, screen size and notice,
-//                       the current event system, the draw list (install once per engine)
-//   InputEvent.h        what drivers push (pointer, scroll, key, text, focus, screen events)
-//   InputState.h        the polled state of a frame (GetKeyDown lasts one frame)
-//   Input.h             static Input / Screen for game code
-//   KeyCode.h           key codes, modifiers, edit shortcuts (Escape is the back key)
+//   UISystem.h          the engine system: canvas sizing, event routing, the screen-size
+//                       notice, the current event system, the draw list
+//   TextInput.h         editing shortcuts, typed-text cleaning
+//   Screen.h            static Screen::Width / Height for game code
+//   (the frame's input events and key state are the engine's: engine/core/Input.h)
 //   CanvasScaling.h     the "scale with screen size" math
 //   Canvas.h            root and nested canvases, sorting
 //   CanvasGroup.h       alpha, interactable, blocksRaycasts, ignoreParentGroups
@@ -19,7 +18,7 @@
 //   EventData.h         event records and raycast results
 //   EventHandlers.h     IPointerDownHandler, IPointerClickHandler, IDragHandler, ... interfaces
 //   ExecuteEvents.h     delivery to handlers, bubbling
-//   HeadlessInput.h     scripted input for headless runs and tests
+//   HeadlessInput.h     tap-by-path and shortcuts for the headless driver
 //   UIRegistration.h    component types for templates
 
 #include "engine/ui/Canvas.h"
@@ -32,11 +31,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/InputEvent.h"
-#include "engine/ui/InputState.h"
-#include "engine/ui/KeyCode.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -8,7 +9,9 @@
 
 namespace ts {
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    ReadScreenSize();
+}
 UISystem::~UISystem() = default;
 
 UISystem& UISystem::Install(Engine& engine) {
@@ -80,29 +83,29 @@ void UISystem::AnnounceScreenSize() {
     }
 }
 
+void UISystem::ReadScreenSize() {
+    const Vector2 size = engine_.screenSize();
+    const int width = static_cast<int>(std::lround(size.x));
+    const int height = static_cast<int>(std::lround(size.y));
+    if (width <= 0 || height <= 0) return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
 void UISystem::ProcessEvents(Engine& engine) {
-    input_.BeginFrame();
-    for (const InputEvent& event : queue_.TakeAll()) {
-        input_.Apply(event);
-        if (const auto* focus = std::get_if<input::FocusChange>(&event)) {
-            if (EventSystem* es = eventSystem()) es->HandleEvent(event);
-            if (engine.hasFocus() != focus->focused) engine.SetApplicationFocus(focus->focused);
-        } else if (std::holds_alternative<input::ScreenResize>(event)) {
-            ApplyScreenToCanvases();  // pointer events after this one hit the new layout
-        } else if (std::holds_alternative<input::KeyUp>(event)) {
-            // Key ups only change the polled state.
-        } else if (EventSystem* es = eventSystem()) {
-            es->HandleEvent(event);
-        }
-    }
-    // Canvases made or changed since the last frame (a template's fields) follow the screen
-    // before anything updates.
+    // Canvases made or changed since the last frame (a template's fields) follow the screen too.
+    ReadScreenSize();
     ApplyScreenToCanvases();
+    for (const InputEvent& event : engine.input().events()) {
+        if (event.type == InputEventType::Resize || event.type == InputEventType::KeyUp) continue;
+        if (EventSystem* es = eventSystem()) es->HandleEvent(event);
+    }
     AnnounceScreenSize();
 }
 
 void UISystem::Layout(Engine&) {
     // Canvases whose settings changed during the frame follow before drawing.
+    ReadScreenSize();
     ApplyScreenToCanvases();
 }
 

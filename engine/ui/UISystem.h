@@ -1,17 +1,15 @@
 #pragma once
-// UISystem: the engine system that owns input and runs the UI's part of the frame.
+// UISystem: the engine system that runs the UI's part of the frame.
 //
-// Drivers push events into `queue()`. At the start of every frame (the engine's events stage)
-// the system takes them all and, in the order they happened, folds each into the polled input
-// state (`input()`, what `Input` reads), hands pointer, key and text events to the current
-// EventSystem, and reacts to focus and screen events: a focus change is broadcast to every
-// component as OnApplicationFocus, a new screen size resizes every root canvas. After the
-// frame's events, when the screen size differs from the last one announced, the screen-size
-// listeners are told (once per frame, with the final size).
+// At the start of every frame (the engine's events stage, after the engine has taken the
+// frame's input and applied resizes and focus changes) it sizes every root canvas to the
+// screen, then hands the frame's pointer, key and text events, in the order they happened, to
+// the current EventSystem (losing the focus releases pressed pointers). When the screen size
+// differs from the last one announced, the screen-size listeners are told, once per frame with
+// the final size. A screen without area (a minimised window) keeps the last real layout.
 //
-//     UISystem& ui = UISystem::Install(engine);
-//     ui.queue().Push(input::ScreenResize{1080, 1920});
-//     int id = ui.AddScreenSizeListener([](int w, int h) { ... });   // RemoveScreenSizeListener(id)
+//     UISystem& ui = UISystem::Install(engine);   // also done by the first Canvas or EventSystem
+//     int id = ui.AddScreenSizeListener([](int w, int h) { ... }, this);   // Remove...(id)
 
 #include <functional>
 #include <vector>
@@ -19,8 +17,6 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/InputEvent.h"
-#include "engine/ui/InputState.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace ts {
@@ -39,15 +35,14 @@ public:
     // The engine's UI system, or null when none was installed.
     static UISystem* Of(const Engine& engine);
 
-    InputQueue& queue() { return queue_; }
-    const InputState& input() const { return input_; }
-
-    int screenWidth() const { return input_.ScreenWidth(); }
-    int screenHeight() const { return input_.ScreenHeight(); }
+    // The screen size the canvases are laid out for, in whole pixels.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
     // The current event system (the most recently enabled one), or null.
     EventSystem* eventSystem() const;
-    // Whether the selected object takes typed text, so the driver should turn text input on.
+    // Whether the selected object takes typed text, so the driver should turn text input on
+    // (an on-screen keyboard, an input method).
     bool WantsTextInput() const;
 
     // The graphics in draw order, brought up to date with the tree.
@@ -73,12 +68,11 @@ private:
     void UnregisterEventSystem(EventSystem* system);
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
+    void ReadScreenSize();
     void ApplyScreenToCanvases();
     void AnnounceScreenSize();
 
     Engine& engine_;
-    InputQueue queue_;
-    InputState input_;
     UIDrawList drawList_;
     std::vector<EventSystem*> eventSystems_;  // enabled, most recent last
     std::vector<Canvas*> canvases_;           // enabled
@@ -90,6 +84,8 @@ private:
     };
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     int announcedWidth_ = 0;
     int announcedHeight_ = 0;
 };

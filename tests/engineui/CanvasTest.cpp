@@ -33,7 +33,7 @@ TEST_F(CanvasTest, RootCanvasCoversTheScreenInReferenceUnits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " m=" << c.match);
         canvas_->SetMatchWidthOrHeight(c.match);
-        in_.ResizeScreen(c.width, c.height);
+        driver_.Resize(c.width, c.height);
         Frame();
         const RectTransform& rt = *canvas_->rectTransform();
         EXPECT_NEAR(canvas_->appliedScale(), c.scale, 1e-4f);
@@ -57,7 +57,7 @@ TEST_F(CanvasTest, NestedCanvasKeepsItsLayoutAndSortsByItsParent) {
     nested->sortingOrder = 7;
     EXPECT_EQ(nested->renderOrder(), 7);
 
-    in_.ResizeScreen(540, 960);
+    driver_.Resize(540, 960);
     Frame();
     EXPECT_NEAR(host->rectTransform()->size().x, 1000, 1e-3f);  // still 40 units in from each side
     ExpectCorners(*host->rectTransform(), {20, 20}, {520, 940});
@@ -80,7 +80,7 @@ TEST_F(CanvasTest, RootCanvasBelowAPlainObjectStillCoversTheScreen) {
 }
 
 TEST_F(CanvasTest, CanvasCreatedLaterIsSizedAtOnce) {
-    in_.ResizeScreen(720, 1280);
+    driver_.Resize(720, 1280);
     Frame();
     Canvas* late = MakeCanvas("Late");
     ExpectCorners(*late->rectTransform(), {0, 0}, {720, 1280});
@@ -90,25 +90,25 @@ TEST_F(CanvasTest, CanvasCreatedLaterIsSizedAtOnce) {
 TEST_F(CanvasTest, ScreenSizeNoticeOncePerFrameWithTheFinalSize) {
     std::vector<std::pair<int, int>> notices;
     const int id = ui_.AddScreenSizeListener([&](int w, int h) { notices.emplace_back(w, h); });
-    in_.ResizeScreen(800, 600);
-    in_.ResizeScreen(1024, 768);
+    driver_.Resize(800, 600);
+    driver_.Resize(1024, 768);
     Frame();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], std::make_pair(1024, 768));
     EXPECT_EQ(Screen::Width(), 1024);
     EXPECT_EQ(Screen::Height(), 768);
 
-    in_.ResizeScreen(1024, 768);  // same size: no notice
+    driver_.Resize(1024, 768);  // same size: no notice
     Frame(2);
     EXPECT_EQ(notices.size(), 1u);
-    in_.ResizeScreen(0, 0);  // minimised: the layout stays as it was
+    driver_.Resize(0, 0);  // minimised: the layout stays as it was
     Frame();
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(Screen::Width(), 1024);
     EXPECT_NEAR(canvas_->rectTransform()->GetWorldCorners()[2].x, 1024, 1e-2f);
 
     ui_.RemoveScreenSizeListener(id);
-    in_.ResizeScreen(640, 480);
+    driver_.Resize(640, 480);
     Frame();
     EXPECT_EQ(notices.size(), 1u);
 }
@@ -117,12 +117,12 @@ TEST_F(CanvasTest, ScreenSizeListenerDiesWithItsOwner) {
     GameObject* owner = scene_.CreateGameObject("Owner");
     int calls = 0;
     ui_.AddScreenSizeListener([&](int, int) { ++calls; }, owner->rectTransform());
-    in_.ResizeScreen(800, 600);
+    driver_.Resize(800, 600);
     Frame();
     EXPECT_EQ(calls, 1);
     Destroy(owner);
     Frame();
-    in_.ResizeScreen(1024, 768);
+    driver_.Resize(1024, 768);
     Frame();
     EXPECT_EQ(calls, 1);
 }

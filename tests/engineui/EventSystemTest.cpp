@@ -2,7 +2,6 @@
 
 #include "UITestScene.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/Input.h"
 
 namespace ts::testui {
 namespace {
@@ -63,9 +62,9 @@ public:
     void OnSelect(BaseEventData&) override { Add("select"); }
     void OnDeselect(BaseEventData&) override { Add("deselect"); }
     void OnKeyDown(KeyEventData& e) override {
-        Add(std::string("key ") + std::string(KeyName(e.key)) + (e.repeat ? " repeat" : ""));
+        Add("key " + std::to_string(static_cast<int>(e.key())));
         if (e.shortcut() == EditShortcut::Paste) Add("paste");
-        if (e.key == KeyCode::Tab) e.Use();
+        if (e.key() == Key::Tab) e.Use();
     }
     void OnTextInput(TextEventData& e) override { text += e.text; }
     void OnSubmit(BaseEventData&) override { Add("submit"); }
@@ -97,18 +96,17 @@ TEST_F(EventSystemTest, TapClicksTheFrontMostTargetAndBubblesToItsHandler) {
     MakeGraphic(button, "Label", 120, 120, 50, 50);  // no handler: events go up to the button
     GameObject* cover = MakeGraphic(canvas_->gameObject(), "Cover", 0, 0, 50, 50)->gameObject();
 
-    ASSERT_TRUE(in_.TapObject("Canvas/Button/Label"));
-    Frame();
+    ASSERT_TRUE(TapObject(driver_, "Canvas/Button/Label"));  // runs the frame
     EXPECT_EQ(log_, (Log{"Button:down", "Button:up", "Button:click1"}));
     log_.clear();
 
     cover->rectTransform()->SetSizeDelta({1080, 1920});  // a front-most graphic swallows the tap
-    in_.Tap({150, 150});
+    QueueTap({150, 150});
     Frame();
     EXPECT_EQ(log_, Log{});
     EXPECT_TRUE(eventSystem_->IsPointerOverGameObject());
 
-    EXPECT_FALSE(in_.TapObject("Canvas/Missing"));
+    EXPECT_FALSE(QueueTapObject(driver_, "Canvas/Missing"));
 }
 
 TEST_F(EventSystemTest, ClickOnlyWhenUpLandsOnTheSameHandler) {
@@ -117,9 +115,9 @@ TEST_F(EventSystemTest, ClickOnlyWhenUpLandsOnTheSameHandler) {
     a->AddComponent<Recorder>(&log_);
     b->AddComponent<Recorder>(&log_);
 
-    in_.PointerDown({50, 50});
-    in_.PointerMove({550, 50});  // no drag handler: moving does not cancel the press
-    in_.PointerUp({550, 50});
+    driver_.PointerDown({50, 50});
+    driver_.PointerMove({550, 50});  // no drag handler: moving does not cancel the press
+    driver_.PointerUp({550, 50});
     Frame();
     EXPECT_EQ(log_, (Log{"A:down", "A:up"}));
     log_.clear();
@@ -127,11 +125,11 @@ TEST_F(EventSystemTest, ClickOnlyWhenUpLandsOnTheSameHandler) {
     // Down and up in different frames, and a handler that only clicks takes the press.
     GameObject* c = MakeGraphic(canvas_->gameObject(), "C", 0, 500, 100, 100)->gameObject();
     c->AddComponent<ClickOnly>(&log_);
-    in_.PointerDown({50, 550});
+    driver_.PointerDown({50, 550});
     Frame();
     EXPECT_EQ(log_, Log{});
     EXPECT_NE(eventSystem_->PressedPointer(0), nullptr);
-    in_.PointerUp({52, 548});
+    driver_.PointerUp({52, 548});
     Frame();
     EXPECT_EQ(log_, Log{"C:click"});
     EXPECT_EQ(eventSystem_->PressedPointer(0), nullptr);
@@ -154,12 +152,12 @@ TEST_F(EventSystemTest, DragPastTheThresholdCancelsTheClick) {
     };
     for (const Case& c : cases) {
         log_.clear();
-        in_.PointerDown({100, 100});
+        driver_.PointerDown({100, 100});
         Frame();
-        in_.PointerMove(Lerp(Vector2{100, 100}, c.to, 0.5f));
-        in_.PointerMove(c.to);
+        driver_.PointerMove(Lerp(Vector2{100, 100}, c.to, 0.5f));
+        driver_.PointerMove(c.to);
         Frame();
-        in_.PointerUp(c.to);
+        driver_.PointerUp(c.to);
         Frame(10);  // past the double-click time, so each case starts a new click series
         EXPECT_EQ(log_, c.expected);
     }
@@ -171,10 +169,10 @@ TEST_F(EventSystemTest, PointersPressAndClickIndependently) {
     GameObject* b = MakeGraphic(canvas_->gameObject(), "B", 500, 0, 100, 100)->gameObject();
     a->AddComponent<Recorder>(&log_);
     b->AddComponent<Recorder>(&log_);
-    in_.PointerDown({50, 50}, 0);
-    in_.PointerDown({550, 50}, 1);
-    in_.PointerUp({550, 50}, 1);
-    in_.PointerUp({50, 50}, 0);
+    driver_.PointerDown({50, 50}, 0);
+    driver_.PointerDown({550, 50}, 1);
+    driver_.PointerUp({550, 50}, 1);
+    driver_.PointerUp({50, 50}, 0);
     Frame();
     EXPECT_EQ(log_, (Log{"A:down", "B:down", "B:up", "B:click1", "A:up", "A:click1"}));
 }
@@ -182,11 +180,11 @@ TEST_F(EventSystemTest, PointersPressAndClickIndependently) {
 TEST_F(EventSystemTest, DestroyedPressedObjectIsForgottenSafely) {
     GameObject* a = MakeGraphic(canvas_->gameObject(), "A", 0, 0, 100, 100)->gameObject();
     a->AddComponent<Recorder>(&log_);
-    in_.PointerDown({50, 50});
+    driver_.PointerDown({50, 50});
     Frame();
     Destroy(a);
     Frame();
-    in_.PointerUp({50, 50});
+    driver_.PointerUp({50, 50});
     Frame();
     EXPECT_EQ(log_, Log{"A:down"});
 }
@@ -215,8 +213,8 @@ TEST_F(EventSystemTest, HandlerThatDisablesTheEventSystemEndsTheEventSafely) {
         off->onDown = onDown;
         off->clicks = 0;
         eventSystem_->gameObject()->SetActive(true);
-        in_.Tap({50, 50});
-        in_.Tap({50, 50});  // arrives while the event system is off: dropped
+        QueueTap({50, 50});
+        QueueTap({50, 50});  // arrives while the event system is off: dropped
         Frame();
         EXPECT_EQ(off->clicks, onDown ? 0 : 1);
         EXPECT_EQ(eventSystem_->PressedPointer(0), nullptr);
@@ -227,12 +225,12 @@ TEST_F(EventSystemTest, HandlerThatDisablesTheEventSystemEndsTheEventSafely) {
 TEST_F(EventSystemTest, RepeatedTapsCountClicks) {
     GameObject* a = MakeGraphic(canvas_->gameObject(), "A", 0, 0, 100, 100)->gameObject();
     a->AddComponent<Recorder>(&log_);
-    in_.Tap({50, 50});
+    QueueTap({50, 50});
     Frame();
-    in_.Tap({50, 50});
+    QueueTap({50, 50});
     Frame();
     Frame(30);
-    in_.Tap({50, 50});
+    QueueTap({50, 50});
     Frame();
     EXPECT_EQ(log_, (Log{"A:down", "A:up", "A:click1", "A:down", "A:up", "A:click2", "A:down", "A:up",
                          "A:click1"}));
@@ -242,8 +240,8 @@ TEST_F(EventSystemTest, ScrollBubblesToTheScrollHandler) {
     GameObject* list = MakeGraphic(canvas_->gameObject(), "List", 0, 0, 500, 500)->gameObject();
     auto* dragger = list->AddComponent<Dragger>(&log_);
     MakeGraphic(list, "Row", 0, 0, 500, 50);
-    in_.Scroll({10, 10}, {0, -3});
-    in_.Scroll({900, 900}, {0, -3});  // over nothing
+    driver_.Scroll({0, -3}, {10, 10});
+    driver_.Scroll({0, -3}, {900, 900});  // over nothing
     Frame();
     EXPECT_FLOAT_EQ(dragger->scrolled.y, -3.0f);
 }
@@ -254,30 +252,29 @@ TEST_F(EventSystemTest, SelectedObjectGetsKeysTextSubmitAndCancel) {
     GameObject* other = MakeGraphic(canvas_->gameObject(), "Other", 0, 500, 500, 100)->gameObject();
     other->AddComponent<ClickOnly>(&log_);
 
-    in_.TypeText("lost");  // nothing selected yet
-    ASSERT_TRUE(in_.TapObject("Canvas/Field"));
+    driver_.Text("lost");  // nothing selected yet
+    ASSERT_TRUE(QueueTapObject(driver_, "Canvas/Field"));
     Frame();
     EXPECT_EQ(eventSystem_->currentSelectedGameObject(), field);
     EXPECT_TRUE(ui_.WantsTextInput());
 
-    in_.TypeText("h\xC3\xA9");
-    in_.TypeText("llo\n");
-    in_.KeyDown(KeyCode::Backspace);
-    in_.KeyDown(KeyCode::Backspace, KeyModifiers::None, true);
-    in_.KeyUp(KeyCode::Backspace);
-    in_.PressKey(KeyCode::V, KeyModifiers::Control);
-    in_.PressKey(KeyCode::Tab);  // used by the field: no submit or cancel follows anyway
-    in_.PressKey(KeyCode::Return);
-    in_.PressKey(KeyCode::Escape);
+    driver_.Text("h\xC3\xA9");
+    driver_.Text("llo\n\xFF");
+    driver_.KeyDown(Key::Backspace);
+    driver_.KeyUp(Key::Backspace);
+    QueueShortcut(driver_, EditShortcut::Paste);
+    driver_.KeyDown(Key::Tab);  // used by the field; would neither submit nor cancel anyway
+    driver_.KeyDown(Key::Enter);
+    driver_.KeyDown(Key::Escape);
     Frame();
-    EXPECT_EQ(f->text, "h\xC3\xA9llo");
-    EXPECT_EQ(log_, (Log{"Field:select", "Field:key Backspace", "Field:key Backspace repeat", "Field:key V",
-                         "Field:paste", "Field:key Tab", "Field:key Return", "Field:submit",
-                         "Field:key Escape", "Field:cancel"}));
+    EXPECT_EQ(f->text, "h\xC3\xA9llo\xEF\xBF\xBD");
+    auto key = [](Key k) { return "Field:key " + std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(log_, (Log{"Field:select", key(Key::Backspace), key(Key::Unknown), "Field:paste", key(Key::Tab),
+                         key(Key::Enter), "Field:submit", key(Key::Escape), "Field:cancel"}));
     log_.clear();
 
     // Pressing somewhere that is not selectable clears the selection.
-    ASSERT_TRUE(in_.TapObject("Canvas/Other"));
+    ASSERT_TRUE(QueueTapObject(driver_, "Canvas/Other"));
     Frame();
     EXPECT_EQ(log_, (Log{"Field:deselect", "Other:click"}));
     EXPECT_EQ(eventSystem_->currentSelectedGameObject(), nullptr);
@@ -291,35 +288,35 @@ TEST_F(EventSystemTest, KeyDownLastsExactlyOneFrame) {
         int frame = 0;
         void Update() override {
             ++frame;
-            if (Input::GetKeyDown(KeyCode::Escape)) frames->push_back(frame);
+            if (engine().input().GetKeyDown(Key::Escape)) frames->push_back(frame);
         }
     };
     auto* poller = scene_.CreateGameObject("Poller")->AddComponent<Poller>();
     poller->frames = &downFrames;
     Frame();                       // frame 1 (Start ran, Update runs from here)
-    in_.KeyDown(KeyCode::Escape);  // read at the start of frame 2
+    driver_.KeyDown(Key::Escape);  // read at the start of frame 2
     Frame(3);                      // held through frames 2–4
-    in_.KeyUp(KeyCode::Escape);
-    in_.PressKey(KeyCode::Escape);  // down and up inside frame 5
-    Frame(2);
+    driver_.KeyUp(Key::Escape);
+    driver_.PressKey(Key::Escape);  // up, then down and up, all inside frame 5 (PressKey runs it)
+    Frame();
     EXPECT_EQ(downFrames, (std::vector<int>{2, 5}));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(engine_.input().GetKey(Key::Escape));
 }
 
 TEST_F(EventSystemTest, FocusChangesAreBroadcastAndReleasePresses) {
     auto* watcher = scene_.CreateGameObject("Watcher")->AddComponent<FocusWatcher>();
     GameObject* list = MakeGraphic(canvas_->gameObject(), "List", 0, 0, 1080, 1000)->gameObject();
     list->AddComponent<Dragger>(&log_);
-    in_.PointerDown({100, 100});
-    in_.PointerMove({100, 200});
+    driver_.PointerDown({100, 100});
+    driver_.PointerMove({100, 200});
     Frame();
-    in_.SetFocus(false);
-    in_.SetFocus(false);  // no change: no second broadcast
+    driver_.SetFocus(false);
+    driver_.SetFocus(false);  // no change: no second broadcast
     Frame();
     EXPECT_EQ(log_, (Log{"List:begin", "List:drag", "List:end"}));
     EXPECT_FALSE(engine_.hasFocus());
-    in_.PointerUp({100, 200});  // the stale up of the cancelled press is ignored
-    in_.SetFocus(true);
+    driver_.PointerUp({100, 200});  // the stale up of the cancelled press is ignored
+    driver_.SetFocus(true);
     Frame();
     EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true}));
     EXPECT_EQ(log_.size(), 3u);

@@ -14,7 +14,7 @@
 //   up      the pressed object gets Up; it gets Click when the up lands on the same click
 //           handler and no drag started; a drag gets Drop (over the object under the pointer)
 //           and EndDrag.
-//   scroll  bubbles from the object under the point to the nearest scroll handler.
+//   scroll  bubbles from the object under the mouse to the nearest scroll handler.
 //   keys    go to the selected object: every down to its key handlers, then Enter to its
 //           submit handler and Escape to its cancel handler; typed text to its text handlers.
 //

@@ -10,7 +10,8 @@
 
 namespace ts {
 
-GameObject::GameObject(Key, Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {
+GameObject::GameObject(Key, Scene* scene, std::string name)
+    : name_(std::move(name)), scene_(scene), engine_(&scene->engine()) {
     GameObject* previous = std::exchange(detail::constructingOwner, this);
     auto rect = std::make_unique<RectTransform>();
     detail::constructingOwner = previous;
@@ -28,10 +29,6 @@ GameObject::~GameObject() {
         e.ForgetComponent(components_.back().get());
         components_.pop_back();
     }
-}
-
-Engine& GameObject::engine() const {
-    return scene_->engine();
 }
 
 bool GameObject::isSceneRoot() const {

@@ -68,7 +68,7 @@ public:
     bool isDestroying() const { return destroyQueued_ || dying_; }
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     RectTransform* rectTransform() const { return rect_; }
     RectTransform* transform() const { return rect_; }
 
@@ -151,6 +151,7 @@ private:
     bool destroyQueued_ = false;
     bool dying_ = false;  // inside the end-of-frame destruction
     Scene* scene_;
+    Engine* engine_;
     GameObject* parent_ = nullptr;
     RectTransform* rect_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -40,6 +40,7 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     RectTransform* rectTransform() const;
+    RectTransform* transform() const { return rectTransform(); }
     Scene& scene() const;
     Engine& engine() const { return *engine_; }
 

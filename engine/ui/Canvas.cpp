@@ -17,8 +17,18 @@ void Canvas::OnDisable() {
 }
 
 Canvas* Canvas::parentCanvas() const {
-    GameObject* parent = gameObject()->parent();
-    return parent ? parent->GetComponentInParent<Canvas>() : nullptr;
+    return NearestEnabled(gameObject()->parent());
+}
+
+Canvas* Canvas::NearestEnabled(const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->parent()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            auto* canvas = dynamic_cast<Canvas*>(c.get());
+            if (canvas && canvas->enabled()) return canvas;
+        }
+    }
+    return nullptr;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -301,14 +301,13 @@ void Engine::ForgetComponent(Component* c) {
 // ---- the frame ----
 
 template <typename Fn>
-void Engine::RunList(std::vector<Component*>& list, size_t& holes, Fn&& call) {
+void Engine::RunList(const std::vector<Component*>& list, Fn&& call) {
     // Components appended during the pass wait for the next frame.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c && c->started_) call(c);
     }
-    (void)holes;
 }
 
 void Engine::RunStartPass() {
@@ -344,25 +343,31 @@ void Engine::RunFrame(double realDeltaSeconds) {
         else if (e.type == InputEventType::Focus && e.focused != hasFocus_)
             SetApplicationFocus(e.focused);
     }
+    {
+        std::lock_guard lock(postedMutex_);
+        postedScratch_.swap(posted_);
+    }
+    for (auto& call : postedScratch_) call();
+    postedScratch_.clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessEvents(*this);
 
     const double step = time_.fixedDeltaTime_;
     while (time_.fixedTime_ + step <= time_.time_ + kTimeSlack) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        RunList(fixedList_, fixedHoles_, [](Component* c) { c->FixedUpdate(); });
+        RunList(fixedList_, [](Component* c) { c->FixedUpdate(); });
         routines_->ResumeFixedStep();
         time_.inFixedStep_ = false;
     }
     if (fixedHoles_) Compact(fixedList_, fixedHoles_, &Component::fixedSlot_);
 
     RunStartPass();
-    RunList(updateList_, updateHoles_, [](Component* c) { c->Update(); });
+    RunList(updateList_, [](Component* c) { c->Update(); });
     if (updateHoles_) Compact(updateList_, updateHoles_, &Component::updateSlot_);
     routines_->ResumeFrame();
     tweens_->Tick();
     animators_->Tick();
-    RunList(lateList_, lateHoles_, [](Component* c) { c->LateUpdate(); });
+    RunList(lateList_, [](Component* c) { c->LateUpdate(); });
     if (lateHoles_) Compact(lateList_, lateHoles_, &Component::lateSlot_);
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Layout(*this);
@@ -373,6 +378,11 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_->ResumeEndOfFrame();
     FlushDestroyQueue();
     FlushSceneUnloads();
+}
+
+void Engine::PostToMainThread(std::function<void()> call) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
 }
 
 void Engine::SetScreenSize(Vector2 size) {

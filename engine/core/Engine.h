@@ -4,7 +4,8 @@
 // One frame (RunFrame), in this order:
 //    1. clocks advance (Time)
 //    2. Events stage: queued input becomes this frame's (Input), screen resizes and focus changes
-//       apply, then input, UI events and outside results go out (EngineSystem::ProcessEvents)
+//       apply, calls posted from other threads run (PostToMainThread), then input, UI events and
+//       outside results go out (EngineSystem::ProcessEvents)
 //    3. fixed steps of 0.02 s: FixedUpdate, then routines waiting for FixedStep
 //    4. Start of components enabled since the last update pass
 //    5. Update
@@ -27,7 +28,9 @@
 // holds a TraversalGuard, and any structural change during it is refused with an assertion.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,6 +107,10 @@ public:
         return nullptr;
     }
 
+    // Runs `call` on the UI thread at the start of the next frame. The one engine function that
+    // may be called from any thread (sign-in SDKs and other outside code answer on their own).
+    void PostToMainThread(std::function<void()> call);
+
     // Tells every enabled and active component that the application gained or lost focus.
     void SetApplicationFocus(bool hasFocus);
     bool hasFocus() const { return hasFocus_; }
@@ -155,7 +162,7 @@ private:
     void InsertSystem(std::unique_ptr<EngineSystem> system);
     void RunStartPass();
     template <typename Fn>
-    void RunList(std::vector<Component*>& list, size_t& holes, Fn&& call);
+    void RunList(const std::vector<Component*>& list, Fn&& call);
     static void ListAdd(std::vector<Component*>& list, int32_t& slot, Component* c);
     static void ListRemove(std::vector<Component*>& list, int32_t& slot, size_t& holes);
     static void Compact(std::vector<Component*>& list, size_t& holes, int32_t Component::*slot);
@@ -177,6 +184,9 @@ private:
     size_t fixedHoles_ = 0, updateHoles_ = 0, lateHoles_ = 0;
     std::vector<ObjectId> startQueue_, startScratch_;
     std::vector<ObjectId> destroyQueue_, destroyScratch_;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_, postedScratch_;
 
     uint64_t hierarchyVersion_ = 0;
     int traversalDepth_ = 0;

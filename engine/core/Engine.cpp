@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     shuttingDown_ = true;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown(*this);
+    persistent_ = nullptr;
     while (!scenes_.empty()) {
         DestroyScene(*scenes_.back());
         scenes_.pop_back();
@@ -62,6 +64,42 @@ Scene* Engine::FindScene(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::LoadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+    loadPending_ = true;
+    if (!inFrame_) RunPendingLoad();
+}
+
+void Engine::RunPendingLoad() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    for (const auto& s : scenes_)
+        if (s.get() != persistent_) s->Unload();
+    FlushSceneUnloads();
+    Scene& scene = CreateScene(std::move(pendingLoad_));
+    pendingLoad_.clear();
+    if (!sceneLoader_) return;
+    if (Status status = sceneLoader_(scene); !status)
+        Log::Error("scene \"" + scene.name() + "\" failed to load: " + status.error());
+}
+
+Scene* Engine::activeScene() const {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if (it->get() != persistent_ && !(*it)->isUnloading()) return it->get();
+    return nullptr;
+}
+
+Scene& Engine::persistentScene() {
+    if (!persistent_) persistent_ = &CreateScene("DontDestroyOnLoad");
+    return *persistent_;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent()) object = object->parent();
+    object->MoveToScene(persistentScene());
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (const auto& s : scenes_)
         if (GameObject* found = s->FindWithTag(tag)) return found;
@@ -90,6 +128,7 @@ void Engine::DestroyScene(Scene& scene) {
 void Engine::FlushSceneUnloads() {
     for (size_t i = 0; i < scenes_.size();) {
         if (scenes_[i]->isUnloading()) {
+            if (scenes_[i].get() == persistent_) persistent_ = nullptr;
             DestroyScene(*scenes_[i]);
             scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -326,6 +365,8 @@ void Engine::RunStartPass() {
 
 void Engine::RunFrame(double realDeltaSeconds) {
     AssertTreeMutable();
+    TS_ASSERT(!inFrame_, "RunFrame is not re-entrant");
+    inFrame_ = true;
     if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
     double unscaled = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime_));
     ++time_.frameCount_;
@@ -378,6 +419,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_->ResumeEndOfFrame();
     FlushDestroyQueue();
     FlushSceneUnloads();
+    RunPendingLoad();
+    inFrame_ = false;
 }
 
 void Engine::PostToMainThread(std::function<void()> call) {

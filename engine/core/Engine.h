@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -69,6 +70,20 @@ public:
     Scene& CreateScene(std::string name);
     std::span<const std::unique_ptr<Scene>> scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
+    // Scene loading. The loader (set by the resource layer) builds a scene's objects from its file;
+    // LoadScene replaces every loaded scene except the persistent one by a new scene of that name:
+    // during a frame at its end (after deferred destruction), outside a frame at once. A loader
+    // failure is logged and leaves the new scene empty.
+    using SceneLoader = std::function<Status(Scene& scene)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    void LoadScene(std::string name);
+    // The scene loaded last (not the persistent one), or null.
+    Scene* activeScene() const;
+    // Objects that survive scene loads live here ("DontDestroyOnLoad"); made on first use.
+    Scene& persistentScene();
+    // Moves the object's root into the persistent scene.
+    void DontDestroyOnLoad(GameObject* object);
+
     // Across every loaded scene; active objects only.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -184,6 +199,14 @@ private:
     size_t fixedHoles_ = 0, updateHoles_ = 0, lateHoles_ = 0;
     std::vector<ObjectId> startQueue_, startScratch_;
     std::vector<ObjectId> destroyQueue_, destroyScratch_;
+
+    void RunPendingLoad();
+
+    SceneLoader sceneLoader_;
+    std::string pendingLoad_;
+    bool loadPending_ = false;
+    bool inFrame_ = false;
+    Scene* persistent_ = nullptr;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_, postedScratch_;

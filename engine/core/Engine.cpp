@@ -140,6 +140,7 @@ void Engine::FlushSceneUnloads() {
 // ---- systems ----
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+    TS_ASSERT(!inFrame_, "systems are added between frames");
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(at, std::move(system));

@@ -16,7 +16,7 @@
 //   10. Layout stage                                           (EngineSystem::Layout)
 //   11. Draw stage, with the tree locked against changes      (EngineSystem::Draw)
 //   12. routines waiting for the end of the frame
-//   13. deferred destruction (Destroy), then scene unloads
+//   13. deferred destruction (Destroy), scene unloads, then a pending LoadScene
 //
 // Everything runs on the UI thread. The per-frame lists are flat vectors of the components that
 // declare the callback; removals during a pass leave a hole that is compacted after it, and
@@ -107,7 +107,7 @@ public:
     TweenManager& tweens() { return *tweens_; }
     AnimatorSystem& animators() { return *animators_; }
 
-    // Systems (owned). Added systems take part from the next stage that runs.
+    // Systems (owned), added between frames (set-up), run by ascending order() in each stage.
     template <typename T, typename... Args>
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);

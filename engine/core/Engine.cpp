@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     shuttingDown_ = true;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown(*this);
+    persistent_ = nullptr;
     while (!scenes_.empty()) {
         DestroyScene(*scenes_.back());
         scenes_.pop_back();
@@ -62,6 +64,42 @@ Scene* Engine::FindScene(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::LoadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+    loadPending_ = true;
+    if (!inFrame_) RunPendingLoad();
+}
+
+void Engine::RunPendingLoad() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    for (const auto& s : scenes_)
+        if (s.get() != persistent_) s->Unload();
+    FlushSceneUnloads();
+    Scene& scene = CreateScene(std::move(pendingLoad_));
+    pendingLoad_.clear();
+    if (!sceneLoader_) return;
+    if (Status status = sceneLoader_(scene); !status)
+        Log::Error("scene \"" + scene.name() + "\" failed to load: " + status.error());
+}
+
+Scene* Engine::activeScene() const {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if (it->get() != persistent_ && !(*it)->isUnloading()) return it->get();
+    return nullptr;
+}
+
+Scene& Engine::persistentScene() {
+    if (!persistent_) persistent_ = &CreateScene("DontDestroyOnLoad");
+    return *persistent_;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent()) object = object->parent();
+    object->MoveToScene(persistentScene());
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (const auto& s : scenes_)
         if (GameObject* found = s->FindWithTag(tag)) return found;
@@ -90,6 +128,7 @@ void Engine::DestroyScene(Scene& scene) {
 void Engine::FlushSceneUnloads() {
     for (size_t i = 0; i < scenes_.size();) {
         if (scenes_[i]->isUnloading()) {
+            if (scenes_[i].get() == persistent_) persistent_ = nullptr;
             DestroyScene(*scenes_[i]);
             scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -101,6 +140,7 @@ void Engine::FlushSceneUnloads() {
 // ---- systems ----
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+    TS_ASSERT(!inFrame_, "systems are added between frames");
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(at, std::move(system));
@@ -301,14 +341,13 @@ void Engine::ForgetComponent(Component* c) {
 // ---- the frame ----
 
 template <typename Fn>
-void Engine::RunList(std::vector<Component*>& list, size_t& holes, Fn&& call) {
+void Engine::RunList(const std::vector<Component*>& list, Fn&& call) {
     // Components appended during the pass wait for the next frame.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c && c->started_) call(c);
     }
-    (void)holes;
 }
 
 void Engine::RunStartPass() {
@@ -327,6 +366,8 @@ void Engine::RunStartPass() {
 
 void Engine::RunFrame(double realDeltaSeconds) {
     AssertTreeMutable();
+    TS_ASSERT(!inFrame_, "RunFrame is not re-entrant");
+    inFrame_ = true;
     if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
     double unscaled = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime_));
     ++time_.frameCount_;
@@ -344,25 +385,31 @@ void Engine::RunFrame(double realDeltaSeconds) {
         else if (e.type == InputEventType::Focus && e.focused != hasFocus_)
             SetApplicationFocus(e.focused);
     }
+    {
+        std::lock_guard lock(postedMutex_);
+        postedScratch_.swap(posted_);
+    }
+    for (auto& call : postedScratch_) call();
+    postedScratch_.clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessEvents(*this);
 
     const double step = time_.fixedDeltaTime_;
     while (time_.fixedTime_ + step <= time_.time_ + kTimeSlack) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        RunList(fixedList_, fixedHoles_, [](Component* c) { c->FixedUpdate(); });
+        RunList(fixedList_, [](Component* c) { c->FixedUpdate(); });
         routines_->ResumeFixedStep();
         time_.inFixedStep_ = false;
     }
     if (fixedHoles_) Compact(fixedList_, fixedHoles_, &Component::fixedSlot_);
 
     RunStartPass();
-    RunList(updateList_, updateHoles_, [](Component* c) { c->Update(); });
+    RunList(updateList_, [](Component* c) { c->Update(); });
     if (updateHoles_) Compact(updateList_, updateHoles_, &Component::updateSlot_);
     routines_->ResumeFrame();
     tweens_->Tick();
     animators_->Tick();
-    RunList(lateList_, lateHoles_, [](Component* c) { c->LateUpdate(); });
+    RunList(lateList_, [](Component* c) { c->LateUpdate(); });
     if (lateHoles_) Compact(lateList_, lateHoles_, &Component::lateSlot_);
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Layout(*this);
@@ -373,6 +420,13 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_->ResumeEndOfFrame();
     FlushDestroyQueue();
     FlushSceneUnloads();
+    RunPendingLoad();
+    inFrame_ = false;
+}
+
+void Engine::PostToMainThread(std::function<void()> call) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
 }
 
 void Engine::SetScreenSize(Vector2 size) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -8,7 +10,7 @@
 namespace ts {
 
 void Canvas::OnEnable() {
-    UISystem::Install(engine()).RegisterCanvas(this);
+    if (UISystem* ui = UISystem::Of(engine())) ui->RegisterCanvas(this);
     ApplyCurrentScreen();
 }
 
@@ -93,7 +95,12 @@ void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
 }
 
 void Canvas::ApplyCurrentScreen() {
-    if (UISystem* ui = UISystem::Of(engine())) ApplyScreenSize(ui->screenWidth(), ui->screenHeight());
+    if (UISystem* ui = UISystem::Of(engine())) {
+        ApplyScreenSize(ui->screenWidth(), ui->screenHeight());
+    } else {
+        const Vector2 size = engine().screenSize();
+        ApplyScreenSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+    }
 }
 
 void Canvas::SetReferenceResolution(float width, float height) {

@@ -15,7 +15,7 @@ GameObject* BaseEventData::selectedObject() const {
 }
 
 void EventSystem::OnEnable() {
-    UISystem::Install(engine()).RegisterEventSystem(this);
+    if (UISystem* ui = UISystem::Of(engine())) ui->RegisterEventSystem(this);
 }
 
 void EventSystem::OnDisable() {

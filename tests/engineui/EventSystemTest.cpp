@@ -366,3 +366,31 @@ TEST_F(EventSystemTest, FocusChangesAreBroadcastAndReleasePresses) {
 
 }  // namespace
 }  // namespace ts::testui
+
+namespace ts::testui {
+namespace {
+
+TEST(UISystemInstall, PicksUpCanvasesAndEventSystemsMadeBeforeIt) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Main");
+    auto* es = scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<GraphicRaycaster>();
+    GameObject* button = canvas->AddChild("Button");
+    button->AddComponent<Graphic>();
+    Log log;
+    button->AddComponent<ClickOnly>(&log);
+
+    UISystem& ui = UISystem::Install(engine);
+    HeadlessDriver driver(engine);
+    driver.Resize(540, 960);
+    driver.Step();
+    EXPECT_EQ(ui.eventSystem(), es);
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->appliedScale(), 0.5f, 1e-5f);
+    ASSERT_TRUE(TapObject(driver, "Canvas/Button"));
+    EXPECT_EQ(log, Log{"Button:click"});
+}
+
+}  // namespace
+}  // namespace ts::testui

@@ -72,8 +72,8 @@ public:
     Scene* FindScene(std::string_view name) const;
     // Scene loading. The loader (set by the resource layer) builds a scene's objects from its file;
     // LoadScene replaces every loaded scene except the persistent one by a new scene of that name:
-    // during a frame at its end (after deferred destruction), outside a frame at once. A loader
-    // failure is logged and leaves the new scene empty.
+    // during a frame (or from a lifecycle callback) at the end of the frame, after deferred
+    // destruction; otherwise at once. A loader failure is logged and leaves the new scene empty.
     using SceneLoader = std::function<Status(Scene& scene)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     void LoadScene(std::string name);
@@ -206,6 +206,7 @@ private:
     std::string pendingLoad_;
     bool loadPending_ = false;
     bool inFrame_ = false;
+    int callbackDepth_ = 0;
     Scene* persistent_ = nullptr;
 
     std::mutex postedMutex_;

@@ -44,7 +44,7 @@ public:
     Scene& scene() const;
     Engine& engine() const { return *engine_; }
 
-    // Unity's `enabled`: a disabled component gets no Update and no OnEnable, but keeps its routines.
+    // A disabled component gets no Update and no OnEnable, but keeps its routines.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.

@@ -86,6 +86,7 @@ void Engine::RunPendingLoad() {
     Scene& scene = CreateScene(std::move(pendingLoad_));
     pendingLoad_.clear();
     if (!sceneLoader_) return;
+    BuildScope build(*this);
     if (Status status = sceneLoader_(scene); !status)
         Log::Error("scene \"" + scene.name() + "\" failed to load: " + status.error());
 }
@@ -199,6 +200,13 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::DispatchEnable(Component* c) {
     if (c->passive_ || c->destroyed_) return;
+    if (buildDepth_ > 0) {
+        if (!c->wakeQueued_ && !c->enableDispatched_) {
+            c->wakeQueued_ = true;
+            wakeQueue_.push_back(c->id());
+        }
+        return;
+    }
     if (!c->awoken_) {
         c->awoken_ = true;
         CallbackScope scope(callbackDepth_);
@@ -216,6 +224,21 @@ void Engine::DispatchEnable(Component* c) {
     }
     CallbackScope scope(callbackDepth_);
     c->OnEnable();
+}
+
+void Engine::WakeBuilt() {
+    // Waking may open scopes of its own (a component instantiating a template in Awake); those
+    // wake their own components when they close, inside this loop.
+    while (!wakeQueue_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(wakeQueue_);
+        for (ObjectId id : batch) {
+            auto* c = static_cast<Component*>(ObjectDB::Resolve(id));
+            if (!c) continue;
+            c->wakeQueued_ = false;
+            if (c->gameObject_->activeInHierarchy_ && !c->gameObject_->dying_) DispatchEnable(c);
+        }
+    }
 }
 
 void Engine::DispatchDisable(Component* c) {

@@ -138,6 +138,24 @@ public:
     // idle.
     bool IsIdle() const;
 
+    // Makes a template or scene complete before any of its components runs: Awake and OnEnable of
+    // components that would wake while a BuildScope is open (added to active objects, or on
+    // objects activated meanwhile) wait until the outermost scope closes, and then run in the
+    // order they were due, for those whose objects are still active. Build a template's objects,
+    // add its components and bind their fields inside one scope. Scene loaders run inside one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        ~BuildScope() {
+            if (--engine_.buildDepth_ == 0) engine_.WakeBuilt();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
     // Holds the tree still: structural changes abort while any guard is alive.
     class TraversalGuard {
     public:
@@ -201,6 +219,10 @@ private:
     std::vector<ObjectId> destroyQueue_, destroyScratch_;
 
     void RunPendingLoad();
+    void WakeBuilt();
+
+    int buildDepth_ = 0;
+    std::vector<ObjectId> wakeQueue_;
 
     SceneLoader sceneLoader_;
     std::string pendingLoad_;

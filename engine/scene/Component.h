@@ -89,6 +89,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool wakeQueued_ = false;  // waiting for a BuildScope to close
     bool enableDispatched_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyQueued_ = false;
     bool destroyed_ = false;  // OnDestroy ran

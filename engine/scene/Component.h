@@ -3,8 +3,9 @@
 //
 // Lifecycle, as the engine drives it (see engine/core/Engine.h for the frame order):
 //   Awake      once, right after the component is added to an object that is active in the
-//              hierarchy, or else when its object first becomes active. Runs whether or not the
-//              component is enabled.
+//              hierarchy, or else when its object first becomes active (inside an
+//              Engine::BuildScope: when the scope closes). Runs whether or not the component is
+//              enabled.
 //   OnEnable   each time the component becomes enabled while its object is active in the
 //              hierarchy (after Awake).
 //   Start      once, at the beginning of the next frame's update pass, before its first Update,

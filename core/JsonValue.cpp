@@ -21,6 +21,13 @@ JsonValue JsonValue::MakeString(std::string text) {
     return v;
 }
 
+JsonValue JsonValue::MakeArray() {
+    return MakeArray(Array{});
+}
+JsonValue JsonValue::MakeObject() {
+    return MakeObject(Object{});
+}
+
 JsonValue JsonValue::MakeArray(Array items) {
     JsonValue v;
     v.data_ = std::move(items);

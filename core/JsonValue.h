@@ -22,14 +22,16 @@ public:
     using Object = std::vector<JsonMember>;
 
     JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
+    JsonValue(std::nullptr_t);
 
     static JsonValue MakeBool(bool value);
     // `text` must be a JSON number ("-1", "12.50", "1e+20"); IsNumberText checks one.
     static JsonValue MakeNumber(std::string text);
     static JsonValue MakeString(std::string text);
-    static JsonValue MakeArray(Array items = {});
-    static JsonValue MakeObject(Object members = {});
+    static JsonValue MakeArray();
+    static JsonValue MakeArray(Array items);
+    static JsonValue MakeObject();
+    static JsonValue MakeObject(Object members);
 
     // True when `text` is exactly one number in JSON's grammar.
     static bool IsNumberText(std::string_view text);
@@ -78,6 +80,8 @@ struct JsonMember {
     JsonValue value;
     bool operator==(const JsonMember&) const = default;
 };
+
+inline JsonValue::JsonValue(std::nullptr_t) {}
 
 // ASCII case-insensitive equality, the rule for matching member names.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

@@ -19,7 +19,9 @@
 // and numbers as they are. Reading matches keys without regard to letter case (an exact match
 // wins), ignores keys the record does not declare, leaves missing members at their defaults, and
 // converts leniently where that serializer does: a string member takes a number (keeping its
-// text) or a boolean ("True"/"False"), a numeric or boolean member takes a quoted value.
+// text) or a boolean ("True"/"False"), a numeric or boolean member takes a quoted value, and ""
+// reads as null for records, lists, dictionaries and nullable members. A null or a fraction
+// for a plain integer, or a value out of its range, is a failure, as it is there.
 //
 // Member types: bool, integers, float, double, std::string, enums (as their integer), records,
 // std::optional<T>, std::unique_ptr<T> and std::shared_ptr<T> (null when empty),
@@ -95,6 +97,11 @@ bool ReadString(const JsonValue& value, std::string& out, JsonReadError& error);
 // The text a number-text type reads from: a number's text or a quoted number (trimmed).
 bool NumberTextOf(const JsonValue& value, std::string_view& out, JsonReadError& error);
 bool Expect(const JsonValue& value, JsonValue::Kind kind, const char* what, JsonReadError& error);
+
+// The serializer reads "" like null for anything but a string or a non-nullable value type.
+inline bool IsNullOrEmptyText(const JsonValue& value) {
+    return value.IsNull() || (value.IsString() && value.AsString().empty());
+}
 
 template <typename T>
 concept CharLike = std::same_as<T, char> || std::same_as<T, signed char> || std::same_as<T, unsigned char> ||
@@ -226,9 +233,8 @@ struct JsonCodec<std::optional<T>> {
         }
     }
     static bool Read(const JsonValue& j, std::optional<T>& out, JsonReadError& e) {
-        // A nullable number or boolean also reads "" as null.
-        constexpr bool kScalar = std::is_arithmetic_v<T> || std::is_enum_v<T> || NumberTextType<T>;
-        if (j.IsNull() || (kScalar && j.IsString() && j.AsString().empty())) {
+        constexpr bool kText = std::is_same_v<T, std::string> || std::is_same_v<T, JsonValue>;
+        if (kText ? j.IsNull() : json_detail::IsNullOrEmptyText(j)) {
             out.reset();
             return true;
         }
@@ -249,7 +255,7 @@ struct JsonCodec<std::unique_ptr<T>> {
         }
     }
     static bool Read(const JsonValue& j, std::unique_ptr<T>& out, JsonReadError& e) {
-        if (j.IsNull()) {
+        if (std::is_same_v<T, std::string> ? j.IsNull() : json_detail::IsNullOrEmptyText(j)) {
             out.reset();
             return true;
         }
@@ -270,7 +276,7 @@ struct JsonCodec<std::shared_ptr<T>> {
         }
     }
     static bool Read(const JsonValue& j, std::shared_ptr<T>& out, JsonReadError& e) {
-        if (j.IsNull()) {
+        if (std::is_same_v<T, std::string> ? j.IsNull() : json_detail::IsNullOrEmptyText(j)) {
             out.reset();
             return true;
         }
@@ -290,7 +296,7 @@ struct JsonCodec<std::vector<T, A>> {
     }
     static bool Read(const JsonValue& j, std::vector<T, A>& out, JsonReadError& e) {
         out.clear();
-        if (j.IsNull()) return true;
+        if (json_detail::IsNullOrEmptyText(j)) return true;
         if (!json_detail::Expect(j, JsonValue::Kind::Array, "an array", e)) return false;
         const auto& items = j.AsArray();
         out.reserve(items.size());
@@ -320,7 +326,7 @@ requires(std::same_as<K, std::string> || json_detail::Integer<K>) struct JsonCod
     }
     static bool Read(const JsonValue& j, std::map<K, V, C, A>& out, JsonReadError& e) {
         out.clear();
-        if (j.IsNull()) return true;
+        if (json_detail::IsNullOrEmptyText(j)) return true;
         if (!json_detail::Expect(j, JsonValue::Kind::Object, "an object", e)) return false;
         for (const JsonMember& member : j.AsObject()) {
             K key{};
@@ -354,9 +360,10 @@ struct JsonCodec<T> {
         w.EndObject();
     }
 
-    // A null leaves the record at its defaults (a member that must tell null apart is optional).
+    // A null (or "") leaves the record at its defaults; a member that must tell null apart is
+    // an optional or a pointer.
     static bool Read(const JsonValue& j, T& out, JsonReadError& e) {
-        if (j.IsNull()) {
+        if (json_detail::IsNullOrEmptyText(j)) {
             out = T{};
             return true;
         }

@@ -221,6 +221,15 @@ TEST(JsonRecord, NullablesAcceptNullAtTheTop) {
     Result<Everything> e = JsonHelper::FromJson<Everything>(R"({"Nested":null,"List":null,"Child":null})");
     ASSERT_TRUE(e) << e.error();
     EXPECT_EQ(e->Child, nullptr);
+    // "" reads as null for records, lists, dictionaries and nullables, but stays "" for strings.
+    Result<Everything> empty = JsonHelper::FromJson<Everything>(
+        R"({"Nested":"","List":"","Dict":"","Child":"","MaybeCount":"","MaybeText":"","MaybeAmount":""})");
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_EQ(empty->Child, nullptr);
+    EXPECT_FALSE(empty->MaybeCount);
+    EXPECT_FALSE(empty->MaybeAmount);
+    EXPECT_EQ(empty->MaybeText, std::optional<std::string>(""));
+    EXPECT_FALSE(JsonHelper::FromJson<Everything>(R"({"Count":""})"));
 }
 
 TEST(JsonRecord, DerivedRecordsWriteBaseMembersFirst) {

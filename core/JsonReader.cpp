@@ -29,9 +29,19 @@ public:
         pendingKey_.assign(text, length);
         return true;
     }
-    bool StartObject() { return Open(JsonValue::MakeObject()); }
+    // Most objects and arrays on the wire are small records and lists; room for eight saves
+    // the first reallocations.
+    bool StartObject() {
+        JsonValue::Object members;
+        members.reserve(8);
+        return Open(JsonValue::MakeObject(std::move(members)));
+    }
     bool EndObject(rapidjson::SizeType) { return Close(); }
-    bool StartArray() { return Open(JsonValue::MakeArray()); }
+    bool StartArray() {
+        JsonValue::Array items;
+        items.reserve(8);
+        return Open(JsonValue::MakeArray(std::move(items)));
+    }
     bool EndArray(rapidjson::SizeType) { return Close(); }
 
     // Numbers arrive through RawNumber only (kParseNumbersAsStringsFlag).

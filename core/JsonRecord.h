@@ -27,8 +27,9 @@
 // std::optional<T>, std::unique_ptr<T> and std::shared_ptr<T> (null when empty),
 // std::vector<T>, std::map<K, V> (K a string or an integer), JsonValue (any JSON, kept as is),
 // and any type with `static ts::Result<T> FromNumberText(std::string_view)` and
-// `std::string ToNumberText() const`, which is written as a JSON number with exactly that text and
-// read from the number's text (exact decimal types use this, so no value passes through a double).
+// `std::string ToNumberText() const`, which is written as a JSON number with exactly that text
+// (".0" added to a whole number: 26 -> 26.0) and read from the number's exact text. Exact
+// decimal types use this, so no amount ever passes through a double.
 // Other types plug in by specialising `ts::JsonCodec<T>` with Write and Read as below.
 
 #include <charconv>
@@ -209,7 +210,8 @@ struct JsonCodec<JsonValue> {
 
 template <NumberTextType T>
 requires(!JsonRecordType<T>) struct JsonCodec<T> {
-    static void Write(JsonWriter& w, const T& v) { w.Number(v.ToNumberText()); }
+    // A whole value gets ".0", as the serializer writes decimals (26 -> 26.0, 12.50 -> 12.50).
+    static void Write(JsonWriter& w, const T& v) { w.DecimalNumber(v.ToNumberText()); }
     static bool Read(const JsonValue& j, T& out, JsonReadError& e) {
         std::string_view text;
         if (!json_detail::NumberTextOf(j, text, e)) return false;

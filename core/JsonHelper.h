@@ -41,11 +41,9 @@ public:
         return FromJson<std::map<K, V>>(jsonStr);
     }
 
-    // One of the two built-in sample layouts: the first when `fileName` contains "1", else the
-    // second. The sample texts are registered by the level data module with SetGameLevelSamples;
-    // until then both are "".
+    // One of the two built-in sample layouts (in their older form): the first (80001) when
+    // `fileName` contains "1", else the second (90020).
     static std::string GetGameLevelData(std::string_view fileName);
-    static void SetGameLevelSamples(std::string first, std::string second);
 
 private:
     template <typename T>

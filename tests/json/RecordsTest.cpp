@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/JsonHelper.h"
+#include "core/JsonReader.h"
 #include "records/base.h"
 #include "records/game.h"
 
@@ -123,11 +124,16 @@ TEST(GameRecords, StackingOrder) {
 }
 
 TEST(JsonHelper, SampleLayoutChoice) {
-    JsonHelper::SetGameLevelSamples("first", "second");
-    EXPECT_EQ(JsonHelper::GetGameLevelData("level1"), "first");
-    EXPECT_EQ(JsonHelper::GetGameLevelData("10"), "first");
-    EXPECT_EQ(JsonHelper::GetGameLevelData("x"), "second");
-    EXPECT_EQ(JsonHelper::GetGameLevelData(""), "second");
+    const auto levelKey = [](const std::string& text) {
+        auto parsed = ParseJson(text);
+        EXPECT_TRUE(parsed.ok()) << parsed.error();
+        const JsonValue* key = parsed ? parsed->Find("levelKey") : nullptr;
+        return key && key->IsNumber() ? key->NumberText() : std::string();
+    };
+    EXPECT_EQ(levelKey(JsonHelper::GetGameLevelData("level1")), "80001");
+    EXPECT_EQ(levelKey(JsonHelper::GetGameLevelData("10")), "80001");
+    EXPECT_EQ(levelKey(JsonHelper::GetGameLevelData("x")), "90020");
+    EXPECT_EQ(levelKey(JsonHelper::GetGameLevelData("")), "90020");
 }
 
 }  // namespace

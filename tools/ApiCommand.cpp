@@ -9,6 +9,8 @@
 // folder and the TILESTACK_* environment): the CA bundle, the signing secret and the IV. The
 // token and language are kept in memory for this run only; the saved login is never touched.
 
+#include <toml++/toml.h>
+
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -16,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <toml++/toml.h>
 
 #include "core/ConstantField.h"
 #include "core/JsonReader.h"

@@ -77,9 +77,10 @@ TEST_F(ApiCommandTest, PrintsTheOutcomeOfOneSignedRequest) {
 }
 
 TEST_F(ApiCommandTest, BadArgumentsExitWithTwo) {
-    for (const std::string arguments :
+    for (const std::string& arguments :
          {std::string("/api/v1/x '{}'"), Common() + " api/v1/x '{}'", Common() + " /api/v1/x '{'",
-          Common() + " /api/v1/x", Common() + " --bogus 1 /api/v1/x '{}'", std::string("--base ftp://x /api/v1/x '{}'")}) {
+          Common() + " /api/v1/x", Common() + " --bogus 1 /api/v1/x '{}'",
+          std::string("--base ftp://x /api/v1/x '{}'")}) {
         SCOPED_TRACE(arguments);
         ToolRun run = Tool(arguments);
         EXPECT_EQ(run.exitCode, 2);

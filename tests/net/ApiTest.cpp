@@ -2,8 +2,8 @@
 
 #include "core/Utils.h"
 #include "engine/platform/Settings.h"
-#include "records/base.h"
 #include "net/ApiCalls.h"
+#include "records/base.h"
 
 namespace ts {
 namespace {

@@ -1,6 +1,11 @@
 # Shared helpers for the project's folders.
 
 set(TILESTACK_WARNINGS -Wall -Wextra)
+# GCC 12 reports maybe-uninitialized for std::variant and std::optional members that are always
+# initialised; the warning is noise there and hides real ones.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TILESTACK_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # tilestack_library(NAME [DEPS targets...])
 # Builds every .cpp under the calling folder (recursively, except main.cpp files) into the static

@@ -42,8 +42,11 @@ function(tilestack_test name)
   add_executable(tests_${name} ${sources})
   target_compile_options(tests_${name} PRIVATE ${TILESTACK_WARNINGS})
   target_link_libraries(tests_${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # gtest_discover_tests passes only one ENVIRONMENT entry intact, so the folders are also compiled in.
+  target_compile_definitions(tests_${name} PRIVATE TILESTACK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TILESTACK_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(tests_${name}
     PROPERTIES LABELS ${name}
-    ENVIRONMENT "TILESTACK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TILESTACK_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT "TILESTACK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

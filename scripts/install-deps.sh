@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # window, drawing, text, images, sound
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fontconfig fonts-noto-cjk fonts-noto-core libcairo2-dev
+  libfontconfig-dev fontconfig fonts-noto-cjk fonts-noto-core libcairo2-dev libpango1.0-dev
   liblitehtml-dev libqrencode-dev libzbar-dev
   # network, crypto, data
   libcurl4-openssl-dev libssl-dev openssl libsodium-dev rapidjson-dev

@@ -50,9 +50,15 @@ Status Statement::Run() {
     return {};
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL; }
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
-double Statement::Double(int column) const { return sqlite3_column_double(stmt_.get(), column); }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
+}
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_.get(), column);
+}
+double Statement::Double(int column) const {
+    return sqlite3_column_double(stmt_.get(), column);
+}
 
 std::string Statement::Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_.get(), column);
@@ -81,14 +87,17 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
     }
     std::unique_ptr<Database> db(new Database(handle));
     sqlite3_busy_timeout(handle, 5000);
-    if (auto status = db->ExecScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
+    if (auto status =
+            db->ExecScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
         !status) {
         return Fail("cannot configure database " + path + ": " + status.error());
     }
     return db;
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    sqlite3_close(db_);
+}
 
 Result<Statement> Database::Prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -108,10 +117,16 @@ Status Database::ExecScript(const char* sql) {
     return {};
 }
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
-int Database::Changes() const { return sqlite3_changes(db_); }
+std::int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+int Database::Changes() const {
+    return sqlite3_changes(db_);
+}
 
-Transaction::Transaction(Database& db) : db_(db) { began_ = db_.ExecScript("BEGIN IMMEDIATE").ok(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    began_ = db_.ExecScript("BEGIN IMMEDIATE").ok();
+}
 
 Transaction::~Transaction() {
     if (began_ && !done_) (void)db_.ExecScript("ROLLBACK");

@@ -18,6 +18,7 @@ HttpRequest Convert(const httplib::Request& in) {
     HttpRequest out;
     out.method = in.method;
     out.path = in.path;
+    out.target = in.target;
     out.body = in.body;
     for (const auto& [name, value] : in.params) out.query.emplace(name, value);
     for (const auto& [name, value] : in.headers) out.headers.emplace(Lower(name), value);
@@ -39,14 +40,17 @@ const std::string& HttpRequest::Header(const std::string& lowerName) const {
 
 HttpsServer::HttpsServer(Handler post, Handler get) : post_(std::move(post)), get_(std::move(get)) {}
 
-HttpsServer::~HttpsServer() { Stop(); }
+HttpsServer::~HttpsServer() {
+    Stop();
+}
 
 Status HttpsServer::Bind(const HttpsServerConfig& config) {
     for (const auto& file : {config.certFile, config.keyFile}) {
         if (!std::filesystem::is_regular_file(file)) return Fail("cannot read " + file);
     }
     server_ = std::make_unique<httplib::SSLServer>(config.certFile.c_str(), config.keyFile.c_str());
-    if (!server_->is_valid()) return Fail("cannot load the certificate " + config.certFile + " or key " + config.keyFile);
+    if (!server_->is_valid())
+        return Fail("cannot load the certificate " + config.certFile + " or key " + config.keyFile);
 
     const int threads = config.threads;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
@@ -62,13 +66,20 @@ Status HttpsServer::Bind(const HttpsServerConfig& config) {
         Write(get_(Convert(request)), response);
     });
     // Errors the library answers itself (oversized body, bad request line) get a plain text body.
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) response.set_content("bad request", "text/plain");
+    // Errors the library answers itself (oversized body, bad request line): the error answer
+    // when one is set, else a plain text body.
+    server_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (error_ && request.method == "POST") {
+            Write(error_(response.status, Convert(request)), response);
+        } else if (response.body.empty()) {
+            response.set_content("bad request", "text/plain");
+        }
     });
-    server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        response.status = 500;
-        response.set_content("internal error", "text/plain");
-    });
+    server_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
+        });
 
     if (config.port == 0) {
         port_ = server_->bind_to_any_port(config.host.c_str());

@@ -21,6 +21,7 @@ namespace ts::server {
 struct HttpRequest {
     std::string method;
     std::string path;
+    std::string target;  // the request target as sent (path and query, undecoded)
     std::string body;
     std::map<std::string, std::string> query;
     std::map<std::string, std::string> headers;  // names lower-case
@@ -48,7 +49,12 @@ class HttpsServer {
 public:
     using Handler = std::function<HttpAnswer(const HttpRequest&)>;
 
+    using ErrorHandler = std::function<HttpAnswer(int status, const HttpRequest&)>;
+
     HttpsServer(Handler post, Handler get);
+    // The answer to a POST that the library refuses itself (status 413 for an oversized body,
+    // 400 for a malformed request), in place of its plain text.
+    void SetErrorAnswer(ErrorHandler error) { error_ = std::move(error); }
     ~HttpsServer();
 
     // Loads the certificate and binds the port. On success Port() is the bound port.
@@ -62,6 +68,7 @@ public:
 private:
     Handler post_;
     Handler get_;
+    ErrorHandler error_;
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = 0;
 };

@@ -16,6 +16,7 @@ CREATE TABLE users (
   password_hash  TEXT NOT NULL,                 -- argon2id
   nickname       TEXT NOT NULL,
   country_code   TEXT NOT NULL DEFAULT '',
+  area_code      TEXT NOT NULL DEFAULT '',
   invite_code    TEXT NOT NULL UNIQUE,
   inviter_id     INTEGER REFERENCES users(id),
   created_at     INTEGER NOT NULL
@@ -79,6 +80,7 @@ CREATE TABLE passes (
   day            TEXT NOT NULL,
   reward         TEXT NOT NULL,
   withdrawn      INTEGER NOT NULL DEFAULT 0,
+  shown          INTEGER NOT NULL DEFAULT 0,     -- the player has seen the pass record
   created_at     INTEGER NOT NULL
 );
 CREATE INDEX passes_user ON passes(user_id, created_at);
@@ -117,14 +119,16 @@ Result<int> UserVersion(Database& db) {
 
 }  // namespace
 
-int SchemaVersion() { return kVersion; }
+int SchemaVersion() {
+    return kVersion;
+}
 
 Result<int> Migrate(Database& db) {
     auto before = UserVersion(db);
     if (!before) return before;
     if (*before > kVersion) {
-        return Fail("the database has schema version " + std::to_string(*before) + ", newer than this server's " +
-                    std::to_string(kVersion));
+        return Fail("the database has schema version " + std::to_string(*before) +
+                    ", newer than this server's " + std::to_string(kVersion));
     }
     for (int version = *before; version < kVersion; ++version) {
         Transaction tx(db);

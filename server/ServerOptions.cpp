@@ -13,15 +13,16 @@ Result<int> ParseInt(const std::string& flag, const std::string& text, int low, 
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return Fail(flag + ": expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                    ", got '" + text + "'");
+        return Fail(flag + ": expected a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", got '" + text + "'");
     }
     return value;
 }
 
 Status SetListen(ServerOptions& options, const std::string& text) {
     const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return Fail("--listen: expected HOST:PORT, got '" + text + "'");
+    if (colon == std::string::npos || colon == 0)
+        return Fail("--listen: expected HOST:PORT, got '" + text + "'");
     std::string host = text.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     auto port = ParseInt("--listen", text.substr(colon + 1), 0, 65535);
@@ -33,14 +34,22 @@ Status SetListen(ServerOptions& options, const std::string& text) {
 
 // Applies one named setting, from the command line or the settings file.
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
-    if (name == "db") options.db = value;
-    else if (name == "listen") return SetListen(options, value);
-    else if (name == "cert") options.cert = value;
-    else if (name == "key") options.key = value;
-    else if (name == "secret") options.secret = value;
-    else if (name == "iv") options.iv = value;
-    else if (name == "config") options.config = value;
-    else if (name == "fixed-picture-code") options.fixedPictureCode = value;
+    if (name == "db")
+        options.db = value;
+    else if (name == "listen")
+        return SetListen(options, value);
+    else if (name == "cert")
+        options.cert = value;
+    else if (name == "key")
+        options.key = value;
+    else if (name == "secret")
+        options.secret = value;
+    else if (name == "iv")
+        options.iv = value;
+    else if (name == "config")
+        options.config = value;
+    else if (name == "fixed-picture-code")
+        options.fixedPictureCode = value;
     else if (name == "timestamp-window") {
         auto v = ParseInt("--timestamp-window", value, 1, 86400);
         if (!v) return Fail(v.error());
@@ -63,9 +72,18 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
     return {};
 }
 
-const std::set<std::string> kValueFlags = {"db",  "listen",           "cert",         "key",      "secret", "iv",
-                                           "config", "fixed-picture-code", "timestamp-window", "session-days",
-                                           "max-body", "threads"};
+const std::set<std::string> kValueFlags = {"db",
+                                           "listen",
+                                           "cert",
+                                           "key",
+                                           "secret",
+                                           "iv",
+                                           "config",
+                                           "fixed-picture-code",
+                                           "timestamp-window",
+                                           "session-days",
+                                           "max-body",
+                                           "threads"};
 
 Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
     toml::table table;
@@ -73,7 +91,8 @@ Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
         table = toml::parse_file(options.config);
     } catch (const toml::parse_error& error) {
         const auto& where = error.source().begin;
-        return Fail(options.config + ":" + std::to_string(where.line) + ": " + std::string(error.description()));
+        return Fail(options.config + ":" + std::to_string(where.line) + ": " +
+                    std::string(error.description()));
     }
     const toml::table* server = table["server"].as_table();
     if (!server) return {};
@@ -81,10 +100,14 @@ Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
         const std::string name(key.str());
         if (given.count(name) || name == "config") continue;
         std::string value;
-        if (auto text = node.value<std::string>()) value = *text;
-        else if (auto number = node.value<int64_t>()) value = std::to_string(*number);
-        else return Fail(options.config + ": [server] " + name + " must be a text or a whole number");
-        if (auto status = Apply(options, name, value); !status) return Fail(options.config + ": " + status.error());
+        if (auto text = node.value<std::string>())
+            value = *text;
+        else if (auto number = node.value<int64_t>())
+            value = std::to_string(*number);
+        else
+            return Fail(options.config + ": [server] " + name + " must be a text or a whole number");
+        if (auto status = Apply(options, name, value); !status)
+            return Fail(options.config + ": " + status.error());
     }
     return {};
 }
@@ -127,8 +150,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     }
     if (options.db.empty()) return Fail("--db FILE is required");
     if (options.init) return options;
-    for (const auto& [name, value] : std::map<std::string, const std::string*>{
-             {"--cert", &options.cert}, {"--key", &options.key}, {"--secret", &options.secret}, {"--iv", &options.iv}}) {
+    for (const auto& [name, value] : std::map<std::string, const std::string*>{{"--cert", &options.cert},
+                                                                               {"--key", &options.key},
+                                                                               {"--secret", &options.secret},
+                                                                               {"--iv", &options.iv}}) {
         if (value->empty()) return Fail(name + " is required to serve");
     }
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {

@@ -14,18 +14,18 @@ namespace ts::server {
 
 struct ServerOptions {
     bool help = false;
-    bool init = false;                 // create or migrate the database, then exit
-    std::string db;                    // the SQLite database file
+    bool init = false;  // create or migrate the database, then exit
+    std::string db;     // the SQLite database file
     std::string listenHost = "127.0.0.1";
-    int listenPort = 8443;             // 0 picks a free port
-    std::string cert;                  // PEM server certificate (chain)
-    std::string key;                   // PEM private key
-    std::string secret;                // the shared signing secret (Base64 text, also the 3DES key)
-    std::string iv;                    // the 3DES initialisation vector, hex
-    std::string config;                // the settings file (also holds the economy and content)
+    int listenPort = 8443;  // 0 picks a free port
+    std::string cert;       // PEM server certificate (chain)
+    std::string key;        // PEM private key
+    std::string secret;     // the shared signing secret (Base64 text, also the 3DES key)
+    std::string iv;         // the 3DES initialisation vector, hex
+    std::string config;     // the settings file (also holds the economy and content)
     std::optional<std::string> fixedPictureCode;  // automated runs only; loopback only
-    int timestampWindowSeconds = 300;  // signed requests older or newer than this are refused
-    int sessionDays = 30;              // lifetime of a login token
+    int timestampWindowSeconds = 300;             // signed requests older or newer than this are refused
+    int sessionDays = 30;                         // lifetime of a login token
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;
 

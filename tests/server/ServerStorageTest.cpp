@@ -71,8 +71,8 @@ TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {
 }
 
 TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
-    const std::vector<std::string> serve = {"--db", "x.db", "--listen", "127.0.0.1:0", "--cert", "c", "--key", "k",
-                                            "--secret", "s", "--iv", "00"};
+    const std::vector<std::string> serve = {"--db",  "x.db", "--listen", "127.0.0.1:0", "--cert", "c",
+                                            "--key", "k",    "--secret", "s",           "--iv",   "00"};
     auto ok = ParseServerOptions(serve);
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok->listenPort, 0);
@@ -104,9 +104,10 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
     const auto file = std::filesystem::temp_directory_path() / "tilestack-server-options-test.toml";
     {
         std::FILE* out = std::fopen(file.c_str(), "w");
-        std::fputs("[server]\nlisten = \"127.0.0.1:9000\"\ncert = \"c.pem\"\nkey = \"k.pem\"\nsecret = \"file\"\n"
-                   "iv = \"00\"\nthreads = 3\n",
-                   out);
+        std::fputs(
+            "[server]\nlisten = \"127.0.0.1:9000\"\ncert = \"c.pem\"\nkey = \"k.pem\"\nsecret = \"file\"\n"
+            "iv = \"00\"\nthreads = 3\n",
+            out);
         std::fclose(out);
     }
     auto options = ParseServerOptions({"--db", "x.db", "--config", file.string(), "--secret", "flag"});

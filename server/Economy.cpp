@@ -1,0 +1,167 @@
+#include "server/Economy.h"
+
+#include <toml++/toml.h>
+
+namespace ts::server {
+namespace {
+
+constexpr std::string_view kDefaultEconomy =
+#include "DefaultEconomy.inc"
+    ;
+
+Result<Decimal> MoneyOf(const toml::node_view<const toml::node>& node, std::string_view what) {
+    if (auto text = node.value<std::string>()) {
+        auto value = Decimal::Parse(*text);
+        if (!value) return Fail(std::string(what) + ": " + value.error());
+        if (value->IsNegative()) return Fail(std::string(what) + ": an amount may not be negative");
+        return *value;
+    }
+    if (auto whole = node.value<std::int64_t>()) {
+        if (*whole < 0) return Fail(std::string(what) + ": an amount may not be negative");
+        return Decimal(*whole);
+    }
+    return Fail(std::string(what) + ": expected an amount as text, e.g. \"1.50\"");
+}
+
+template <typename T>
+Result<T> WholeOf(const toml::node_view<const toml::node>& node, std::string_view what, T low, T high) {
+    auto value = node.value<std::int64_t>();
+    if (!value || *value < static_cast<std::int64_t>(low) || *value > static_cast<std::int64_t>(high)) {
+        return Fail(std::string(what) + ": expected a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+    }
+    return static_cast<T>(*value);
+}
+
+std::string TextOf(const toml::node_view<const toml::node>& node, std::string fallback = {}) {
+    return node.value<std::string>().value_or(std::move(fallback));
+}
+
+#define TS_TRY_ASSIGN(target, expr)               \
+    do {                                          \
+        auto _value = (expr);                     \
+        if (!_value) return Fail(_value.error()); \
+        target = *_value;                         \
+    } while (0)
+
+Status ReadTables(const toml::table& table, Economy& out) {
+    if (const auto* economy = table["economy"].as_table()) {
+        const toml::node_view<const toml::node> e{economy};
+        TS_TRY_ASSIGN(out.levelSeed, (WholeOf<std::uint64_t>(e["level_seed"], "economy.level_seed", 0,
+                                                             std::numeric_limits<std::int64_t>::max())));
+        TS_TRY_ASSIGN(
+            out.startingDiamonds,
+            (WholeOf<std::int64_t>(e["starting_diamonds"], "economy.starting_diamonds", 0, 1'000'000'000)));
+        TS_TRY_ASSIGN(out.startingMoney, MoneyOf(e["starting_money"], "economy.starting_money"));
+        TS_TRY_ASSIGN(out.pictureCodeMinutes,
+                      (WholeOf<int>(e["picture_code_minutes"], "economy.picture_code_minutes", 1, 60)));
+        out.currencySymbol = TextOf(e["currency_symbol"], "$");
+        out.customerServiceUrl = TextOf(e["customer_service_url"]);
+        out.contactIM = TextOf(e["contact_im"]);
+        out.contactTG = TextOf(e["contact_tg"]);
+        out.contactMG = TextOf(e["contact_mg"]);
+        out.contactMS = TextOf(e["contact_ms"]);
+        out.allDoneMessage = TextOf(e["all_done_message"]);
+    }
+    if (const auto* props = table["props"].as_table()) {
+        const toml::node_view<const toml::node> p{props};
+        const char* names[] = {"", "move_out", "undo", "shuffle", "revive"};
+        for (int type = 1; type <= 4; ++type) {
+            TS_TRY_ASSIGN(out.propUses[type],
+                          (WholeOf<int>(p[names[type]], std::string("props.") + names[type], 0, 1000)));
+        }
+    }
+    if (const auto* levels = table["levels"].as_array()) {
+        out.levels.clear();
+        for (const auto& node : *levels) {
+            const auto* level = node.as_table();
+            if (!level) return Fail("levels: each entry must be a table");
+            const toml::node_view<const toml::node> l{level};
+            LevelConfig config;
+            TS_TRY_ASSIGN(config.number, (WholeOf<int>(l["number"], "levels.number", 1, 100000)));
+            const std::string where = "level " + std::to_string(config.number);
+            TS_TRY_ASSIGN(config.stake, MoneyOf(l["stake"], where + " stake"));
+            TS_TRY_ASSIGN(config.reward, MoneyOf(l["reward"], where + " reward"));
+            TS_TRY_ASSIGN(config.passRate, MoneyOf(l["pass_rate"], where + " pass_rate"));
+            TS_TRY_ASSIGN(config.propPrice,
+                          (WholeOf<std::int64_t>(l["prop_price"], where + " prop_price", 0, 1'000'000)));
+            TS_TRY_ASSIGN(config.type, (WholeOf<int>(l["type"], where + " type", 0, 1)));
+            if (out.Level(config.number)) return Fail(where + " is listed twice");
+            out.levels.push_back(config);
+        }
+        if (out.levels.empty()) return Fail("levels: at least one level is needed");
+    }
+    if (const auto* tasks = table["tasks"].as_array()) {
+        out.tasks.clear();
+        for (const auto& node : *tasks) {
+            const auto* task = node.as_table();
+            if (!task) return Fail("tasks: each entry must be a table");
+            const toml::node_view<const toml::node> t{task};
+            TaskConfig config;
+            config.code = TextOf(t["code"]);
+            if (config.code.empty()) return Fail("tasks: every task needs a code");
+            config.name = TextOf(t["name"]);
+            TS_TRY_ASSIGN(config.reward, (WholeOf<int>(t["reward"], "task reward", 0, 1'000'000)));
+            TS_TRY_ASSIGN(config.perDay, (WholeOf<int>(t["per_day"], "task per_day", 0, 1000)));
+            config.shareUrl = TextOf(t["share_url"]);
+            out.tasks.push_back(std::move(config));
+        }
+    }
+    if (const auto* demo = table["demo"].as_table()) {
+        const toml::node_view<const toml::node> d{demo};
+        out.demoAccount = TextOf(d["account"]);
+        out.demoPassword = TextOf(d["password"]);
+        if (!out.demoAccount.empty() && out.demoPassword.size() < 6) {
+            return Fail("demo.password: at least 6 characters");
+        }
+        TS_TRY_ASSIGN(out.demoDiamonds,
+                      (WholeOf<std::int64_t>(d["diamonds"], "demo.diamonds", 0, 1'000'000'000)));
+        TS_TRY_ASSIGN(out.demoMoney, MoneyOf(d["money"], "demo.money"));
+    }
+    return {};
+}
+
+#undef TS_TRY_ASSIGN
+
+Status ParseInto(std::string_view text, std::string_view sourceName, Economy& out) {
+    toml::table table;
+    try {
+        table = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& error) {
+        return Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
+                    std::string(error.description()));
+    }
+    return ReadTables(table, out);
+}
+
+}  // namespace
+
+const LevelConfig* Economy::Level(int number) const {
+    for (const auto& level : levels) {
+        if (level.number == number) return &level;
+    }
+    return nullptr;
+}
+
+const LevelConfig* Economy::NextLevel(int number) const {
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        if (levels[i].number == number) return &levels[i + 1];
+    }
+    return nullptr;
+}
+
+std::string_view DefaultEconomyText() {
+    return kDefaultEconomy;
+}
+
+Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sourceName) {
+    Economy economy;
+    if (auto status = ParseInto(kDefaultEconomy, "DefaultEconomy.toml", economy); !status)
+        return Fail(status.error());
+    if (!overrideToml.empty()) {
+        if (auto status = ParseInto(overrideToml, sourceName, economy); !status) return Fail(status.error());
+    }
+    return economy;
+}
+
+}  // namespace ts::server

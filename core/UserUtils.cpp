@@ -5,6 +5,7 @@
 
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
+#include "core/JsonHelper.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -48,6 +49,24 @@ bool UserUtils::IsLogin() {
 
 std::string UserUtils::GetToken() {
     return Prefs().GetString(ConstantField::Token, "");
+}
+
+void UserUtils::SaveLoginInfo(const LoginResultBean& infoData) {
+    PreferenceStore& prefs = Prefs();
+    prefs.SetString(ConstantField::UserInfo, JsonHelper::ToJson(infoData));
+    prefs.SetString(ConstantField::Token, infoData.Token);
+}
+
+std::optional<LoginResultBean> UserUtils::GetLoginInfo() {
+    if (!IsLogin()) return std::nullopt;
+    const std::string stored = Prefs().GetString(ConstantField::UserInfo, "");
+    if (stored.empty()) return std::nullopt;
+    Result<LoginResultBean> record = JsonHelper::FromJson<LoginResultBean>(stored);
+    if (!record) {
+        if (Log::DebugEnabled()) Log::Warning("The stored login record does not read: " + record.error());
+        return std::nullopt;
+    }
+    return std::move(*record);
 }
 
 void UserUtils::ClearLoginInfo(bool toLoginSence) {

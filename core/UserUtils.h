@@ -22,8 +22,12 @@
 // so each item shows at most once per local calendar day. Main thread only.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "records/account.h"
+#include "records/wallet.h"
 
 namespace ts {
 
@@ -33,6 +37,13 @@ public:
 
     static bool IsLogin();
     static std::string GetToken();
+
+    // Stores the login record as JSON under "UserInfo" and its token under "Token" (after every
+    // login, registration, social sign-in or verification).
+    static void SaveLoginInfo(const LoginResultBean& infoData);
+    // The stored login record while logged in; none when logged out, when no record is stored
+    // or when the stored text does not read as one.
+    static std::optional<LoginResultBean> GetLoginInfo();
 
     // Deletes the login ("UserInfo", "Token") and both shown-today marks, then loads the login
     // scene (toLoginSence) or the main scene, which shows its logged-out state. Every other
@@ -66,6 +77,9 @@ public:
 
     static std::string GetPasteText();
     static void SetPasteText(std::string_view text);
+
+    // The last balance received in this run (not stored), or none.
+    static inline std::optional<DiamondBalanceResultBean> diamondBalanceResultData;
 
     // How ClearLoginInfo loads a scene. By default the current engine's LoadScene (at the end
     // of the frame); the app sets its scene manager here, tests a recorder. Empty restores the default.

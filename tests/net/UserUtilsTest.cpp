@@ -7,6 +7,7 @@
 
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
+#include "core/JsonHelper.h"
 #include "core/PrefsKey.h"
 #include "core/UserUtils.h"
 #include "engine/core/Engine.h"
@@ -164,6 +165,34 @@ TEST_F(UserUtilsTest, WithoutALoaderTheEngineLoadsTheScene) {
     UserUtils::ClearLoginInfo(false);
     ASSERT_NE(engine.activeScene(), nullptr);
     EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
+}
+
+TEST_F(UserUtilsTest, TheLoginRecordIsStoredAsJsonWithItsToken) {
+    LoginResultBean user;
+    user.UserId = 42;
+    user.UserName = "amy";
+    user.Token = "tok-42";
+    user.CountryCode = "IN";
+    UserUtils::SaveLoginInfo(user);
+    EXPECT_TRUE(UserUtils::IsLogin());
+    EXPECT_EQ(platform_.prefs.GetString("Token"), "tok-42");
+    EXPECT_EQ(platform_.prefs.GetString("UserInfo"), JsonHelper::ToJson(user));
+    std::optional<LoginResultBean> read = UserUtils::GetLoginInfo();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->UserId, 42);
+    EXPECT_EQ(read->CountryCode, "IN");
+
+    // Keys in any letter case read back; a record without login, or one that does not read, is none.
+    platform_.prefs.SetString("UserInfo", R"({"userid":7,"USERNAME":"bo","Unknown":1})");
+    ASSERT_TRUE(UserUtils::GetLoginInfo());
+    EXPECT_EQ(UserUtils::GetLoginInfo()->UserName, "bo");
+    platform_.prefs.SetString("UserInfo", "{broken");
+    EXPECT_FALSE(UserUtils::GetLoginInfo());
+    platform_.prefs.DeleteKey("UserInfo");
+    EXPECT_FALSE(UserUtils::GetLoginInfo());
+    platform_.prefs.SetString("UserInfo", JsonHelper::ToJson(user));
+    platform_.prefs.SetString("Token", "");
+    EXPECT_FALSE(UserUtils::GetLoginInfo());
 }
 
 TEST_F(UserUtilsTest, DeviceAppAndClipboard) {

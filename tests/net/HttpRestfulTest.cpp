@@ -7,6 +7,7 @@
 #include "net/ApiCalls.h"
 #include "net/Base64.h"
 #include "net/HttpRestful.h"
+#include "net/PostTasks.h"
 #include "net/RequestSignature.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -268,6 +269,31 @@ TEST_F(HttpRestfulTest, AStoppedRequestNeverCallsBack) {
     StepFor(std::chrono::milliseconds(30));
     EXPECT_EQ(stopped.calls, 0);
     Api::StopPost(handle);  // stopping again, or after the end, does nothing
+}
+
+TEST_F(HttpRestfulTest, APageTableKeepsOneRequestPerPathAndStopsThemWithThePage) {
+    Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":9})"), "application/json", true});
+    Outcome<Sample> first, second, other, orphan;
+    {
+        PostTasks tasks;
+        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, first.Callback());
+        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, second.Callback());
+        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, other.Callback());
+        EXPECT_EQ(tasks.size(), 2u);
+        ASSERT_TRUE(
+            StepUntil([&] { return peer_.requests().size() >= 2; }));  // the stopped one may never go out
+        peer_.Release();
+        ASSERT_TRUE(StepUntil([&] { return second.calls == 1 && other.calls == 1; }));
+        EXPECT_EQ(second.payload.LevelNum, 9);
+        EXPECT_EQ(tasks.size(), 0u) << "finished requests leave the table";
+
+        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, orphan.Callback());
+        EXPECT_TRUE(tasks.IsRunning(Api::GetDiamondBalance));
+    }  // the page goes, and its request with it
+    StepFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(orphan.calls, 0);
+    EXPECT_EQ(HttpRestful::Instance().RunningCount(), 0u);
 }
 
 TEST_F(HttpRestfulTest, RequestsInFlightDieWithTheirScene) {

@@ -1,5 +1,6 @@
 #pragma once
-// Home page records: the day's level cards, the earning tasks, the daily gift and the ticker.
+// Home page records: the day's level cards, the earning tasks, the daily gift, the ticker,
+// notices, the ranking and the game card.
 
 #include <cstdint>
 #include <string>
@@ -74,6 +75,59 @@ struct UserPassLevelRecordItemBean {
 
     std::string GetLoopText() const { return Phone + Content; }
     TS_RECORD(UserPassLevelRecordItemBean, Phone, RewardAmount, BeginTime, BeginTimeSpan, Content, IsShow)
+};
+
+struct NoticeListReq : BaseReq {
+    int PageIndex = 1;
+    int PageSize = 3;
+    TS_RECORD_DERIVED(NoticeListReq, BaseReq, PageIndex, PageSize)
+};
+
+struct NoticeItemsItem {
+    int NoticeID = 0;
+    std::string NoticeTitle;
+    std::string NoticeContent;  // HTML fragment
+    std::string ReleaseTime;
+    std::int64_t ReleaseTimestamp = 0;
+    TS_RECORD(NoticeItemsItem, NoticeID, NoticeTitle, NoticeContent, ReleaseTime, ReleaseTimestamp)
+};
+
+struct TandleRankingEntity {
+    std::string CountryCode;
+    int TotalDegree = 0;  // passes today
+    Decimal TotalMoney;
+    Decimal Money;
+    int HighestRanking = 0;  // 1 = first
+    std::string CountryName;
+    std::string Icon;
+    TS_RECORD(TandleRankingEntity, CountryCode, TotalDegree, TotalMoney, Money, HighestRanking, CountryName,
+              Icon)
+};
+
+struct TandleRankingBean {
+    int RegionalRankings = 0;  // rank of the user's region; 0 or less: unranked
+    BasePageBean<TandleRankingEntity> TandleRankingListDto;
+    TS_RECORD(TandleRankingBean, RegionalRankings, TandleRankingListDto)
+};
+
+struct GameCardReq : BaseReq {
+    int appid = 0;
+    TS_RECORD_DERIVED(GameCardReq, BaseReq, appid)
+};
+
+struct GameCardDtoBean {
+    std::string DressUrl;
+    std::string Version;
+    std::string DownloadLink;
+    std::string CustomerServiceUrl;
+    std::string ShareUrl;
+    std::string UserName;
+    std::int64_t CreateTime = 0;
+    Decimal DiamondSale;
+    int CustomsNum = 0;
+    int Challenge = 0;  // plays today
+    TS_RECORD(GameCardDtoBean, DressUrl, Version, DownloadLink, CustomerServiceUrl, ShareUrl, UserName,
+              CreateTime, DiamondSale, CustomsNum, Challenge)
 };
 
 }  // namespace ts

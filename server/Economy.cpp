@@ -2,6 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <cstdio>
+#include <limits>
+
 namespace ts::server {
 namespace {
 
@@ -62,6 +65,8 @@ Status ReadTables(const toml::table& table, Economy& out) {
         out.contactMG = TextOf(e["contact_mg"]);
         out.contactMS = TextOf(e["contact_ms"]);
         out.allDoneMessage = TextOf(e["all_done_message"]);
+        TS_TRY_ASSIGN(out.dailyDiamonds,
+                      (WholeOf<std::int64_t>(e["daily_diamonds"], "economy.daily_diamonds", 0, 1'000'000)));
     }
     if (const auto* props = table["props"].as_table()) {
         const toml::node_view<const toml::node> p{props};
@@ -107,6 +112,77 @@ Status ReadTables(const toml::table& table, Economy& out) {
             out.tasks.push_back(std::move(config));
         }
     }
+    if (const auto* app = table["app"].as_table()) {
+        const toml::node_view<const toml::node> a{app};
+        out.app.version = TextOf(a["version"]);
+        out.app.minVersion = TextOf(a["min_version"]);
+        out.app.downloadLink = TextOf(a["download_link"]);
+        out.app.shareUrl = TextOf(a["share_url"]);
+        out.app.serviceTermsUrl = TextOf(a["service_terms_url"]);
+        out.app.privacyUrl = TextOf(a["privacy_url"]);
+        out.app.helpUrl = TextOf(a["help_url"]);
+        out.app.inviteCodePrefix = TextOf(a["invite_code_prefix"]);
+    }
+    if (const auto* countries = table["countries"].as_array()) {
+        out.countries.clear();
+        for (const auto& node : *countries) {
+            const auto* country = node.as_table();
+            if (!country) return Fail("countries: each entry must be a table");
+            const toml::node_view<const toml::node> c{country};
+            CountryConfig config;
+            config.code = TextOf(c["code"]);
+            if (config.code.empty() || config.code.size() > 3 ||
+                config.code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
+                return Fail("countries: a code is 2 or 3 capital letters, got '" + config.code + "'");
+            }
+            config.name = TextOf(c["name"]);
+            config.areaCode = TextOf(c["area_code"]);
+            config.currencySymbol = TextOf(c["currency_symbol"]);
+            config.flagVertical = c["flag_vertical"].value_or(false);
+            const auto* flag = c["flag"].as_array();
+            if (!flag || flag->size() != 3)
+                return Fail("country " + config.code + ": flag needs three colours");
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::string colour = (*flag)[i].value_or(std::string());
+                unsigned value = 0;
+                if (colour.size() != 7 || colour[0] != '#' ||
+                    std::sscanf(colour.c_str() + 1, "%6x", &value) != 1) {
+                    return Fail("country " + config.code + ": colours are written #RRGGBB");
+                }
+                config.flag[i] = value;
+            }
+            out.countries.push_back(std::move(config));
+        }
+    }
+    if (const auto* languages = table["languages"].as_array()) {
+        out.languages.clear();
+        for (const auto& node : *languages) {
+            const toml::node_view<const toml::node> l{node};
+            LanguageConfig config{TextOf(l["lang"]), TextOf(l["name"]), TextOf(l["first_letter"])};
+            if (config.lang.empty()) return Fail("languages: every language needs a lang code");
+            out.languages.push_back(std::move(config));
+        }
+    }
+    if (const auto* social = table["social"].as_array()) {
+        out.social.clear();
+        for (const auto& node : *social) {
+            const toml::node_view<const toml::node> p{node};
+            out.social.push_back(SocialConfig{TextOf(p["platform"]), TextOf(p["open"], "1")});
+        }
+    }
+    if (const auto* notices = table["notices"].as_array()) {
+        out.notices.clear();
+        for (const auto& node : *notices) {
+            const toml::node_view<const toml::node> n{node};
+            NoticeConfig config;
+            TS_TRY_ASSIGN(config.id, (WholeOf<int>(n["id"], "notice id", 0, 1'000'000'000)));
+            config.title = TextOf(n["title"]);
+            config.html = TextOf(n["html"]);
+            TS_TRY_ASSIGN(config.releaseMs,
+                          (WholeOf<std::int64_t>(n["release_ms"], "notice release_ms", 0, 32503680000000)));
+            out.notices.push_back(std::move(config));
+        }
+    }
     if (const auto* demo = table["demo"].as_table()) {
         const toml::node_view<const toml::node> d{demo};
         out.demoAccount = TextOf(d["account"]);
@@ -139,6 +215,13 @@ Status ParseInto(std::string_view text, std::string_view sourceName, Economy& ou
 const LevelConfig* Economy::Level(int number) const {
     for (const auto& level : levels) {
         if (level.number == number) return &level;
+    }
+    return nullptr;
+}
+
+const CountryConfig* Economy::Country(std::string_view code) const {
+    for (const auto& country : countries) {
+        if (country.code == code) return &country;
     }
     return nullptr;
 }

@@ -31,6 +31,44 @@ struct TaskConfig {
     std::string shareUrl;
 };
 
+struct CountryConfig {
+    std::string code;
+    std::string name;
+    std::string areaCode;
+    std::string currencySymbol;
+    std::uint32_t flag[3] = {0, 0, 0};  // stripe colours, 0xRRGGBB
+    bool flagVertical = false;
+};
+
+struct LanguageConfig {
+    std::string lang;
+    std::string name;
+    std::string firstLetter;
+};
+
+struct SocialConfig {
+    std::string platform;
+    std::string open;  // "1" or "0"
+};
+
+struct NoticeConfig {
+    int id = 0;
+    std::string title;
+    std::string html;
+    std::int64_t releaseMs = 0;
+};
+
+struct AppConfig {
+    std::string version;
+    std::string minVersion;
+    std::string downloadLink;
+    std::string shareUrl;
+    std::string serviceTermsUrl;
+    std::string privacyUrl;
+    std::string helpUrl;
+    std::string inviteCodePrefix;
+};
+
 struct Economy {
     std::uint64_t levelSeed = 0;
     std::int64_t startingDiamonds = 0;
@@ -40,6 +78,12 @@ struct Economy {
     std::string customerServiceUrl;
     std::string contactIM, contactTG, contactMG, contactMS;
     std::string allDoneMessage;
+    std::int64_t dailyDiamonds = 0;
+    AppConfig app;
+    std::vector<CountryConfig> countries;
+    std::vector<LanguageConfig> languages;
+    std::vector<SocialConfig> social;
+    std::vector<NoticeConfig> notices;
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     std::vector<TaskConfig> tasks;
@@ -49,6 +93,7 @@ struct Economy {
     Decimal demoMoney;
 
     const LevelConfig* Level(int number) const;
+    const CountryConfig* Country(std::string_view code) const;
     // The level after `number` in card order, or nullptr.
     const LevelConfig* NextLevel(int number) const;
 };

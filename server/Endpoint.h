@@ -42,6 +42,8 @@ enum class Msg {
     PassRejected,
     NotFound,
     BadPage,
+    DailyTaken,
+    DailyRemark,
 };
 
 std::string MessageText(Msg msg, bool chinese);
@@ -54,9 +56,11 @@ struct RequestContext {
     std::int64_t userId = 0;  // 0 when the request carries no valid session
     std::string device;       // the device identifier of the request
     bool chinese = false;     // the request's "Language" is Chinese
+    std::string language;     // the request's "Language" header
     std::int64_t nowMs = 0;
     std::int64_t day = 0;  // days since 1970-01-01 (UTC) of nowMs
     std::string today;     // the same day as YYYY-MM-DD
+    std::string baseUrl;   // "https://" + the request's host, for addresses of the server's own images
 
     std::string Text(Msg msg) const;
 };
@@ -109,6 +113,9 @@ Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::st
                                    std::string_view areaCode, std::int64_t nowMs);
 // The user of a session token, or 0 when the token is unknown, revoked or expired.
 Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int64_t nowMs);
+
+// A small PNG of a country's flag (three stripes).
+Result<std::string> DrawFlag(const CountryConfig& country);
 
 // The picture code GET: renders a new code for the device. PNG bytes.
 Result<std::string> IssuePictureCode(Database& db, const Economy& economy, const GameServerSettings& settings,

@@ -22,6 +22,18 @@ Reply HandleGetTandleTaskList(RequestContext&);
 Reply HandleGetTandleTaskData(RequestContext&);
 Reply HandleGetUserToBeWithdrawnCount(RequestContext&);
 Reply HandleGetUserPassLevelRecordPageList(RequestContext&);
+Reply HandleRegistCountry(RequestContext&);
+Reply HandleEnableLanguageList(RequestContext&);
+Reply HandleGetSocialPlatform(RequestContext&);
+Reply HandleGetAttribution(RequestContext&);
+Reply HandleGetInstanceAppInformation(RequestContext&);
+Reply HandleAppInstall(RequestContext&);
+Reply HandleGetGameCard(RequestContext&);
+Reply HandleGetNoticePageList(RequestContext&);
+Reply HandleGetUserToDayGiveRecord(RequestContext&);
+Reply HandleGetDiamondsDaily(RequestContext&);
+Reply HandleActivityCallback(RequestContext&);
+Reply HandleGetRankingListData(RequestContext&);
 
 namespace {
 
@@ -44,6 +56,18 @@ const Endpoint kEndpoints[] = {
     {Api::getTandleTaskData, kLogin, HandleGetTandleTaskData},
     {Api::GetUserToBeWithdrawnCount, kLogin, HandleGetUserToBeWithdrawnCount},
     {Api::GetUserPassLevelRecordPageList, kLogin, HandleGetUserPassLevelRecordPageList},
+    {Api::RegistCountry, kOpen, HandleRegistCountry},
+    {Api::EnableLanguageList, kOpen, HandleEnableLanguageList},
+    {Api::GetSocialPlatform, kOpen, HandleGetSocialPlatform},
+    {Api::GetAttribution, kOpen, HandleGetAttribution},
+    {Api::GetInstanceAppInformation, kOpen, HandleGetInstanceAppInformation},
+    {Api::AppInstall, kOpen, HandleAppInstall},
+    {Api::GetGameCard, kLogin, HandleGetGameCard},
+    {Api::GetNoticePageList, kLogin, HandleGetNoticePageList},
+    {Api::GetUserToDayGiveRecord, kLogin, HandleGetUserToDayGiveRecord},
+    {Api::GetDiamondsDaily, kLogin, HandleGetDiamondsDaily},
+    {Api::ActivityCallback, kLogin, HandleActivityCallback},
+    {Api::GetRankingListData, kLogin, HandleGetRankingListData},
 };
 
 }  // namespace

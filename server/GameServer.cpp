@@ -14,6 +14,8 @@
 namespace ts::server {
 namespace {
 
+constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
+
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -55,8 +57,6 @@ std::string Envelope(int code, std::string_view msg, const std::optional<std::st
 }
 
 }  // namespace
-
-std::string MessageText(Msg msg, bool chinese);
 
 GameServer::GameServer(GameServerSettings settings, Economy economy)
     : settings_(std::move(settings)), economy_(std::move(economy)) {}
@@ -143,7 +143,14 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         Transaction tx(**db);
         if (!tx.Began()) return fail(kBusy, Msg::Busy);
 
-        RequestContext ctx{**db, economy_, settings_, *body, 0, {}, false, 0, 0, {}};
+        RequestContext ctx{**db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
+        ctx.language = request.Header("language").substr(0, 16);
+        const std::string& host = request.Header("host");
+        if (!host.empty() && host.size() < 256 &&
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
+                std::string::npos) {
+            ctx.baseUrl = "https://" + host;
+        }
         ctx.chinese = chinese;
         ctx.nowMs = now;
         ctx.day = DayOf(now);
@@ -191,6 +198,19 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     };
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
+        if (path.rfind(kFlagPath, 0) == 0) {
+            // "/api/v1/tool/flag/GB.png"
+            const std::string file = path.substr(kFlagPath.size());
+            const CountryConfig* country = file.size() > 4 && file.substr(file.size() - 4) == ".png"
+                                               ? economy_.Country(file.substr(0, file.size() - 4))
+                                               : nullptr;
+            if (!country) return plain(404, "not found");
+            auto png = DrawFlag(*country);
+            if (!png) return plain(500, "internal error");
+            answer.contentType = "image/png";
+            answer.body = std::move(*png);
+            return answer;
+        }
         if (path != "/api/v1/tool/ValidationImg") return plain(404, "not found");
         // The Authorization value stands unescaped in the query (Base64 with "+" and "="), so the
         // raw request target is read rather than the decoded parameters.

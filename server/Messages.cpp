@@ -59,6 +59,11 @@ std::string MessageText(Msg msg, bool chinese) {
             return pick({"Not found.", "记录不存在。"});
         case Msg::BadPage:
             return pick({"PageIndex and PageSize must be from 1 to 100.", "页码和每页条数须为 1 到 100。"});
+        case Msg::DailyTaken:
+            return pick({"Today's bonus is already collected.", "今日奖励已领取。"});
+        case Msg::DailyRemark:
+            return pick({"Your daily bonus of diamonds is ready. Collect it now!",
+                         "每日钻石奖励已就绪，快来领取吧！"});
     }
     return "";
 }

@@ -68,6 +68,33 @@ Result<std::string> DrawCode(const std::string& code) {
 
 }  // namespace
 
+Result<std::string> DrawFlag(const CountryConfig& country) {
+    constexpr int kFlagWidth = 60;
+    constexpr int kFlagHeight = 40;
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kFlagWidth, kFlagHeight), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return Fail("cannot make the image surface");
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t c = country.flag[i];
+        cairo_set_source_rgb(cr.get(), ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                             (c & 0xFF) / 255.0);
+        if (country.flagVertical) {
+            cairo_rectangle(cr.get(), i * kFlagWidth / 3.0, 0, kFlagWidth / 3.0 + 1, kFlagHeight);
+        } else {
+            cairo_rectangle(cr.get(), 0, i * kFlagHeight / 3.0, kFlagWidth, kFlagHeight / 3.0 + 1);
+        }
+        cairo_fill(cr.get());
+    }
+    cairo_surface_flush(surface.get());
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS) {
+        return Fail("cannot write the PNG");
+    }
+    return png;
+}
+
 Result<std::string> IssuePictureCode(Database& db, const Economy& economy, const GameServerSettings& settings,
                                      std::string_view device, std::int64_t nowMs) {
     const std::string code = settings.fixedPictureCode ? *settings.fixedPictureCode : NewNumericCode(4);

@@ -156,6 +156,14 @@ void UserUtils::SetPasteText(std::string_view text) {
     Platform::Current().Clipboard().SetText(text);
 }
 
+void UserUtils::SetAppInformationResp(AppInformationResp data) {
+    appInformation = std::move(data);
+}
+
+const std::optional<AppInformationResp>& UserUtils::GetAppInformation() {
+    return appInformation;
+}
+
 void UserUtils::SetSceneLoader(SceneLoader loader) {
     Loader() = std::move(loader);
 }

@@ -78,6 +78,9 @@ public:
     static std::string GetPasteText();
     static void SetPasteText(std::string_view text);
 
+    // The app information received at start-up, for this run (not stored); none before it came.
+    static void SetAppInformationResp(AppInformationResp data);
+    static const std::optional<AppInformationResp>& GetAppInformation();
     // The last balance received in this run (not stored), or none.
     static inline std::optional<DiamondBalanceResultBean> diamondBalanceResultData;
 
@@ -87,6 +90,7 @@ public:
     static void SetSceneLoader(SceneLoader loader);
 
 private:
+    static inline std::optional<AppInformationResp> appInformation;
     static bool MayShowToday(std::string_view key);
 };
 

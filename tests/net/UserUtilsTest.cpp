@@ -195,6 +195,17 @@ TEST_F(UserUtilsTest, TheLoginRecordIsStoredAsJsonWithItsToken) {
     EXPECT_FALSE(UserUtils::GetLoginInfo());
 }
 
+TEST_F(UserUtilsTest, ServerAnswersOfTheRunStayInMemoryOnly) {
+    EXPECT_FALSE(UserUtils::GetAppInformation());
+    EXPECT_FALSE(UserUtils::diamondBalanceResultData);
+    UserUtils::SetAppInformationResp(AppInformationResp{});
+    UserUtils::diamondBalanceResultData = DiamondBalanceResultBean{.DiamondBalance = 30};
+    EXPECT_TRUE(UserUtils::GetAppInformation());
+    EXPECT_EQ(UserUtils::diamondBalanceResultData->DiamondBalance, 30);
+    EXPECT_TRUE(platform_.prefs.values().empty());
+    UserUtils::diamondBalanceResultData.reset();
+}
+
 TEST_F(UserUtilsTest, DeviceAppAndClipboard) {
     EXPECT_EQ(UserUtils::GetIMEI(), platform_.device.DeviceId());
     EXPECT_FALSE(UserUtils::GetAppVersionName().empty());

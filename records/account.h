@@ -1,0 +1,183 @@
+#pragma once
+// Account records: login, registration, the logged-in user, countries, languages, social
+// platforms and the app information.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Decimal.h"
+#include "core/JsonRecord.h"
+#include "records/base.h"
+
+namespace ts {
+
+struct LoginReq : BaseReq {
+    std::string Language = "cn-zh";
+    std::string Account;  // area code + phone number, or the e-mail address
+    std::string Password;
+    std::string AccountType = "Phone";  // "Phone" or "Email"
+    TS_RECORD_DERIVED(LoginReq, BaseReq, Language, Account, Password, AccountType)
+};
+
+struct RegisterReq : BaseReq {
+    std::string UserName;
+    std::string RegisterType;  // "Phone", "Email" or "Other"
+    std::string PassWord;
+    std::string InviteCode;
+    std::string PasteText;
+    bool IsAutoLogin = true;
+    int AppID = 0;
+    std::string Code;  // the picture code as typed
+    std::string CountryAreaCode;
+    std::string CountryCode;
+    TS_RECORD_DERIVED(RegisterReq, BaseReq, UserName, RegisterType, PassWord, InviteCode, PasteText,
+                      IsAutoLogin, AppID, Code, CountryAreaCode, CountryCode)
+};
+
+struct LoginResultBean {
+    std::int64_t UserId = 0;
+    std::string UserName;
+    int Login = 0;
+    std::string CurrencySymbol;
+    std::string Token;
+    std::string MobilePhone;
+    std::string Email;
+    std::string Code;
+    std::int64_t MemberId = 0;
+    std::string Avatar;
+    std::string ContactIM;
+    std::string CustomerServiceUrl;
+    int IsBindGoogleCheck = 0;
+    int IsSetPassWord = 0;
+    std::string TransactionPwd;
+    std::string CountryAreaCode;
+    std::string CountryCode;
+    std::string DocumenCode;
+    std::string CreateTime;
+    std::string SocialPlatformType;
+    int Timezone = 0;
+    TS_RECORD(LoginResultBean, UserId, UserName, Login, CurrencySymbol, Token, MobilePhone, Email, Code,
+              MemberId, Avatar, ContactIM, CustomerServiceUrl, IsBindGoogleCheck, IsSetPassWord,
+              TransactionPwd, CountryAreaCode, CountryCode, DocumenCode, CreateTime, SocialPlatformType,
+              Timezone)
+};
+
+// A country of the registration and pay country lists.
+struct RegisterCountryBean {
+    std::string Icon;  // flag image URL; may be empty
+    std::string CountryName;
+    std::string CountryCode;
+    std::string CountryAreaCode;  // without "+"
+    int Sort = 0;
+    std::string CurrencySymbol;
+    TS_RECORD(RegisterCountryBean, Icon, CountryName, CountryCode, CountryAreaCode, Sort, CurrencySymbol)
+};
+
+struct EnableLanguageBean {
+    std::string Lang;  // e.g. "en-GB"
+    std::string LangShowName;
+    std::string FirstLetter;
+    int Sort = 0;
+    TS_RECORD(EnableLanguageBean, Lang, LangShowName, FirstLetter, Sort)
+};
+
+// The two forms of the social platform list share their members.
+struct SocialPlatformBean {
+    std::string PlatformName;  // "google", "facebook" or "apple"
+    std::string IsOpen;        // "1" when offered
+    std::string IsVerifyUser;
+    int Sort = 0;
+    std::string AppId;
+    std::string AppSecret;
+    std::string Client;
+    TS_RECORD(SocialPlatformBean, PlatformName, IsOpen, IsVerifyUser, Sort, AppId, AppSecret, Client)
+};
+
+struct SocialPlatformListBean : SocialPlatformBean {
+    bool thisBtnIsOpen() const { return IsOpen == "1"; }
+    TS_RECORD_DERIVED(SocialPlatformListBean, SocialPlatformBean)
+};
+
+struct AttributionDataBean {
+    std::string CountryCode;
+    std::string CountryName;
+    std::string CountryAreaCode;
+    std::string Icon;
+    std::string IsEnable;
+    int Sort = 0;
+    std::int64_t ModifyUserId = 0;
+    std::string ModifyTime;
+    int TimeZone = 0;
+    std::string CurrencySymbol;
+    std::string CountryCNName;
+    std::int64_t Id = 0;
+    TS_RECORD(AttributionDataBean, CountryCode, CountryName, CountryAreaCode, Icon, IsEnable, Sort,
+              ModifyUserId, ModifyTime, TimeZone, CurrencySymbol, CountryCNName, Id)
+};
+
+struct AppInformationReq : BaseReq {
+    std::string Version;
+    std::string ClientType = "android";
+    std::string Imei;
+    int AppID = 0;
+    int IsFirstInstall = 0;
+    std::string PasteText;
+    std::int64_t UserId = 0;
+    TS_RECORD_DERIVED(AppInformationReq, BaseReq, Version, ClientType, Imei, AppID, IsFirstInstall, PasteText,
+                      UserId)
+};
+
+struct DividedIntoConfig {
+    Decimal RankRate1, RankRate2, RankRate3, RankRate4, RankRate5, BettorsRate, ParentRate, PlatformRate;
+    TS_RECORD(DividedIntoConfig, RankRate1, RankRate2, RankRate3, RankRate4, RankRate5, BettorsRate,
+              ParentRate, PlatformRate)
+};
+
+struct FastLoginListItem {
+    std::string AppId;
+    std::string PlatformName;
+    std::string IsOpen;
+    TS_RECORD(FastLoginListItem, AppId, PlatformName, IsOpen)
+};
+
+struct AppInformationResp {
+    bool IsOpenRechargeReward = false;
+    int IsNew = 0;
+    std::string Version;            // latest version
+    std::string VersionMinAndroid;  // lowest version that may still run
+    std::string DownloadLink;
+    std::string ServiceTermsUrl;
+    std::string PlatformIntroductionUrl;
+    std::string CustomerServiceUrl;
+    std::string HelpManualUrl;
+    std::string AnnouncementUrl;
+    std::vector<std::string> SocketList;
+    ts::DividedIntoConfig DividedIntoConfig;
+    std::string InviteCodePrefix;  // prefixes separated by ","
+    int MaxOrderNumber = 0;
+    std::string RiskComplianceUrl;
+    std::string PrivacyStatementUrl;
+    Decimal ExperienceGold;
+    int IsReceive = 0;
+    int IsGiveAwayExpire = 0;
+    int ReceiveDays = 0;
+    int ExperienceDays = 0;
+    std::vector<FastLoginListItem> FastLoginList;
+    std::string MiningStrategyUrl;
+    TS_RECORD(AppInformationResp, IsOpenRechargeReward, IsNew, Version, VersionMinAndroid, DownloadLink,
+              ServiceTermsUrl, PlatformIntroductionUrl, CustomerServiceUrl, HelpManualUrl, AnnouncementUrl,
+              SocketList, DividedIntoConfig, InviteCodePrefix, MaxOrderNumber, RiskComplianceUrl,
+              PrivacyStatementUrl, ExperienceGold, IsReceive, IsGiveAwayExpire, ReceiveDays, ExperienceDays,
+              FastLoginList, MiningStrategyUrl)
+};
+
+struct AppInstallReq : BaseReq {
+    int Appid = 0;
+    std::string Imei;
+    int IsFirstInstall = 0;
+    std::string PasteText;
+    TS_RECORD_DERIVED(AppInstallReq, BaseReq, Appid, Imei, IsFirstInstall, PasteText)
+};
+
+}  // namespace ts

@@ -1,0 +1,208 @@
+// Accounts: registration with a picture code, login, sessions.
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "records/account.h"
+#include "server/Credentials.h"
+#include "server/Endpoint.h"
+#include "server/Ledger.h"
+
+namespace ts::server {
+namespace {
+
+constexpr std::size_t kMaxAccount = 64;
+constexpr std::size_t kMinPassword = 6;
+constexpr std::size_t kMaxPassword = 64;
+
+std::string TimeText(std::int64_t ms) {
+    using namespace std::chrono;
+    const auto tp = sys_time<milliseconds>{milliseconds{ms}};
+    const auto dayPoint = floor<days>(tp);
+    const year_month_day ymd{dayPoint};
+    const hh_mm_ss hms{floor<seconds>(tp - dayPoint)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04d %02d:%02d:%02d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    return text;
+}
+
+Result<std::string> NewSession(RequestContext& ctx, std::int64_t userId) {
+    // One device at a time: a new login ends the account's earlier sessions.
+    auto revoke = ctx.db.Prepare("UPDATE sessions SET revoked = 1 WHERE user_id = ? AND revoked = 0");
+    if (!revoke) return Fail(revoke.error());
+    if (auto status = revoke->BindAll(userId).Run(); !status) return Fail(status.error());
+    std::string token = NewToken();
+    auto insert = ctx.db.Prepare(
+        "INSERT INTO sessions (token_hash, user_id, created_at, expires_at) VALUES (?, ?, ?, ?)");
+    if (!insert) return Fail(insert.error());
+    const std::int64_t expires = ctx.nowMs + static_cast<std::int64_t>(ctx.settings.sessionDays) * 86'400'000;
+    if (auto status = insert->BindAll(HashSecret(token), userId, ctx.nowMs, expires).Run(); !status) {
+        return Fail(status.error());
+    }
+    return token;
+}
+
+Result<LoginResultBean> LoginResult(RequestContext& ctx, std::int64_t userId, std::string token) {
+    auto stmt = ctx.db.Prepare(
+        "SELECT account, country_code, area_code, invite_code, created_at FROM users WHERE id = ?");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(userId);
+    if (!stmt->Step()) return Fail("user " + std::to_string(userId) + " vanished");
+    LoginResultBean bean;
+    bean.UserId = userId;
+    bean.MemberId = userId;
+    bean.UserName = stmt->Text(0);
+    if (bean.UserName.find('@') != std::string::npos) {
+        bean.Email = bean.UserName;
+    } else {
+        bean.MobilePhone = bean.UserName;
+    }
+    bean.CountryCode = stmt->Text(1);
+    bean.CountryAreaCode = stmt->Text(2);
+    bean.Code = stmt->Text(3);
+    bean.CreateTime = TimeText(stmt->Int(4));
+    bean.Login = 1;
+    bean.Token = std::move(token);
+    bean.CurrencySymbol = ctx.economy.currencySymbol;
+    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
+    bean.ContactIM = ctx.economy.contactIM;
+    bean.IsSetPassWord = 1;
+    return bean;
+}
+
+Reply Internal(const RequestContext& ctx, const std::string& error) {
+    Log::Error("account: " + error);
+    return Failed(ctx, kInternal, Msg::Internal);
+}
+
+// Takes the device's latest open picture code; every attempt uses it up, right or wrong.
+Result<bool> TakePictureCode(RequestContext& ctx, std::string_view typed) {
+    auto find = ctx.db.Prepare(
+        "SELECT code_hash FROM picture_codes WHERE device = ? AND used = 0 AND expires_at > ? "
+        "ORDER BY id DESC LIMIT 1");
+    if (!find) return Fail(find.error());
+    find->BindAll(ctx.device, ctx.nowMs);
+    if (!find->Step()) return false;
+    const std::string stored = find->Text(0);
+    auto use = ctx.db.Prepare("UPDATE picture_codes SET used = 1 WHERE device = ? AND used = 0");
+    if (!use) return Fail(use.error());
+    if (auto status = use->BindAll(ctx.device).Run(); !status) return Fail(status.error());
+    return SecretsEqual(HashSecret(typed), stored);
+}
+
+}  // namespace
+
+Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int64_t nowMs) {
+    if (token.size() > 256) return std::int64_t{0};
+    auto stmt =
+        db.Prepare("SELECT user_id FROM sessions WHERE token_hash = ? AND revoked = 0 AND expires_at > ?");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(HashSecret(token), nowMs);
+    if (!stmt->Step()) {
+        if (!stmt->Error().empty()) return Fail(stmt->Error());
+        return std::int64_t{0};
+    }
+    return stmt->Int(0);
+}
+
+Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::string_view account,
+                                   std::string_view password, std::string_view countryCode,
+                                   std::string_view areaCode, std::int64_t nowMs) {
+    auto hash = HashPassword(password);
+    if (!hash) return Fail(hash.error());
+    auto insert = db.Prepare(
+        "INSERT INTO users (account, password_hash, nickname, country_code, area_code, invite_code, "
+        "created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    if (!insert) return Fail(insert.error());
+    const std::string invite = NewNumericCode(8);
+    if (auto status = insert->BindAll(account, *hash, account, countryCode, areaCode, invite, nowMs).Run();
+        !status) {
+        return Fail(status.error());
+    }
+    const std::int64_t userId = db.LastInsertId();
+    auto balance = db.Prepare("INSERT INTO balances (user_id, diamonds, money) VALUES (?, 0, '0')");
+    if (!balance) return Fail(balance.error());
+    if (auto status = balance->BindAll(userId).Run(); !status) return Fail(status.error());
+    if (economy.startingDiamonds > 0) {
+        auto booked = BookDiamonds(db, userId, economy.startingDiamonds, "gift", "signup:diamonds", nowMs);
+        if (!booked) return Fail(booked.error());
+    }
+    if (!economy.startingMoney.IsZero()) {
+        auto booked = BookMoney(db, userId, economy.startingMoney, "gift", "signup:money", nowMs);
+        if (!booked) return Fail(booked.error());
+    }
+    return userId;
+}
+
+Reply HandleLogin(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"Account", "Password"}); !status)
+        return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<LoginReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->Account.empty() || req->Account.size() > kMaxAccount)
+        return Failed(ctx, kBadRequest, Msg::BadAccount);
+    if (req->Password.size() > kMaxPassword) return Failed(ctx, kRefused, Msg::WrongPassword);
+
+    auto find = ctx.db.Prepare("SELECT id, password_hash FROM users WHERE account = ?");
+    if (!find) return Internal(ctx, find.error());
+    find->BindAll(req->Account);
+    if (!find->Step()) {
+        // The same work as a real check, so a wrong account answers as slowly as a wrong password.
+        (void)VerifyPassword(req->Password,
+                             "$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$"
+                             "9sTbSlTio3Biev89thdrlKKiCaYsjjYVJxGAL3swxpQ");
+        return Failed(ctx, kRefused, Msg::WrongPassword);
+    }
+    const std::int64_t userId = find->Int(0);
+    if (!VerifyPassword(req->Password, find->Text(1))) return Failed(ctx, kRefused, Msg::WrongPassword);
+    auto token = NewSession(ctx, userId);
+    if (!token) return Internal(ctx, token.error());
+    auto bean = LoginResult(ctx, userId, std::move(*token));
+    if (!bean) return Internal(ctx, bean.error());
+    return Ok(ctx, *bean);
+}
+
+Reply HandleRegistere(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"UserName", "PassWord", "Code"}); !status) {
+        return Failed(kBadRequest, status.error());
+    }
+    auto req = ReadRequest<RegisterReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->UserName.empty() || req->UserName.size() > kMaxAccount)
+        return Failed(ctx, kBadRequest, Msg::BadAccount);
+    if (req->PassWord.size() < kMinPassword || req->PassWord.size() > kMaxPassword) {
+        return Failed(ctx, kBadRequest, Msg::BadPassword);
+    }
+    if (req->CountryCode.size() > 8 || req->CountryAreaCode.size() > 8)
+        return Failed(ctx, kBadRequest, Msg::BadAccount);
+    auto codeOk = TakePictureCode(ctx, req->Code);
+    if (!codeOk) return Internal(ctx, codeOk.error());
+    if (!*codeOk) {
+        Reply reply = Failed(ctx, kRefused, Msg::BadPictureCode);
+        reply.commit = true;  // the code is used up
+        return reply;
+    }
+    auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
+    if (!taken) return Internal(ctx, taken.error());
+    taken->BindAll(req->UserName);
+    if (taken->Step()) {
+        Reply reply = Failed(ctx, kRefused, Msg::AccountTaken);
+        reply.commit = true;
+        return reply;
+    }
+    auto user = CreateAccount(ctx.db, ctx.economy, req->UserName, req->PassWord, req->CountryCode,
+                              req->CountryAreaCode, ctx.nowMs);
+    if (!user) return Internal(ctx, user.error());
+    auto token = NewSession(ctx, *user);
+    if (!token) return Internal(ctx, token.error());
+    auto bean = LoginResult(ctx, *user, std::move(*token));
+    if (!bean) return Internal(ctx, bean.error());
+    return Ok(ctx, *bean);
+}
+
+}  // namespace ts::server

@@ -1,0 +1,142 @@
+#include "server/Database.h"
+
+namespace ts::server {
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_.get(), index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    sqlite3_bind_double(stmt_.get(), index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+    sqlite3_bind_text(stmt_.get(), index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    sqlite3_bind_null(stmt_.get(), index);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, const SqlValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>) {
+                BindNull(index);
+            } else {
+                Bind(index, v);
+            }
+        },
+        value);
+    return *this;
+}
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+Status Statement::Run() {
+    error_.clear();
+    while (Step()) {
+    }
+    if (!error_.empty()) return Fail(error_);
+    return {};
+}
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
+}
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_.get(), column);
+}
+double Statement::Double(int column) const {
+    return sqlite3_column_double(stmt_.get(), column);
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt_.get(), column);
+    const int size = sqlite3_column_bytes(stmt_.get(), column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
+std::optional<std::string> Statement::OptionalText(int column) const {
+    if (IsNull(column)) return std::nullopt;
+    return Text(column);
+}
+
+void Statement::Reset() {
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+    error_.clear();
+}
+
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
+        sqlite3_close(handle);
+        return Fail("cannot open database " + path + ": " + message);
+    }
+    std::unique_ptr<Database> db(new Database(handle));
+    sqlite3_busy_timeout(handle, 5000);
+    if (auto status =
+            db->ExecScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
+        !status) {
+        return Fail("cannot configure database " + path + ": " + status.error());
+    }
+    return db;
+}
+
+Database::~Database() {
+    sqlite3_close(db_);
+}
+
+Result<Statement> Database::Prepare(std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        return Fail(std::string("cannot prepare statement: ") + sqlite3_errmsg(db_));
+    }
+    return Statement(db_, stmt);
+}
+
+Status Database::ExecScript(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        return Fail(text);
+    }
+    return {};
+}
+
+std::int64_t Database::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+int Database::Changes() const {
+    return sqlite3_changes(db_);
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    began_ = db_.ExecScript("BEGIN IMMEDIATE").ok();
+}
+
+Transaction::~Transaction() {
+    if (began_ && !done_) (void)db_.ExecScript("ROLLBACK");
+}
+
+Status Transaction::Commit() {
+    if (!began_) return Fail("transaction did not begin");
+    if (auto status = db_.ExecScript("COMMIT"); !status) return status;  // the destructor rolls back
+    done_ = true;
+    return {};
+}
+
+}  // namespace ts::server

@@ -1,0 +1,250 @@
+#include "server/Economy.h"
+
+#include <toml++/toml.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace ts::server {
+namespace {
+
+constexpr std::string_view kDefaultEconomy =
+#include "DefaultEconomy.inc"
+    ;
+
+Result<Decimal> MoneyOf(const toml::node_view<const toml::node>& node, std::string_view what) {
+    if (auto text = node.value<std::string>()) {
+        auto value = Decimal::Parse(*text);
+        if (!value) return Fail(std::string(what) + ": " + value.error());
+        if (value->IsNegative()) return Fail(std::string(what) + ": an amount may not be negative");
+        return *value;
+    }
+    if (auto whole = node.value<std::int64_t>()) {
+        if (*whole < 0) return Fail(std::string(what) + ": an amount may not be negative");
+        return Decimal(*whole);
+    }
+    return Fail(std::string(what) + ": expected an amount as text, e.g. \"1.50\"");
+}
+
+template <typename T>
+Result<T> WholeOf(const toml::node_view<const toml::node>& node, std::string_view what, T low, T high) {
+    auto value = node.value<std::int64_t>();
+    if (!value || *value < static_cast<std::int64_t>(low) || *value > static_cast<std::int64_t>(high)) {
+        return Fail(std::string(what) + ": expected a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+    }
+    return static_cast<T>(*value);
+}
+
+std::string TextOf(const toml::node_view<const toml::node>& node, std::string fallback = {}) {
+    return node.value<std::string>().value_or(std::move(fallback));
+}
+
+#define TS_TRY_ASSIGN(target, expr)               \
+    do {                                          \
+        auto _value = (expr);                     \
+        if (!_value) return Fail(_value.error()); \
+        target = *_value;                         \
+    } while (0)
+
+Status ReadTables(const toml::table& table, Economy& out) {
+    if (const auto* economy = table["economy"].as_table()) {
+        const toml::node_view<const toml::node> e{economy};
+        TS_TRY_ASSIGN(out.levelSeed, (WholeOf<std::uint64_t>(e["level_seed"], "economy.level_seed", 0,
+                                                             std::numeric_limits<std::int64_t>::max())));
+        TS_TRY_ASSIGN(
+            out.startingDiamonds,
+            (WholeOf<std::int64_t>(e["starting_diamonds"], "economy.starting_diamonds", 0, 1'000'000'000)));
+        TS_TRY_ASSIGN(out.startingMoney, MoneyOf(e["starting_money"], "economy.starting_money"));
+        TS_TRY_ASSIGN(out.pictureCodeMinutes,
+                      (WholeOf<int>(e["picture_code_minutes"], "economy.picture_code_minutes", 1, 60)));
+        out.currencySymbol = TextOf(e["currency_symbol"], "$");
+        out.customerServiceUrl = TextOf(e["customer_service_url"]);
+        out.contactIM = TextOf(e["contact_im"]);
+        out.contactTG = TextOf(e["contact_tg"]);
+        out.contactMG = TextOf(e["contact_mg"]);
+        out.contactMS = TextOf(e["contact_ms"]);
+        out.allDoneMessage = TextOf(e["all_done_message"]);
+        TS_TRY_ASSIGN(out.dailyDiamonds,
+                      (WholeOf<std::int64_t>(e["daily_diamonds"], "economy.daily_diamonds", 0, 1'000'000)));
+    }
+    if (const auto* props = table["props"].as_table()) {
+        const toml::node_view<const toml::node> p{props};
+        const char* names[] = {"", "move_out", "undo", "shuffle", "revive"};
+        for (int type = 1; type <= 4; ++type) {
+            TS_TRY_ASSIGN(out.propUses[type],
+                          (WholeOf<int>(p[names[type]], std::string("props.") + names[type], 0, 1000)));
+        }
+    }
+    if (const auto* levels = table["levels"].as_array()) {
+        out.levels.clear();
+        for (const auto& node : *levels) {
+            const auto* level = node.as_table();
+            if (!level) return Fail("levels: each entry must be a table");
+            const toml::node_view<const toml::node> l{level};
+            LevelConfig config;
+            TS_TRY_ASSIGN(config.number, (WholeOf<int>(l["number"], "levels.number", 1, 100000)));
+            const std::string where = "level " + std::to_string(config.number);
+            TS_TRY_ASSIGN(config.stake, MoneyOf(l["stake"], where + " stake"));
+            TS_TRY_ASSIGN(config.reward, MoneyOf(l["reward"], where + " reward"));
+            TS_TRY_ASSIGN(config.passRate, MoneyOf(l["pass_rate"], where + " pass_rate"));
+            TS_TRY_ASSIGN(config.propPrice,
+                          (WholeOf<std::int64_t>(l["prop_price"], where + " prop_price", 0, 1'000'000)));
+            TS_TRY_ASSIGN(config.type, (WholeOf<int>(l["type"], where + " type", 0, 1)));
+            if (out.Level(config.number)) return Fail(where + " is listed twice");
+            out.levels.push_back(config);
+        }
+        if (out.levels.empty()) return Fail("levels: at least one level is needed");
+    }
+    if (const auto* tasks = table["tasks"].as_array()) {
+        out.tasks.clear();
+        for (const auto& node : *tasks) {
+            const auto* task = node.as_table();
+            if (!task) return Fail("tasks: each entry must be a table");
+            const toml::node_view<const toml::node> t{task};
+            TaskConfig config;
+            config.code = TextOf(t["code"]);
+            if (config.code.empty()) return Fail("tasks: every task needs a code");
+            config.name = TextOf(t["name"]);
+            TS_TRY_ASSIGN(config.reward, (WholeOf<int>(t["reward"], "task reward", 0, 1'000'000)));
+            TS_TRY_ASSIGN(config.perDay, (WholeOf<int>(t["per_day"], "task per_day", 0, 1000)));
+            config.shareUrl = TextOf(t["share_url"]);
+            out.tasks.push_back(std::move(config));
+        }
+    }
+    if (const auto* app = table["app"].as_table()) {
+        const toml::node_view<const toml::node> a{app};
+        out.app.version = TextOf(a["version"]);
+        out.app.minVersion = TextOf(a["min_version"]);
+        out.app.downloadLink = TextOf(a["download_link"]);
+        out.app.shareUrl = TextOf(a["share_url"]);
+        out.app.serviceTermsUrl = TextOf(a["service_terms_url"]);
+        out.app.privacyUrl = TextOf(a["privacy_url"]);
+        out.app.helpUrl = TextOf(a["help_url"]);
+        out.app.inviteCodePrefix = TextOf(a["invite_code_prefix"]);
+    }
+    if (const auto* countries = table["countries"].as_array()) {
+        out.countries.clear();
+        for (const auto& node : *countries) {
+            const auto* country = node.as_table();
+            if (!country) return Fail("countries: each entry must be a table");
+            const toml::node_view<const toml::node> c{country};
+            CountryConfig config;
+            config.code = TextOf(c["code"]);
+            if (config.code.empty() || config.code.size() > 3 ||
+                config.code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
+                return Fail("countries: a code is 2 or 3 capital letters, got '" + config.code + "'");
+            }
+            config.name = TextOf(c["name"]);
+            config.areaCode = TextOf(c["area_code"]);
+            config.currencySymbol = TextOf(c["currency_symbol"]);
+            config.flagVertical = c["flag_vertical"].value_or(false);
+            const auto* flag = c["flag"].as_array();
+            if (!flag || flag->size() != 3)
+                return Fail("country " + config.code + ": flag needs three colours");
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::string colour = (*flag)[i].value_or(std::string());
+                unsigned value = 0;
+                if (colour.size() != 7 || colour[0] != '#' ||
+                    std::sscanf(colour.c_str() + 1, "%6x", &value) != 1) {
+                    return Fail("country " + config.code + ": colours are written #RRGGBB");
+                }
+                config.flag[i] = value;
+            }
+            out.countries.push_back(std::move(config));
+        }
+    }
+    if (const auto* languages = table["languages"].as_array()) {
+        out.languages.clear();
+        for (const auto& node : *languages) {
+            const toml::node_view<const toml::node> l{node};
+            LanguageConfig config{TextOf(l["lang"]), TextOf(l["name"]), TextOf(l["first_letter"])};
+            if (config.lang.empty()) return Fail("languages: every language needs a lang code");
+            out.languages.push_back(std::move(config));
+        }
+    }
+    if (const auto* social = table["social"].as_array()) {
+        out.social.clear();
+        for (const auto& node : *social) {
+            const toml::node_view<const toml::node> p{node};
+            out.social.push_back(SocialConfig{TextOf(p["platform"]), TextOf(p["open"], "1")});
+        }
+    }
+    if (const auto* notices = table["notices"].as_array()) {
+        out.notices.clear();
+        for (const auto& node : *notices) {
+            const toml::node_view<const toml::node> n{node};
+            NoticeConfig config;
+            TS_TRY_ASSIGN(config.id, (WholeOf<int>(n["id"], "notice id", 0, 1'000'000'000)));
+            config.title = TextOf(n["title"]);
+            config.html = TextOf(n["html"]);
+            TS_TRY_ASSIGN(config.releaseMs,
+                          (WholeOf<std::int64_t>(n["release_ms"], "notice release_ms", 0, 32503680000000)));
+            out.notices.push_back(std::move(config));
+        }
+    }
+    if (const auto* demo = table["demo"].as_table()) {
+        const toml::node_view<const toml::node> d{demo};
+        out.demoAccount = TextOf(d["account"]);
+        out.demoPassword = TextOf(d["password"]);
+        if (!out.demoAccount.empty() && out.demoPassword.size() < 6) {
+            return Fail("demo.password: at least 6 characters");
+        }
+        TS_TRY_ASSIGN(out.demoDiamonds,
+                      (WholeOf<std::int64_t>(d["diamonds"], "demo.diamonds", 0, 1'000'000'000)));
+        TS_TRY_ASSIGN(out.demoMoney, MoneyOf(d["money"], "demo.money"));
+    }
+    return {};
+}
+
+#undef TS_TRY_ASSIGN
+
+Status ParseInto(std::string_view text, std::string_view sourceName, Economy& out) {
+    toml::table table;
+    try {
+        table = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& error) {
+        return Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
+                    std::string(error.description()));
+    }
+    return ReadTables(table, out);
+}
+
+}  // namespace
+
+const LevelConfig* Economy::Level(int number) const {
+    for (const auto& level : levels) {
+        if (level.number == number) return &level;
+    }
+    return nullptr;
+}
+
+const CountryConfig* Economy::Country(std::string_view code) const {
+    for (const auto& country : countries) {
+        if (country.code == code) return &country;
+    }
+    return nullptr;
+}
+
+const LevelConfig* Economy::NextLevel(int number) const {
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        if (levels[i].number == number) return &levels[i + 1];
+    }
+    return nullptr;
+}
+
+std::string_view DefaultEconomyText() {
+    return kDefaultEconomy;
+}
+
+Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sourceName) {
+    Economy economy;
+    if (auto status = ParseInto(kDefaultEconomy, "DefaultEconomy.toml", economy); !status)
+        return Fail(status.error());
+    if (!overrideToml.empty()) {
+        if (auto status = ParseInto(overrideToml, sourceName, economy); !status) return Fail(status.error());
+    }
+    return economy;
+}
+
+}  // namespace ts::server

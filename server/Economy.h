@@ -1,0 +1,107 @@
+#pragma once
+// The game's economy and content: today's levels with their stakes and rewards, prop uses and
+// prices, the gift of a new account, the earning tasks and the demo account. Read from the
+// built-in default (server/DefaultEconomy.toml, embedded at build time), with the tables of the
+// settings file laid over it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Decimal.h"
+#include "engine/Result.h"
+
+namespace ts::server {
+
+struct LevelConfig {
+    int number = 0;
+    Decimal stake;               // money charged when a play starts
+    Decimal reward;              // money paid for a pass
+    Decimal passRate;            // shown as a fraction
+    std::int64_t propPrice = 0;  // diamonds per prop use
+    int type = 0;                // 1: hard level
+};
+
+struct TaskConfig {
+    std::string code;
+    std::string name;
+    int reward = 0;
+    int perDay = 0;
+    std::string shareUrl;
+};
+
+struct CountryConfig {
+    std::string code;
+    std::string name;
+    std::string areaCode;
+    std::string currencySymbol;
+    std::uint32_t flag[3] = {0, 0, 0};  // stripe colours, 0xRRGGBB
+    bool flagVertical = false;
+};
+
+struct LanguageConfig {
+    std::string lang;
+    std::string name;
+    std::string firstLetter;
+};
+
+struct SocialConfig {
+    std::string platform;
+    std::string open;  // "1" or "0"
+};
+
+struct NoticeConfig {
+    int id = 0;
+    std::string title;
+    std::string html;
+    std::int64_t releaseMs = 0;
+};
+
+struct AppConfig {
+    std::string version;
+    std::string minVersion;
+    std::string downloadLink;
+    std::string shareUrl;
+    std::string serviceTermsUrl;
+    std::string privacyUrl;
+    std::string helpUrl;
+    std::string inviteCodePrefix;
+};
+
+struct Economy {
+    std::uint64_t levelSeed = 0;
+    std::int64_t startingDiamonds = 0;
+    Decimal startingMoney;
+    std::string currencySymbol = "$";
+    int pictureCodeMinutes = 5;
+    std::string customerServiceUrl;
+    std::string contactIM, contactTG, contactMG, contactMS;
+    std::string allDoneMessage;
+    std::int64_t dailyDiamonds = 0;
+    AppConfig app;
+    std::vector<CountryConfig> countries;
+    std::vector<LanguageConfig> languages;
+    std::vector<SocialConfig> social;
+    std::vector<NoticeConfig> notices;
+    int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
+    std::vector<LevelConfig> levels;
+    std::vector<TaskConfig> tasks;
+    std::string demoAccount;
+    std::string demoPassword;
+    std::int64_t demoDiamonds = 0;
+    Decimal demoMoney;
+
+    const LevelConfig* Level(int number) const;
+    const CountryConfig* Country(std::string_view code) const;
+    // The level after `number` in card order, or nullptr.
+    const LevelConfig* NextLevel(int number) const;
+};
+
+// The built-in economy text.
+std::string_view DefaultEconomyText();
+
+// The built-in economy with the tables of `overrideToml` (may be empty) laid over it.
+Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sourceName = "settings");
+
+}  // namespace ts::server

@@ -1,0 +1,124 @@
+#pragma once
+// What an endpoint handler sees and returns (internal to the server). A handler runs inside the
+// request's transaction; the transaction commits when the reply is a success or asks to commit.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/JsonHelper.h"
+#include "core/JsonValue.h"
+#include "engine/Result.h"
+#include "server/Database.h"
+#include "server/Economy.h"
+#include "server/GameServer.h"
+
+namespace ts::server {
+
+// Texts of the server's own messages, in English and Chinese.
+enum class Msg {
+    Ok,
+    NotJson,
+    NotObject,
+    BadMember,
+    Missing,
+    UnknownPath,
+    BadSignature,
+    StaleTimestamp,
+    LoginExpired,
+    Busy,
+    Internal,
+    WrongPassword,
+    AccountTaken,
+    BadAccount,
+    BadPassword,
+    BadPictureCode,
+    UnknownLevel,
+    StakeNotCovered,
+    PassedToday,
+    NoOpenPlay,
+    PassRejected,
+    NotFound,
+    BadPage,
+    DailyTaken,
+    DailyRemark,
+};
+
+std::string MessageText(Msg msg, bool chinese);
+
+struct RequestContext {
+    Database& db;
+    const Economy& economy;
+    const GameServerSettings& settings;
+    const JsonValue& body;
+    std::int64_t userId = 0;  // 0 when the request carries no valid session
+    std::string device;       // the device identifier of the request
+    bool chinese = false;     // the request's "Language" is Chinese
+    std::string language;     // the request's "Language" header
+    std::int64_t nowMs = 0;
+    std::int64_t day = 0;  // days since 1970-01-01 (UTC) of nowMs
+    std::string today;     // the same day as YYYY-MM-DD
+    std::string baseUrl;   // "https://" + the request's host, for addresses of the server's own images
+
+    std::string Text(Msg msg) const;
+};
+
+struct Reply {
+    int code = kOk;
+    std::string msg;
+    std::optional<std::string> data;  // payload JSON; null on the wire when absent
+    bool commit = false;              // commit although the code is not a success
+};
+
+inline Reply Failed(const RequestContext& ctx, int code, Msg msg) {
+    return Reply{code, ctx.Text(msg), {}, false};
+}
+inline Reply Failed(int code, std::string msg) {
+    return Reply{code, std::move(msg), {}, false};
+}
+
+template <typename T>
+Reply Ok(const RequestContext& ctx, const T& payload) {
+    return Reply{kOk, ctx.Text(Msg::Ok), JsonHelper::ToJson(payload), false};
+}
+inline Reply OkEmpty(const RequestContext& ctx) {
+    return Reply{kOk, ctx.Text(Msg::Ok), {}, false};
+}
+
+// Reads the body into a request record; the failure names the member that was wrong.
+template <typename T>
+Result<T> ReadRequest(const RequestContext& ctx) {
+    auto record = FromJsonValue<T>(ctx.body);
+    if (!record) return Fail(ctx.Text(Msg::BadMember) + record.error());
+    return record;
+}
+
+// The member `name` must be present (letter case ignored).
+Status Require(const RequestContext& ctx, std::initializer_list<std::string_view> names);
+
+struct Endpoint {
+    std::string_view path;
+    bool needsLogin;
+    Reply (*handle)(RequestContext& ctx);
+};
+
+std::span<const Endpoint> Endpoints();
+const Endpoint* FindEndpoint(std::string_view path);
+
+// Account helpers shared with GameServer.
+Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::string_view account,
+                                   std::string_view password, std::string_view countryCode,
+                                   std::string_view areaCode, std::int64_t nowMs);
+// The user of a session token, or 0 when the token is unknown, revoked or expired.
+Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int64_t nowMs);
+
+// A small PNG of a country's flag (three stripes).
+Result<std::string> DrawFlag(const CountryConfig& country);
+
+// The picture code GET: renders a new code for the device. PNG bytes.
+Result<std::string> IssuePictureCode(Database& db, const Economy& economy, const GameServerSettings& settings,
+                                     std::string_view device, std::int64_t nowMs);
+
+}  // namespace ts::server

@@ -1,0 +1,505 @@
+// Level play: the day's levels, starting a play (the stake), prop uses, pass and failure reports,
+// and the figures around them. Every play-bound request is checked to name the caller's open play.
+
+#include <string>
+
+#include "engine/Log.h"
+#include "levels/LevelGenerator.h"
+#include "levels/PassCheck.h"
+#include "records/game.h"
+#include "records/game_play.h"
+#include "records/home.h"
+#include "records/wallet.h"
+#include "server/Endpoint.h"
+#include "server/Ledger.h"
+
+namespace ts::server {
+namespace {
+
+Reply Internal(const RequestContext& ctx, const std::string& error) {
+    Log::Error("game: " + error);
+    return Failed(ctx, kInternal, Msg::Internal);
+}
+
+GameLevelDataBean ToRecord(const levels::Layout& layout) {
+    GameLevelDataBean bean;
+    bean.OrderId = layout.OrderId;
+    for (const auto& layer : layout.LayerDatas) {
+        LayerDatasItem item;
+        item.LayerNum = layer.LayerNum;
+        int order = 0;
+        for (const auto& tile : layer.LayerItems) {
+            item.LayerItems.push_back(LayerItemsItem{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum,
+                                                     tile.Mold, tile.MoldType, order++});
+        }
+        bean.LayerDatas.push_back(std::move(item));
+    }
+    return bean;
+}
+
+levels::Layout FromRecord(const GameLevelDataBean& bean) {
+    levels::Layout layout;
+    layout.OrderId = bean.OrderId;
+    for (const auto& item : bean.LayerDatas) {
+        levels::LayoutLayer layer;
+        layer.LayerNum = item.LayerNum;
+        for (const auto& tile : item.LayerItems) {
+            layer.LayerItems.push_back(levels::LayoutTile{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum,
+                                                          tile.Mold, tile.MoldType});
+        }
+        layout.LayerDatas.push_back(std::move(layer));
+    }
+    return layout;
+}
+
+Result<bool> PassedToday(RequestContext& ctx, int levelNum) {
+    auto stmt = ctx.db.Prepare("SELECT 1 FROM passes WHERE user_id = ? AND level_num = ? AND day = ?");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(ctx.userId, levelNum, ctx.today);
+    const bool found = stmt->Step();
+    if (!stmt->Error().empty()) return Fail(stmt->Error());
+    return found;
+}
+
+Result<std::int64_t> CountPassesToday(RequestContext& ctx, int levelNum) {
+    auto stmt = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE level_num = ? AND day = ?");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(levelNum, ctx.today);
+    if (!stmt->Step()) return Fail(stmt->Error());
+    return stmt->Int(0);
+}
+
+// The caller's open play with this id: its level, or 0 when there is none.
+Result<int> OpenPlayLevel(RequestContext& ctx, std::int64_t playId) {
+    auto stmt = ctx.db.Prepare("SELECT level_num FROM plays WHERE id = ? AND user_id = ? AND state = 'open'");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(playId, ctx.userId);
+    if (!stmt->Step()) {
+        if (!stmt->Error().empty()) return Fail(stmt->Error());
+        return 0;
+    }
+    return static_cast<int>(stmt->Int(0));
+}
+
+Result<int> PropUses(RequestContext& ctx, std::int64_t playId, int type) {
+    auto stmt = ctx.db.Prepare("SELECT COUNT(*) FROM prop_uses WHERE play_id = ? AND props_type = ?");
+    if (!stmt) return Fail(stmt.error());
+    stmt->BindAll(playId, type);
+    if (!stmt->Step()) return Fail(stmt->Error());
+    return static_cast<int>(stmt->Int(0));
+}
+
+std::string PlayReference(std::int64_t playId) {
+    return "play:" + std::to_string(playId);
+}
+
+Result<int> LevelNumOf(const RequestContext& ctx) {
+    auto member = ctx.body.FindIgnoreCase("LevelNum");
+    if (!member) return Fail(ctx.Text(Msg::Missing) + "LevelNum");
+    auto req = ReadRequest<StartGameReq>(ctx);
+    if (!req) return Fail(req.error());
+    return req->LevelNum;
+}
+
+}  // namespace
+
+Reply HandleGetDiamondBalance(RequestContext& ctx) {
+    auto req = ReadRequest<DiamondBalanceReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    auto balances = ReadBalances(ctx.db, ctx.userId);
+    if (!balances) return Internal(ctx, balances.error());
+    const LevelConfig* level = ctx.economy.Level(req->LevelNum);
+    if (!level && !ctx.economy.levels.empty()) level = &ctx.economy.levels.front();
+    DiamondBalanceResultBean bean;
+    bean.DiamondBalance = balances->diamonds;
+    bean.TandleConsumeNum = level ? level->propPrice : 0;
+    bean.ContactIM = ctx.economy.contactIM;
+    bean.ContactTG = ctx.economy.contactTG;
+    bean.ContactMG = ctx.economy.contactMG;
+    bean.ContactMS = ctx.economy.contactMS;
+    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
+    bean.Balance = balances->money;
+    return Ok(ctx, bean);
+}
+
+Reply HandleGetGameLevel2(RequestContext& ctx) {
+    GameLevel2Bean bean;
+    bool previousPassed = true;
+    bean.levelNum = -1;
+    for (const auto& level : ctx.economy.levels) {
+        auto passed = PassedToday(ctx, level.number);
+        if (!passed) return Internal(ctx, passed.error());
+        GameLevelBean card;
+        card.LevelNum = level.number;
+        card.RewardAmount = level.reward.ToFloat();
+        card.RequireAmount = level.stake.ToFloat();
+        card.WhetherToPass = previousPassed ? 1 : 0;
+        card.WhetherUnlock = *passed ? 1 : 0;
+        card.ShowWinRate = level.passRate;
+        card.LevelType = level.type;
+        if (!*passed && bean.levelNum == -1) bean.levelNum = level.number;
+        previousPassed = *passed;
+        bean.list.push_back(card);
+    }
+    bean.IsClearAllLevels = bean.levelNum == -1;
+    auto bonus = ctx.db.Prepare("SELECT reward FROM passes WHERE user_id = ? AND day = ?");
+    if (!bonus) return Internal(ctx, bonus.error());
+    bonus->BindAll(ctx.userId, ctx.today);
+    while (bonus->Step()) {
+        auto reward = Decimal::Parse(bonus->Text(0));
+        if (!reward) return Internal(ctx, reward.error());
+        auto sum = bean.TodayBonus + *reward;
+        if (!sum) return Internal(ctx, sum.error());
+        bean.TodayBonus = *sum;
+    }
+    bean.PromptMessage = ctx.economy.allDoneMessage;
+    return Ok(ctx, bean);
+}
+
+Reply HandleGetDataByLevelNum(RequestContext& ctx) {
+    auto levelNum = LevelNumOf(ctx);
+    if (!levelNum) return Failed(kBadRequest, levelNum.error());
+    const LevelConfig* level = ctx.economy.Level(*levelNum);
+    if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
+    LevelInfoByLevelResult bean;
+    bean.LevelNum = level->number;
+    bean.CreateTime = ctx.today;
+    bean.IsEnable = "1";
+    bean.RewardAmount = level->reward.ToFloat();
+    return Ok(ctx, bean);
+}
+
+Reply HandleStartGame(RequestContext& ctx) {
+    auto levelNum = LevelNumOf(ctx);
+    if (!levelNum) return Failed(kBadRequest, levelNum.error());
+    const LevelConfig* level = ctx.economy.Level(*levelNum);
+    if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
+    auto passed = PassedToday(ctx, level->number);
+    if (!passed) return Internal(ctx, passed.error());
+    if (*passed) return Failed(ctx, kPassedToday, Msg::PassedToday);
+
+    auto generated = levels::GenerateLevel(level->number, ctx.day, ctx.economy.levelSeed);
+    if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
+
+    // A new play ends the caller's earlier open play: only the latest one may be continued.
+    auto abandon = ctx.db.Prepare(
+        "UPDATE plays SET state = 'failed', closed_at = ? WHERE user_id = ? AND state = 'open'");
+    if (!abandon) return Internal(ctx, abandon.error());
+    if (auto status = abandon->BindAll(ctx.nowMs, ctx.userId).Run(); !status)
+        return Internal(ctx, status.error());
+
+    auto insert = ctx.db.Prepare(
+        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at) VALUES (?, ?, ?, ?, "
+        "'open', '', ?)");
+    if (!insert) return Internal(ctx, insert.error());
+    if (auto status =
+            insert->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(), ctx.nowMs).Run();
+        !status) {
+        return Internal(ctx, status.error());
+    }
+    const std::int64_t playId = ctx.db.LastInsertId();
+    if (!level->stake.IsZero()) {
+        auto booked = BookMoney(ctx.db, ctx.userId, -level->stake, "stake", PlayReference(playId), ctx.nowMs);
+        if (!booked) return Internal(ctx, booked.error());
+        if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
+    }
+    generated->layout.OrderId = static_cast<int32_t>(playId);
+    GameLevelDataBean bean = ToRecord(generated->layout);
+    const std::string layoutJson = JsonHelper::ToJson(bean);
+    auto store = ctx.db.Prepare("UPDATE plays SET layout = ? WHERE id = ?");
+    if (!store) return Internal(ctx, store.error());
+    if (auto status = store->BindAll(layoutJson, playId).Run(); !status) return Internal(ctx, status.error());
+    return Reply{kOk, ctx.Text(Msg::Ok), layoutJson, false};
+}
+
+Reply HandleTandleConsumableProps(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"GameRecordId", "Type"}); !status)
+        return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<ConsumablePropsReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    ConsumbalePropsRsultBean bean;
+    if (req->Type < 1 || req->Type > 4) {
+        bean.StatusCode = 3;
+        return Ok(ctx, bean);
+    }
+    auto levelNum = OpenPlayLevel(ctx, req->GameRecordId);
+    if (!levelNum) return Internal(ctx, levelNum.error());
+    if (*levelNum == 0) {
+        bean.StatusCode = 2;
+        return Ok(ctx, bean);
+    }
+    const LevelConfig* level = ctx.economy.Level(*levelNum);
+    const int allowed = ctx.economy.propUses[req->Type];
+    auto used = PropUses(ctx, req->GameRecordId, req->Type);
+    if (!used) return Internal(ctx, used.error());
+    if (*used >= allowed) {
+        bean.StatusCode = 1;
+        return Ok(ctx, bean);
+    }
+    const std::int64_t price = level ? level->propPrice : 0;
+    if (price > 0) {
+        const std::string reference = PlayReference(req->GameRecordId) + ":" + std::to_string(req->Type) +
+                                      ":" + std::to_string(*used + 1);
+        auto booked = BookDiamonds(ctx.db, ctx.userId, -price, "prop", reference, ctx.nowMs);
+        if (!booked) return Internal(ctx, booked.error());
+        if (*booked != Booking::Booked) {
+            bean.StatusCode = 4;
+            bean.RemainNum = allowed - *used;
+            return Ok(ctx, bean);
+        }
+    }
+    auto insert =
+        ctx.db.Prepare("INSERT INTO prop_uses (play_id, props_type, price, created_at) VALUES (?, ?, ?, ?)");
+    if (!insert) return Internal(ctx, insert.error());
+    if (auto status =
+            insert->BindAll(static_cast<std::int64_t>(req->GameRecordId), req->Type, price, ctx.nowMs).Run();
+        !status) {
+        return Internal(ctx, status.error());
+    }
+    if (req->Type == static_cast<int>(PropsType::Revive)) {
+        auto revive = ctx.db.Prepare("UPDATE plays SET revives = revives + 1 WHERE id = ?");
+        if (!revive) return Internal(ctx, revive.error());
+        if (auto status = revive->BindAll(static_cast<std::int64_t>(req->GameRecordId)).Run(); !status) {
+            return Internal(ctx, status.error());
+        }
+    }
+    bean.StatusCode = 0;
+    bean.RemainNum = allowed - *used - 1;
+    return Ok(ctx, bean);
+}
+
+Reply HandlePassGame(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"OrderId", "PassLevelData"}); !status)
+        return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<PassGameReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->PassLevelData.size() > 4096) return Failed(ctx, kRefused, Msg::PassRejected);
+
+    auto play = ctx.db.Prepare(
+        "SELECT level_num, stake, layout FROM plays WHERE id = ? AND user_id = ? AND state = 'open'");
+    if (!play) return Internal(ctx, play.error());
+    play->BindAll(static_cast<std::int64_t>(req->OrderId), ctx.userId);
+    if (!play->Step()) return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    const int levelNum = static_cast<int>(play->Int(0));
+    auto stake = Decimal::Parse(play->Text(1));
+    auto layoutBean = JsonHelper::FromJson<GameLevelDataBean>(play->Text(2));
+    if (!stake || !layoutBean)
+        return Internal(ctx, "stored play " + std::to_string(req->OrderId) + " is unreadable");
+    const LevelConfig* level = ctx.economy.Level(levelNum);
+    if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
+
+    levels::PropsUsed props;
+    auto uses = ctx.db.Prepare("SELECT DISTINCT props_type FROM prop_uses WHERE play_id = ?");
+    if (!uses) return Internal(ctx, uses.error());
+    uses->BindAll(static_cast<std::int64_t>(req->OrderId));
+    while (uses->Step()) {
+        switch (static_cast<PropsType>(uses->Int(0))) {
+            case PropsType::MoveOut:
+                props.moveOut = true;
+                break;
+            case PropsType::Revoke:
+                props.undo = true;
+                break;
+            case PropsType::Upset:
+                props.shuffle = true;
+                break;
+            case PropsType::Revive:
+                props.revive = true;
+                break;
+        }
+    }
+    const std::vector<int32_t> cleared(req->PassLevelData.begin(), req->PassLevelData.end());
+    const auto check = levels::CheckPass(FromRecord(*layoutBean), cleared, props);
+    if (check.verdict == levels::PassVerdict::WrongTriples ||
+        check.verdict == levels::PassVerdict::ImpossibleOrder) {
+        Log::Info("pass of play " + std::to_string(req->OrderId) + " refused: " + check.message);
+        return Failed(ctx, kRefused, Msg::PassRejected);
+    }
+
+    auto close =
+        ctx.db.Prepare("UPDATE plays SET state = 'passed', closed_at = ? WHERE id = ? AND state = 'open'");
+    if (!close) return Internal(ctx, close.error());
+    if (auto status = close->BindAll(ctx.nowMs, static_cast<std::int64_t>(req->OrderId)).Run(); !status) {
+        return Internal(ctx, status.error());
+    }
+    if (ctx.db.Changes() != 1) return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    auto record = ctx.db.Prepare(
+        "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) VALUES (?, ?, ?, ?, ?, "
+        "?)");
+    if (!record) return Internal(ctx, record.error());
+    if (auto status = record
+                          ->BindAll(static_cast<std::int64_t>(req->OrderId), ctx.userId, levelNum, ctx.today,
+                                    level->reward.ToString(), ctx.nowMs)
+                          .Run();
+        !status) {
+        return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    }
+    if (!level->reward.IsZero()) {
+        auto booked =
+            BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(req->OrderId), ctx.nowMs);
+        if (!booked) return Internal(ctx, booked.error());
+        if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    }
+    auto balances = ReadBalances(ctx.db, ctx.userId);
+    if (!balances) return Internal(ctx, balances.error());
+
+    PassGameResultBean bean;
+    bean.RewardAmount = level->reward;
+    bean.RequireAmount = *stake;
+    bean.Balance = balances->money;
+    // The next level still open today, after this one in card order.
+    const LevelConfig* next = ctx.economy.NextLevel(levelNum);
+    while (next) {
+        auto done = PassedToday(ctx, next->number);
+        if (!done) return Internal(ctx, done.error());
+        if (!*done) break;
+        next = ctx.economy.NextLevel(next->number);
+    }
+    if (next) {
+        bean.NextLevelNum = next->number;
+        bean.NextRewardAmount = next->reward.ToFloat();
+        bean.NextRequireAmount = next->stake.ToFloat();
+        auto count = CountPassesToday(ctx, next->number);
+        if (!count) return Internal(ctx, count.error());
+        bean.NextPassNum = static_cast<int>(*count);
+        bean.NextPassBonus = next->reward;
+        bean.NextShowWinRate = next->passRate;
+    }
+    return Ok(ctx, bean);
+}
+
+Reply HandleGameOver(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"OrderId"}); !status) return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<GameOverReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    auto close = ctx.db.Prepare(
+        "UPDATE plays SET state = 'failed', closed_at = ? WHERE id = ? AND user_id = ? AND state = 'open'");
+    if (!close) return Internal(ctx, close.error());
+    if (auto status = close->BindAll(ctx.nowMs, static_cast<std::int64_t>(req->OrderId), ctx.userId).Run();
+        !status) {
+        return Internal(ctx, status.error());
+    }
+    if (ctx.db.Changes() != 1) return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    return OkEmpty(ctx);
+}
+
+Reply HandleGameDie(RequestContext& ctx) {
+    auto levelNum = LevelNumOf(ctx);
+    if (!levelNum) return Failed(kBadRequest, levelNum.error());
+    const LevelConfig* level = ctx.economy.Level(*levelNum);
+    if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
+    auto count = CountPassesToday(ctx, level->number);
+    if (!count) return Internal(ctx, count.error());
+    GameOverInfoResp bean;
+    bean.HowManyPeopleCustoms = ctx.chinese ? "今日已有 " + std::to_string(*count) + " 人通过本关"
+                                            : std::to_string(*count) + " players passed this level today";
+    bean.HighestRanking = static_cast<int>(*count) + 1;
+    bean.RequireAmount = level->stake;
+    return Ok(ctx, bean);
+}
+
+Reply HandleUpdateById(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"UserGameRecordId"}); !status) return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<UserPassRecordIdBean>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    auto update = ctx.db.Prepare("UPDATE passes SET shown = ? WHERE play_id = ? AND user_id = ?");
+    if (!update) return Internal(ctx, update.error());
+    if (auto status =
+            update->BindAll(req->IsShow ? 1 : 0, static_cast<std::int64_t>(req->UserGameRecordId), ctx.userId)
+                .Run();
+        !status) {
+        return Internal(ctx, status.error());
+    }
+    if (ctx.db.Changes() != 1) return Failed(ctx, kRefused, Msg::NotFound);
+    return Ok(ctx, true);
+}
+
+Result<TandleTaskDataBean> TaskBean(RequestContext& ctx, const TaskConfig& task) {
+    TandleTaskDataBean bean;
+    bean.Name = task.name;
+    bean.Num = task.reward;
+    bean.TolalNum = task.perDay;
+    bean.DayMaxCount = static_cast<float>(task.reward * task.perDay);
+    bean.TakeCode = task.code;
+    bean.ShareUrl = task.shareUrl;
+    auto done =
+        ctx.db.Prepare("SELECT COUNT(*) FROM ledger WHERE user_id = ? AND reason = ? AND reference LIKE ?");
+    if (!done) return Fail(done.error());
+    done->BindAll(ctx.userId, "task:" + task.code, ctx.today + ":%");
+    if (!done->Step()) return Fail(done->Error());
+    bean.CompletedNum = static_cast<int>(done->Int(0));
+    return bean;
+}
+
+Reply HandleGetTandleTaskList(RequestContext& ctx) {
+    std::vector<TandleTaskDataBean> list;
+    for (const auto& task : ctx.economy.tasks) {
+        auto bean = TaskBean(ctx, task);
+        if (!bean) return Internal(ctx, bean.error());
+        list.push_back(std::move(*bean));
+    }
+    return Ok(ctx, list);
+}
+
+Reply HandleGetTandleTaskData(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"code"}); !status) return Failed(kBadRequest, status.error());
+    auto req = ReadRequest<TaskParamBean>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    for (const auto& task : ctx.economy.tasks) {
+        if (task.code != req->code) continue;
+        auto bean = TaskBean(ctx, task);
+        if (!bean) return Internal(ctx, bean.error());
+        return Ok(ctx, *bean);
+    }
+    return Failed(ctx, kRefused, Msg::NotFound);
+}
+
+Reply HandleGetUserToBeWithdrawnCount(RequestContext& ctx) {
+    auto stmt =
+        ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE user_id = ? AND withdrawn = 0 AND reward != '0'");
+    if (!stmt) return Internal(ctx, stmt.error());
+    stmt->BindAll(ctx.userId);
+    if (!stmt->Step()) return Internal(ctx, stmt->Error());
+    return Ok(ctx, static_cast<int>(stmt->Int(0)));
+}
+
+Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
+    auto req = ReadRequest<PageReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->PageIndex == 0) req->PageIndex = 1;
+    if (req->PageIndex < 1 || req->PageIndex > 100000 || req->PageSize < 1 || req->PageSize > 100) {
+        return Failed(ctx, kBadRequest, Msg::BadPage);
+    }
+    auto total = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE reward != '0'");
+    if (!total || !total->Step()) return Internal(ctx, "cannot count passes");
+    BasePageBean<UserPassLevelRecordItemBean> page;
+    page.PageIndex = req->PageIndex;
+    page.PageSize = req->PageSize;
+    page.TotalCount = static_cast<int>(total->Int(0));
+    page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
+    auto rows = ctx.db.Prepare(
+        "SELECT u.account, p.reward, p.created_at, p.level_num FROM passes p JOIN users u ON u.id = "
+        "p.user_id "
+        "WHERE p.reward != '0' ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? OFFSET ?");
+    if (!rows) return Internal(ctx, rows.error());
+    rows->BindAll(req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
+    while (rows->Step()) {
+        UserPassLevelRecordItemBean item;
+        const std::string account = rows->Text(0);
+        // Only the first and last characters of another player's account are shown.
+        item.Phone = account.size() <= 4 ? std::string("****")
+                                         : account.substr(0, 2) + "****" + account.substr(account.size() - 2);
+        auto reward = Decimal::Parse(rows->Text(1));
+        item.RewardAmount = reward ? reward->ToFloat() : 0;
+        item.BeginTimeSpan = rows->Int(2);
+        item.BeginTime = std::to_string(rows->Int(2));
+        item.Content = (ctx.chinese ? " 通过第 " + std::to_string(rows->Int(3)) + " 关，赢得 $"
+                                    : " passed level " + std::to_string(rows->Int(3)) + " and won $") +
+                       (reward ? reward->ToString() : std::string("0"));
+        item.IsShow = 1;
+        page.Items.push_back(std::move(item));
+    }
+    return Ok(ctx, page);
+}
+
+}  // namespace ts::server

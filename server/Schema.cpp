@@ -1,0 +1,147 @@
+#include "server/Schema.h"
+
+#include <string>
+
+namespace ts::server {
+namespace {
+
+// Money amounts are stored as their exact decimal text; diamonds are whole numbers. Every
+// change of a balance has one ledger row written in the same transaction.
+constexpr const char* kMigrations[] = {
+    // 1: accounts, balances, plays and their records.
+    R"sql(
+CREATE TABLE users (
+  id             INTEGER PRIMARY KEY,
+  account        TEXT NOT NULL UNIQUE,          -- phone number or e-mail, as registered
+  password_hash  TEXT NOT NULL,                 -- argon2id
+  nickname       TEXT NOT NULL,
+  country_code   TEXT NOT NULL DEFAULT '',
+  area_code      TEXT NOT NULL DEFAULT '',
+  invite_code    TEXT NOT NULL UNIQUE,
+  inviter_id     INTEGER REFERENCES users(id),
+  created_at     INTEGER NOT NULL
+);
+CREATE TABLE social_logins (
+  platform       TEXT NOT NULL,
+  subject        TEXT NOT NULL,
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  PRIMARY KEY (platform, subject)
+);
+CREATE TABLE sessions (
+  token_hash     TEXT PRIMARY KEY,              -- SHA-256 of the token; the token itself is never stored
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  created_at     INTEGER NOT NULL,
+  expires_at     INTEGER NOT NULL,
+  revoked        INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE balances (
+  user_id        INTEGER PRIMARY KEY REFERENCES users(id),
+  diamonds       INTEGER NOT NULL DEFAULT 0 CHECK (diamonds >= 0),
+  money          TEXT NOT NULL DEFAULT '0'
+);
+CREATE TABLE ledger (
+  id             INTEGER PRIMARY KEY,
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  currency       TEXT NOT NULL CHECK (currency IN ('diamond', 'money')),
+  amount         TEXT NOT NULL,                 -- signed: a credit is positive
+  balance_after  TEXT NOT NULL,
+  reason         TEXT NOT NULL,                 -- 'gift', 'stake', 'prop', 'reward', 'daily', ...
+  reference      TEXT NOT NULL DEFAULT '',      -- the play, order or gift the movement belongs to
+  created_at     INTEGER NOT NULL,
+  UNIQUE (user_id, reason, reference)           -- the same movement is never booked twice
+);
+CREATE INDEX ledger_user ON ledger(user_id, id);
+CREATE TABLE plays (
+  id             INTEGER PRIMARY KEY,           -- the game record id the client sends back
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  level_num      INTEGER NOT NULL,
+  day            TEXT NOT NULL,                 -- YYYY-MM-DD of the level's day
+  stake          INTEGER NOT NULL,
+  state          TEXT NOT NULL CHECK (state IN ('open', 'passed', 'failed')),
+  layout         TEXT NOT NULL,                 -- the layout JSON handed out
+  revives        INTEGER NOT NULL DEFAULT 0,
+  created_at     INTEGER NOT NULL,
+  closed_at      INTEGER
+);
+CREATE INDEX plays_user ON plays(user_id, state);
+CREATE TABLE prop_uses (
+  id             INTEGER PRIMARY KEY,
+  play_id        INTEGER NOT NULL REFERENCES plays(id),
+  props_type     INTEGER NOT NULL,
+  price          INTEGER NOT NULL,
+  created_at     INTEGER NOT NULL
+);
+CREATE INDEX prop_uses_play ON prop_uses(play_id, props_type);
+CREATE TABLE passes (
+  play_id        INTEGER PRIMARY KEY REFERENCES plays(id),  -- one pass per play, paid once
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  level_num      INTEGER NOT NULL,
+  day            TEXT NOT NULL,
+  reward         TEXT NOT NULL,
+  withdrawn      INTEGER NOT NULL DEFAULT 0,
+  shown          INTEGER NOT NULL DEFAULT 0,     -- the player has seen the pass record
+  created_at     INTEGER NOT NULL
+);
+CREATE INDEX passes_user ON passes(user_id, created_at);
+CREATE INDEX passes_day ON passes(day, level_num);
+CREATE TABLE picture_codes (
+  id             INTEGER PRIMARY KEY,
+  device         TEXT NOT NULL,
+  code_hash      TEXT NOT NULL,
+  expires_at     INTEGER NOT NULL,
+  used           INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX picture_codes_device ON picture_codes(device, id);
+CREATE TABLE daily_gifts (
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  day            TEXT NOT NULL,
+  diamonds       INTEGER NOT NULL,
+  PRIMARY KEY (user_id, day)
+);
+CREATE TABLE installs (
+  device         TEXT PRIMARY KEY,
+  first_seen     INTEGER NOT NULL,
+  last_seen      INTEGER NOT NULL,
+  details        TEXT NOT NULL DEFAULT '{}'
+);
+)sql",
+};
+
+constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
+
+Result<int> UserVersion(Database& db) {
+    auto stmt = db.Prepare("PRAGMA user_version");
+    if (!stmt) return Fail(stmt.error());
+    if (!stmt->Step()) return Fail("cannot read the schema version: " + stmt->Error());
+    return static_cast<int>(stmt->Int(0));
+}
+
+}  // namespace
+
+int SchemaVersion() {
+    return kVersion;
+}
+
+Result<int> Migrate(Database& db) {
+    auto before = UserVersion(db);
+    if (!before) return before;
+    if (*before > kVersion) {
+        return Fail("the database has schema version " + std::to_string(*before) +
+                    ", newer than this server's " + std::to_string(kVersion));
+    }
+    for (int version = *before; version < kVersion; ++version) {
+        Transaction tx(db);
+        if (!tx.Began()) return Fail("cannot begin the migration to version " + std::to_string(version + 1));
+        if (auto status = db.ExecScript(kMigrations[version]); !status) {
+            return Fail("migration to version " + std::to_string(version + 1) + " failed: " + status.error());
+        }
+        // PRAGMA takes no bound parameters; the value is the server's own constant.
+        const std::string bump = "PRAGMA user_version = " + std::to_string(version + 1);
+        if (auto status = db.ExecScript(bump.c_str()); !status) return Fail(status.error());
+        if (auto status = tx.Commit(); !status) return Fail(status.error());
+    }
+    return *before;
+}
+
+}  // namespace ts::server

@@ -1,0 +1,191 @@
+#include "server/ServerOptions.h"
+
+#include <toml++/toml.h>
+
+#include <charconv>
+#include <map>
+#include <set>
+
+namespace ts::server {
+namespace {
+
+Result<int> ParseInt(const std::string& flag, const std::string& text, int low, int high) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return Fail(flag + ": expected a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", got '" + text + "'");
+    }
+    return value;
+}
+
+Status SetListen(ServerOptions& options, const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return Fail("--listen: expected HOST:PORT, got '" + text + "'");
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    auto port = ParseInt("--listen", text.substr(colon + 1), 0, 65535);
+    if (!port) return Fail(port.error());
+    options.listenHost = host;
+    options.listenPort = *port;
+    return {};
+}
+
+// Applies one named setting, from the command line or the settings file.
+Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
+    if (name == "db")
+        options.db = value;
+    else if (name == "listen")
+        return SetListen(options, value);
+    else if (name == "cert")
+        options.cert = value;
+    else if (name == "key")
+        options.key = value;
+    else if (name == "secret")
+        options.secret = value;
+    else if (name == "iv")
+        options.iv = value;
+    else if (name == "config")
+        options.config = value;
+    else if (name == "fixed-picture-code")
+        options.fixedPictureCode = value;
+    else if (name == "timestamp-window") {
+        auto v = ParseInt("--timestamp-window", value, 1, 86400);
+        if (!v) return Fail(v.error());
+        options.timestampWindowSeconds = *v;
+    } else if (name == "session-days") {
+        auto v = ParseInt("--session-days", value, 1, 3650);
+        if (!v) return Fail(v.error());
+        options.sessionDays = *v;
+    } else if (name == "max-body") {
+        auto v = ParseInt("--max-body", value, 1024, 16 * 1024 * 1024);
+        if (!v) return Fail(v.error());
+        options.maxBodyBytes = static_cast<std::size_t>(*v);
+    } else if (name == "threads") {
+        auto v = ParseInt("--threads", value, 1, 256);
+        if (!v) return Fail(v.error());
+        options.threads = *v;
+    } else {
+        return Fail("unknown setting '" + name + "' (see --help)");
+    }
+    return {};
+}
+
+const std::set<std::string> kValueFlags = {"db",
+                                           "listen",
+                                           "cert",
+                                           "key",
+                                           "secret",
+                                           "iv",
+                                           "config",
+                                           "fixed-picture-code",
+                                           "timestamp-window",
+                                           "session-days",
+                                           "max-body",
+                                           "threads"};
+
+Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
+    toml::table table;
+    try {
+        table = toml::parse_file(options.config);
+    } catch (const toml::parse_error& error) {
+        const auto& where = error.source().begin;
+        return Fail(options.config + ":" + std::to_string(where.line) + ": " +
+                    std::string(error.description()));
+    }
+    const toml::table* server = table["server"].as_table();
+    if (!server) return {};
+    for (const auto& [key, node] : *server) {
+        const std::string name(key.str());
+        if (given.count(name) || name == "config") continue;
+        std::string value;
+        if (auto text = node.value<std::string>())
+            value = *text;
+        else if (auto number = node.value<int64_t>())
+            value = std::to_string(*number);
+        else
+            return Fail(options.config + ": [server] " + name + " must be a text or a whole number");
+        if (auto status = Apply(options, name, value); !status)
+            return Fail(options.config + ": " + status.error());
+    }
+    return {};
+}
+
+}  // namespace
+
+bool ServerOptions::ListensOnLoopback() const {
+    return listenHost == "localhost" || listenHost == "::1" || listenHost.rfind("127.", 0) == 0;
+}
+
+Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
+    ServerOptions options;
+    std::set<std::string> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--init") {
+            options.init = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) return Fail("unexpected argument '" + arg + "' (see --help)");
+        std::string name = arg.substr(2);
+        std::string value;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else {
+            if (!kValueFlags.count(name)) return Fail("unknown flag '" + arg + "' (see --help)");
+            if (i + 1 >= args.size()) return Fail(arg + " needs a value");
+            value = args[++i];
+        }
+        if (auto status = Apply(options, name, value); !status) return Fail(status.error());
+        given.insert(name);
+    }
+    if (!options.config.empty()) {
+        if (auto status = ApplyFile(options, given); !status) return Fail(status.error());
+    }
+    if (options.db.empty()) return Fail("--db FILE is required");
+    if (options.init) return options;
+    for (const auto& [name, value] : std::map<std::string, const std::string*>{{"--cert", &options.cert},
+                                                                               {"--key", &options.key},
+                                                                               {"--secret", &options.secret},
+                                                                               {"--iv", &options.iv}}) {
+        if (value->empty()) return Fail(name + " is required to serve");
+    }
+    if (options.fixedPictureCode && !options.ListensOnLoopback()) {
+        return Fail("--fixed-picture-code is only allowed when the server listens on a loopback address");
+    }
+    return options;
+}
+
+std::string ServerUsage() {
+    return R"(usage: tilestack-server --init --db FILE [--config FILE]
+       tilestack-server --db FILE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
+                        [--config FILE] [--fixed-picture-code CODE] [options]
+
+The reference Tilestack game server: HTTPS, signed requests, encrypted payloads, SQLite.
+Prints "listening on https://HOST:PORT" once it accepts connections.
+
+settings (each also readable from the [server] table of the settings file, without dashes):
+  --init                   create or migrate the database, then exit
+  --db FILE                the SQLite database file (created if missing)
+  --listen HOST:PORT       address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
+  --cert FILE              PEM certificate chain of the server
+  --key FILE               PEM private key of the server
+  --secret BASE64          the shared signing secret (32-character Base64 text; also the 3DES key)
+  --iv HEX                 the 3DES initialisation vector (16 hex digits)
+  --config FILE            settings file (TOML): [server] settings, economy and content
+  --fixed-picture-code C   every picture code is C (automated runs; loopback only)
+  --timestamp-window S     accepted clock difference of signed requests in seconds (default 300)
+  --session-days D         lifetime of a login token in days (default 30)
+  --max-body BYTES         largest accepted request body (default 65536)
+  --threads N              worker threads (default 8)
+  --help                   this text
+)";
+}
+
+}  // namespace ts::server

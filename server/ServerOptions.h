@@ -1,0 +1,43 @@
+#pragma once
+// Command line and settings file of tilestack-server. Every flag can also stand in the settings
+// file (TOML, same names without the dashes, e.g. `listen = "127.0.0.1:8443"`); a flag given on
+// the command line wins over the file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Result.h"
+
+namespace ts::server {
+
+struct ServerOptions {
+    bool help = false;
+    bool init = false;  // create or migrate the database, then exit
+    std::string db;     // the SQLite database file
+    std::string listenHost = "127.0.0.1";
+    int listenPort = 8443;  // 0 picks a free port
+    std::string cert;       // PEM server certificate (chain)
+    std::string key;        // PEM private key
+    std::string secret;     // the shared signing secret (Base64 text, also the 3DES key)
+    std::string iv;         // the 3DES initialisation vector, hex
+    std::string config;     // the settings file (also holds the economy and content)
+    std::optional<std::string> fixedPictureCode;  // automated runs only; loopback only
+    int timestampWindowSeconds = 300;             // signed requests older or newer than this are refused
+    int sessionDays = 30;                         // lifetime of a login token
+    std::size_t maxBodyBytes = 64 * 1024;
+    int threads = 8;
+
+    // Whether listenHost is a loopback address.
+    bool ListensOnLoopback() const;
+};
+
+// Parses the command line, then fills what it left unset from the settings file named by
+// --config. Fails with a message naming the flag or the file line.
+Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args);
+
+// The --help text: every setting with its meaning.
+std::string ServerUsage();
+
+}  // namespace ts::server

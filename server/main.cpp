@@ -1,0 +1,121 @@
+// tilestack-server: the reference game server. See ServerUsage() for the command line.
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "net/CryptoSettings.h"
+#include "server/Credentials.h"
+#include "server/Database.h"
+#include "server/Economy.h"
+#include "server/GameServer.h"
+#include "server/HttpsServer.h"
+#include "server/Schema.h"
+#include "server/ServerOptions.h"
+
+namespace {
+
+ts::server::HttpsServer* g_server = nullptr;
+
+void OnSignal(int) {
+    if (g_server) g_server->Stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ts::server;
+    auto options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::cerr << "tilestack-server: " << options.error() << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << ServerUsage();
+        return 0;
+    }
+    if (auto status = InitCredentials(); !status) {
+        std::cerr << "tilestack-server: " << status.error() << "\n";
+        return 1;
+    }
+    std::string configText;
+    if (!options->config.empty()) {
+        std::ifstream file(options->config, std::ios::binary);
+        if (!file) {
+            std::cerr << "tilestack-server: cannot read " << options->config << "\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        configText = text.str();
+    }
+    auto economy = LoadEconomy(configText, options->config);
+    if (!economy) {
+        std::cerr << "tilestack-server: " << economy.error() << "\n";
+        return 2;
+    }
+    if (options->init) {
+        auto db = Database::Open(options->db);
+        if (!db) {
+            std::cerr << "tilestack-server: " << db.error() << "\n";
+            return 1;
+        }
+        auto before = Migrate(**db);
+        if (!before) {
+            std::cerr << "tilestack-server: " << before.error() << "\n";
+            return 1;
+        }
+    }
+    GameServerSettings settings;
+    settings.dbPath = options->db;
+    settings.timestampWindowSeconds = options->timestampWindowSeconds;
+    settings.sessionDays = options->sessionDays;
+    settings.maxBodyBytes = options->maxBodyBytes;
+    settings.fixedPictureCode = options->fixedPictureCode;
+    if (!options->init) {
+        auto crypto = ts::CryptoSettings::Create(options->secret, options->iv);
+        if (!crypto) {
+            std::cerr << "tilestack-server: --secret/--iv: " << crypto.error() << "\n";
+            return 2;
+        }
+        settings.crypto = std::move(*crypto);
+    }
+    auto game = GameServer::Create(std::move(settings), std::move(*economy));
+    if (!game) {
+        std::cerr << "tilestack-server: " << game.error() << "\n";
+        return 1;
+    }
+    if (auto status = (*game)->SeedDemoAccount(); !status) {
+        std::cerr << "tilestack-server: " << status.error() << "\n";
+        return 1;
+    }
+    if (options->init) {
+        std::cout << "database " << options->db << " at schema version " << SchemaVersion() << "\n";
+        return 0;
+    }
+
+    GameServer& handler = **game;
+    HttpsServer server([&handler](const HttpRequest& r) { return handler.HandlePost(r); },
+                       [&handler](const HttpRequest& r) { return handler.HandleGet(r); });
+    server.SetErrorAnswer([](int status, const HttpRequest&) {
+        HttpAnswer answer;
+        answer.body = GameServer::FailureEnvelope(
+            status, status == 413 ? "The request body is too large." : "The request could not be read.");
+        return answer;
+    });
+    HttpsServerConfig config{options->listenHost, options->listenPort,   options->cert,
+                             options->key,        options->maxBodyBytes, options->threads};
+    if (auto status = server.Bind(config); !status) {
+        std::cerr << "tilestack-server: " << status.error() << "\n";
+        return 1;
+    }
+    g_server = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    const bool v6 = options->listenHost.find(':') != std::string::npos;
+    std::cout << "listening on https://" << (v6 ? "[" + options->listenHost + "]" : options->listenHost)
+              << ":" << server.Port() << std::endl;
+    server.Run();
+    return 0;
+}

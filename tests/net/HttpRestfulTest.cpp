@@ -1,0 +1,421 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/ConstantField.h"
+#include "core/DateTimeUtils.h"
+#include "net/Api.h"
+#include "net/ApiCalls.h"
+#include "net/Base64.h"
+#include "net/HttpRestful.h"
+#include "net/PostTasks.h"
+#include "net/RequestSignature.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace ts {
+namespace {
+
+using test::Envelope;
+using test::PeerAnswer;
+using test::PeerRequest;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Sample {
+    int LevelNum = 0;
+    std::string Name;
+    TS_RECORD(Sample, LevelNum, Name)
+};
+
+struct LoginLike : BaseReq {
+    std::string Account;
+    std::string Password;
+    TS_RECORD_DERIVED(LoginLike, BaseReq, Account, Password)
+};
+
+// What one callback saw.
+template <typename T>
+struct Outcome {
+    int calls = 0;
+    bool ok = false;
+    std::string msg;
+    T payload{};
+
+    PostCallback<T> Callback() {
+        return [this](bool isOk, std::string text, T result) {
+            ++calls;
+            ok = isOk;
+            msg = std::move(text);
+            payload = std::move(result);
+        };
+    }
+};
+
+class HttpRestfulTest : public test::NetTest {
+protected:
+    template <typename T = Sample>
+    Outcome<T> PostAndWait(std::string_view path, const auto& request) {
+        Outcome<T> outcome;
+        Api::Post<T>(path, request, outcome.Callback());
+        EXPECT_TRUE(StepUntil([&] { return outcome.calls > 0; })) << path;
+        StepFor(std::chrono::milliseconds(5));
+        EXPECT_EQ(outcome.calls, 1) << path;
+        return outcome;
+    }
+};
+
+// A cipher text whose last block does not decrypt to a valid fill.
+std::string BadFillData() {
+    Bytes cipher(16, 0x5a);
+    return Base64Encode(cipher);
+}
+
+TEST_F(HttpRestfulTest, EveryAnswerReachesTheCallerOnceWithItsOutcome) {
+    struct Case {
+        const char* name;
+        std::string_view path;
+        int status;
+        std::string body;
+        bool ok;
+        std::string msg;  // expected exactly, unless empty: then any message
+        int levelNum;
+    };
+    const std::string good = R"({"LevelNum":7,"Name":"seven"})";
+    const Case cases[] = {
+        {"200 with data", Api::GetDataByLevelNum, 200, Envelope(200, good, "fine"), true, "fine", 7},
+        {"200 with null data", Api::GetDataByLevelNum, 200, Envelope(200, std::nullopt, "fine"), true, "fine",
+         0},
+        {"200, data key missing", Api::GetDataByLevelNum, 200, R"({"success":200,"msg":"m"})", true, "m", 0},
+        {"keys in other letter case", Api::GetDataByLevelNum, 200, R"({"SUCCESS":200,"Msg":"m","Data":null})",
+         true, "m", 0},
+        {"101 from start game", Api::StartGame, 200, Envelope(101, std::nullopt, "no money"), false,
+         "credit is low", 0},
+        {"102 from start game", Api::StartGame, 200, Envelope(102, std::nullopt, "passed"), false,
+         "this level is pass", 0},
+        {"101 from another path", Api::PassGame, 200, Envelope(101, std::nullopt, "server text"), false,
+         "server text", 0},
+        {"another code", Api::PassGame, 200, Envelope(500, std::nullopt, "broken"), false, "broken", 0},
+        {"HTTP 500 with a good envelope", Api::PassGame, 500, Envelope(200, good, "fine"), false,
+         "HTTP/1.1 500 Internal Server Error", 0},
+        {"HTTP 404", Api::PassGame, 404, "", false, "HTTP/1.1 404 Not Found", 0},
+        {"empty body", Api::PassGame, 200, "", false, "", 0},
+        {"literal null", Api::PassGame, 200, "null", false, "", 0},
+        {"not JSON", Api::PassGame, 200, "<html>", false, "", 0},
+        {"data not Base64", Api::PassGame, 200, R"({"data":"@@@@","success":200,"msg":"m"})", false, "", 0},
+        {"data with a bad fill", Api::PassGame, 200,
+         R"({"data":")" + BadFillData() + R"(","success":200,"msg":"m"})", false, "", 0},
+        {"payload not JSON", Api::PassGame, 200, Envelope(200, "not json"), false, "", 0},
+        {"payload of another shape", Api::PassGame, 200, Envelope(200, "[1,2]"), false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer(PeerAnswer{c.status, c.body});
+        Outcome<Sample> outcome = PostAndWait(c.path, BaseReq{});
+        EXPECT_EQ(outcome.ok, c.ok);
+        if (c.msg.empty()) {
+            EXPECT_FALSE(outcome.msg.empty());
+        } else {
+            EXPECT_EQ(outcome.msg, c.msg);
+        }
+        EXPECT_EQ(outcome.payload.LevelNum, c.levelNum);
+    }
+}
+
+TEST_F(HttpRestfulTest, PayloadsOfEveryKindAndTheirDefaults) {
+    Answer(PeerAnswer{200, Envelope(200, "true")});
+    EXPECT_TRUE(PostAndWait<bool>(Api::UpdateById, BaseReq{}).payload);
+    Answer(PeerAnswer{200, Envelope(200, "42")});
+    EXPECT_EQ(PostAndWait<int>(Api::ActivityCallback, BaseReq{}).payload, 42);
+    Answer(PeerAnswer{200, Envelope(200, R"([{"LevelNum":1},{"levelnum":2,"Extra":true}])")});
+    auto list = PostAndWait<std::vector<Sample>>(Api::GetTandleTaskList, BaseReq{}).payload;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].LevelNum, 2);
+    Answer(PeerAnswer{200, Envelope(200, R"({"PageIndex":1,"PageSize":10,"TotalPage":3,"TotalCount":21,
+                                            "Items":[{"LevelNum":5}]})")});
+    auto page = PostAndWait<BasePageBean<Sample>>(Api::GetPageList, PageReq{}).payload;
+    EXPECT_TRUE(page.hasNextPage(2));
+    EXPECT_EQ(page.Items.at(0).LevelNum, 5);
+    Answer(PeerAnswer{200, Envelope(200, R"({"anything":[1]})")});
+    EXPECT_TRUE(PostAndWait<NoPayload>(Api::AppInstall, BaseReq{}).ok);
+
+    // No data: false, 0 and none.
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt)});
+    auto noBool = PostAndWait<bool>(Api::UpdateById, BaseReq{});
+    EXPECT_TRUE(noBool.ok);
+    EXPECT_FALSE(noBool.payload);
+    EXPECT_EQ(PostAndWait<int>(Api::ActivityCallback, BaseReq{}).payload, 0);
+    auto noRecord = PostAndWait<std::optional<Sample>>(Api::GetDataByLevelNum, BaseReq{});
+    EXPECT_TRUE(noRecord.ok);
+    EXPECT_FALSE(noRecord.payload.has_value());
+}
+
+TEST_F(HttpRestfulTest, HeadersGoOutInOrderWithASignatureTheServerCanVerify) {
+    platform_.prefs.SetString(ConstantField::Token, "tok-123");
+    UserUtils::SaveLanguageSetting("de-DE");
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt)});
+    LoginLike request;
+    request.Account = "amy";
+    request.Password = "hunter2";
+    const std::int64_t before = DateTimeUtils::GetTimeNow13();
+    PostAndWait(std::string(Api::CoinCain) + "?type=2", request);
+
+    const auto requests = peer_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const PeerRequest& seen = requests[0];
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.target, std::string(Api::CoinCain) + "?type=2");
+    EXPECT_EQ(seen.body, R"({"Account":"amy","Password":"hunter2"})");
+
+    std::vector<std::pair<std::string, std::string>> ours;
+    for (const auto& [name, value] : seen.headers)
+        if (name == "Accept" || name == "Content-type" || name == "Language" || name == "Authorization" ||
+            name == "Imei")
+            ours.emplace_back(name, value);
+    ASSERT_EQ(ours.size(), 5u);
+    EXPECT_EQ(ours[0], (std::pair<std::string, std::string>{"Accept", "application/json"}));
+    EXPECT_EQ(ours[1],
+              (std::pair<std::string, std::string>{"Content-type", "application/json;charset=utf-8"}));
+    EXPECT_EQ(ours[2], (std::pair<std::string, std::string>{"Language", "de-DE"}));
+    EXPECT_EQ(ours[3].first, "Authorization");
+    EXPECT_EQ(ours[4], (std::pair<std::string, std::string>{"Imei", platform_.device.DeviceId()}));
+
+    Result<SignedRequest> signedBy = RequestSignature::Verify(ours[3].second, test::kSecret);
+    ASSERT_TRUE(signedBy) << signedBy.error();
+    EXPECT_EQ(signedBy->key, "tok-123");
+    EXPECT_EQ(signedBy->version, UserUtils::GetAppVersionName());
+    EXPECT_EQ(signedBy->imei, platform_.device.DeviceId());
+    EXPECT_EQ(signedBy->channel, "1");
+    EXPECT_GE(signedBy->timestamp, before);
+    EXPECT_LE(signedBy->timestamp, DateTimeUtils::GetTimeNow13());
+    // The value is exactly the signature's function of its inputs.
+    EXPECT_EQ(ours[3].second,
+              RequestSignature::Authorization("tok-123", signedBy->version, signedBy->timestamp,
+                                              signedBy->imei, test::kSecret));
+}
+
+TEST_F(HttpRestfulTest, TheTokenSignedWithIsTheGivenOneTheStoredOneOrNone) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::optional<std::string> given;
+        std::string expectedKey;
+    };
+    const Case cases[] = {
+        {"stored token", "stored", std::nullopt, "stored"},
+        {"given token wins", "stored", std::string("given"), "given"},
+        {"given empty token is not replaced", "stored", std::string(""), ""},
+        {"logged out", "", std::nullopt, ""},
+        {"blank token", "   ", std::nullopt, ""},
+    };
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform_.prefs.SetString(ConstantField::Token, c.stored);
+        Outcome<NoPayload> outcome;
+        Api::Post<NoPayload>(Api::quickLogin, BaseReq{}, c.given, outcome.Callback());
+        ASSERT_TRUE(StepUntil([&] { return outcome.calls > 0; }));
+        const std::string header = *peer_.requests().back().Header("Authorization");
+        Result<SignedRequest> signedBy = RequestSignature::Verify(header, test::kSecret);
+        ASSERT_TRUE(signedBy) << signedBy.error();
+        EXPECT_EQ(signedBy->key, c.expectedKey);
+        const std::string plain = BytesToString(Base64Decode(header).value());
+        EXPECT_EQ(plain.find("key=") != std::string::npos, !c.expectedKey.empty());
+    }
+}
+
+TEST_F(HttpRestfulTest, ABareRequestIsSentAsAnEmptyObject) {
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt)});
+    PostAndWait(Api::GetDiamondBalance, BaseReq{});
+    EXPECT_EQ(peer_.requests().at(0).body, "{}");
+}
+
+TEST_F(HttpRestfulTest, LoginExpiredNeverReachesTheCaller) {
+    std::vector<std::string> expired;
+    HttpRestful::SetLoginExpiredHandler([&](const std::string& msg) { expired.push_back(msg); });
+    Answer(PeerAnswer{200, Envelope(4002, std::nullopt, "please log in again")});
+    Outcome<Sample> outcome;
+    Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, outcome.Callback());
+    ASSERT_TRUE(StepUntil([&] { return !expired.empty(); }));
+    StepFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_EQ(expired, std::vector<std::string>{"please log in again"});
+}
+
+TEST_F(HttpRestfulTest, TheDefaultLoginExpiredHandlerClearsTheLoginAndReloadsTheMainScene) {
+    platform_.prefs.SetString(ConstantField::Token, "old");
+    platform_.prefs.SetString(ConstantField::UserInfo, "{}");
+    platform_.prefs.SetString(ConstantField::NoticeDialogShow, "5");
+    UserUtils::SaveLanguageSetting("fr-FR");
+    Answer(PeerAnswer{200, Envelope(4002, std::nullopt, "expired")});
+    Outcome<Sample> outcome;
+    Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, outcome.Callback());
+    ASSERT_TRUE(StepUntil([&] { return !loadedScenes_.empty(); }));
+    EXPECT_EQ(loadedScenes_, std::vector<std::string>{"GameMainScene"});
+    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_FALSE(UserUtils::IsLogin());
+    EXPECT_FALSE(platform_.prefs.HasKey(ConstantField::UserInfo));
+    EXPECT_FALSE(platform_.prefs.HasKey(ConstantField::NoticeDialogShow));
+    EXPECT_EQ(UserUtils::GetLanguageSetting(), "fr-FR");
+}
+
+TEST_F(HttpRestfulTest, AStoppedRequestNeverCallsBack) {
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt), "application/json", true});
+    Outcome<Sample> stopped, kept;
+    PostHandle handle = Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, stopped.Callback());
+    Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, kept.Callback());
+    ASSERT_TRUE(StepUntil([&] { return peer_.requests().size() == 2; }));
+    Api::StopPost(handle);
+    peer_.Release();
+    ASSERT_TRUE(StepUntil([&] { return kept.calls == 1; }));
+    StepFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(stopped.calls, 0);
+    Api::StopPost(handle);  // stopping again, or after the end, does nothing
+}
+
+TEST_F(HttpRestfulTest, APageTableKeepsOneRequestPerPathAndStopsThemWithThePage) {
+    Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":9})"), "application/json", true});
+    Outcome<Sample> first, second, other, orphan;
+    {
+        PostTasks tasks;
+        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, first.Callback());
+        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, second.Callback());
+        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, other.Callback());
+        EXPECT_EQ(tasks.size(), 2u);
+        ASSERT_TRUE(
+            StepUntil([&] { return peer_.requests().size() >= 2; }));  // the stopped one may never go out
+        peer_.Release();
+        ASSERT_TRUE(StepUntil([&] { return second.calls == 1 && other.calls == 1; }));
+        EXPECT_EQ(second.payload.LevelNum, 9);
+        EXPECT_EQ(tasks.size(), 0u) << "finished requests leave the table";
+
+        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, orphan.Callback());
+        EXPECT_TRUE(tasks.IsRunning(Api::GetDiamondBalance));
+    }  // the page goes, and its request with it
+    StepFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(orphan.calls, 0);
+    EXPECT_EQ(HttpRestful::Instance().RunningCount(), 0u);
+}
+
+TEST_F(HttpRestfulTest, RequestsInFlightDieWithTheirScene) {
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt), "application/json", true});
+    Outcome<Sample> outcome;
+    PostHandle handle = Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, outcome.Callback());
+    ASSERT_TRUE(StepUntil([&] { return peer_.requests().size() == 1; }));
+    GameObject* host = engine_.Find("HttpRestful");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetComponent<HttpRestful>(), &HttpRestful::Instance());
+
+    engine_.LoadScene("LoginScenes");  // replaces the scene, host and all
+    driver_.Step();
+    EXPECT_EQ(handle.host.Get(), nullptr);
+    EXPECT_EQ(HttpRestful::Current(), nullptr);
+    peer_.Release();
+    StepFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(outcome.calls, 0);
+    Api::StopPost(handle);  // harmless once the host is gone
+
+    // The next call makes a new host in the new scene, and it works.
+    Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":3})")});
+    EXPECT_EQ(PostAndWait(Api::GetDataByLevelNum, BaseReq{}).payload.LevelNum, 3);
+    EXPECT_EQ(HttpRestful::Instance().gameObject()->scene().name(), "LoginScenes");
+}
+
+TEST_F(HttpRestfulTest, TwoRequestsOfOneFrameBothCallBack) {
+    Answer([](const PeerRequest& request) { return PeerAnswer{200, Envelope(200, request.body)}; });
+    Outcome<Sample> first, second;
+    Api::Post<Sample>(Api::GetDataByLevelNum, Sample{1, "a"}, first.Callback());
+    Api::Post<Sample>(Api::GetDataByLevelNum, Sample{2, "b"}, second.Callback());
+    ASSERT_TRUE(StepUntil([&] { return first.calls == 1 && second.calls == 1; }));
+    EXPECT_EQ(first.payload.LevelNum, 1);
+    EXPECT_EQ(second.payload.Name, "b");
+}
+
+TEST_F(HttpRestfulTest, CertificatesAreChecked) {
+    // A server whose certificate comes from an authority the client does not trust, and one whose
+    // certificate names another host.
+    test::TempFolder otherFolder;
+    const test::TestCertificates stranger =
+        test::TestCertificates::Create(otherFolder.path(), "DNS:localhost");
+    test::HttpsPeer untrusted(stranger.certFile, stranger.keyFile, [](const PeerRequest&) {
+        return PeerAnswer{200, Envelope(200, std::nullopt)};
+    });
+    Answer(PeerAnswer{200, Envelope(200, std::nullopt)});
+    const std::string urls[] = {untrusted.Url() + std::string(Api::GetDiamondBalance),
+                                peer_.Url("127.0.0.1") + std::string(Api::GetDiamondBalance)};
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        Outcome<Sample> outcome;
+        HttpRestful::Instance().Post<Sample>(url, "{}", std::nullopt, outcome.Callback());
+        ASSERT_TRUE(StepUntil([&] { return outcome.calls > 0; }));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.msg.empty());
+    }
+    EXPECT_EQ(untrusted.answered(), 0);
+    EXPECT_TRUE(peer_.requests().empty());
+}
+
+TEST_F(HttpRestfulTest, ImagesArriveAsBytes) {
+    Answer([](const PeerRequest& request) {
+        if (request.target == "/flag.png") return PeerAnswer{200, "\x89PNG-bytes", "image/png"};
+        return PeerAnswer{404, "missing", "text/plain"};
+    });
+    std::optional<TextureBytes> got;
+    int calls = 0;
+    bool ok = false;
+    Api::GetTexture(peer_.Url() + "/flag.png", [&](bool isOk, std::optional<TextureBytes> texture) {
+        ++calls;
+        ok = isOk;
+        got = std::move(texture);
+    });
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    ASSERT_TRUE(ok && got);
+    EXPECT_EQ(got->contentType, "image/png");
+    EXPECT_EQ(BytesToString(got->bytes), "\x89PNG-bytes");
+    EXPECT_EQ(peer_.requests().at(0).method, "GET");
+    EXPECT_FALSE(peer_.requests().at(0).Header("Authorization"));
+
+    calls = 0;
+    Api::GetTexture(peer_.Url() + "/gone.png", [&](bool isOk, std::optional<TextureBytes> texture) {
+        ++calls;
+        ok = isOk;
+        got = std::move(texture);
+    });
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(got);
+}
+
+TEST_F(HttpRestfulTest, LogLinesShowRequestsAndAnswersWithSecretsMasked) {
+    test::LogCapture log;
+    Answer(PeerAnswer{200, Envelope(200, R"({"Token":"fresh-token","LevelNum":1})", "ok")});
+    LoginLike request;
+    request.Account = "amy";
+    request.Password = "hunter2";
+    PostAndWait(Api::Login, request);
+    const std::string url = peer_.Url() + std::string(Api::Login);
+    const auto lines = log.lines();
+    EXPECT_THAT(lines, ::testing::Contains("Post请求 -> url: " + url +
+                                           R"(  params: {"Account":"amy","Password":"***"})"));
+    EXPECT_THAT(lines, ::testing::Contains("收到回应 200 -> 来自：" + url + "\n" +
+                                           R"({"Token":"***","LevelNum":1})"));
+    for (const std::string& line : lines) {
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("hunter2")));
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("fresh-token")));
+    }
+}
+
+TEST_F(HttpRestfulTest, NothingIsLoggedOutsideDebugBuilds) {
+    const std::string toml = "[server]\nrelease_url = \"" + peer_.Url() + "\"\nca_bundle = \"" +
+                             certs_.caFile.string() + "\"\n[signing]\nsecret = \"" +
+                             std::string(test::kSecret) + "\"\niv = \"" + std::string(test::kIv) +
+                             "\"\n[debug]\nmode = false\n";
+    Utils::SetBuildSettings(Settings::Parse(toml, "release.toml", Environment::FromMap({})).value());
+    EXPECT_EQ(Api::GetLocalhost(), peer_.Url());
+    test::LogCapture log;
+    Answer(PeerAnswer{200, "not json"});
+    EXPECT_FALSE(PostAndWait(Api::Login, BaseReq{}).ok);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "server/Credentials.h"
+#include "server/Database.h"
+#include "server/Schema.h"
+#include "server/ServerOptions.h"
+
+namespace ts::server {
+namespace {
+
+std::unique_ptr<Database> OpenMemory() {
+    auto db = Database::Open(":memory:");
+    EXPECT_TRUE(db.ok()) << db.error();
+    return std::move(db).value();
+}
+
+TEST(Schema, MigratesOnceAndRefusesNewerDatabases) {
+    auto db = OpenMemory();
+    auto first = Migrate(*db);
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(*first, 0);
+    auto again = Migrate(*db);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, SchemaVersion());
+
+    ASSERT_TRUE(db->ExecScript("PRAGMA user_version = 999").ok());
+    EXPECT_FALSE(Migrate(*db).ok());
+}
+
+TEST(Database, TransactionRollsBackUnlessCommitted) {
+    auto db = OpenMemory();
+    ASSERT_TRUE(db->ExecScript("CREATE TABLE t (v TEXT)").ok());
+    {
+        Transaction tx(*db);
+        auto insert = db->Prepare("INSERT INTO t (v) VALUES (?)");
+        ASSERT_TRUE(insert.ok());
+        // A quote in a bound value is data, never SQL.
+        ASSERT_TRUE(insert->BindAll("x'); DROP TABLE t; --").Run().ok());
+    }
+    auto count = db->Prepare("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(count.ok() && count->Step());
+    EXPECT_EQ(count->Int(0), 0);
+
+    {
+        Transaction tx(*db);
+        auto insert = db->Prepare("INSERT INTO t (v) VALUES (?)");
+        ASSERT_TRUE(insert->BindAll("kept").Run().ok());
+        ASSERT_TRUE(tx.Commit().ok());
+    }
+    auto read = db->Prepare("SELECT v FROM t");
+    ASSERT_TRUE(read.ok() && read->Step());
+    EXPECT_EQ(read->Text(0), "kept");
+}
+
+TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {
+    ASSERT_TRUE(InitCredentials().ok());
+    auto hash = HashPassword("correct horse");
+    ASSERT_TRUE(hash.ok());
+    EXPECT_EQ(hash->rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(VerifyPassword("correct horse", *hash));
+    EXPECT_FALSE(VerifyPassword("correct horsf", *hash));
+
+    const std::string token = NewToken();
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_NE(NewToken(), token);
+    EXPECT_EQ(HashSecret(token), HashSecret(token));
+    EXPECT_NE(HashSecret(token), token);
+    EXPECT_EQ(NewNumericCode(4).size(), 4u);
+}
+
+TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
+    const std::vector<std::string> serve = {"--db",  "x.db", "--listen", "127.0.0.1:0", "--cert", "c",
+                                            "--key", "k",    "--secret", "s",           "--iv",   "00"};
+    auto ok = ParseServerOptions(serve);
+    ASSERT_TRUE(ok.ok()) << ok.error();
+    EXPECT_EQ(ok->listenPort, 0);
+    EXPECT_TRUE(ok->ListensOnLoopback());
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--listen", "127.0.0.1:1"}, "--db FILE is required"},
+        {{"--db", "x.db"}, "--cert is required to serve"},
+        {{"--db", "x.db", "--listen", "nohost"}, "--listen: expected HOST:PORT"},
+        {{"--db", "x.db", "--listen", "127.0.0.1:70000"}, "--listen: expected a whole number"},
+        {{"--db", "x.db", "--bogus", "1"}, "unknown flag '--bogus'"},
+        {{"--db"}, "--db needs a value"},
+        {{"--db", "x.db", "--listen", "0.0.0.0:1", "--cert", "c", "--key", "k", "--secret", "s", "--iv", "00",
+          "--fixed-picture-code", "1234"},
+         "only allowed when the server listens on a loopback address"},
+    };
+    for (const auto& c : cases) {
+        auto result = ParseServerOptions(c.args);
+        ASSERT_FALSE(result.ok()) << c.error;
+        EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
+    }
+}
+
+TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
+    const auto file = std::filesystem::temp_directory_path() / "tilestack-server-options-test.toml";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs(
+            "[server]\nlisten = \"127.0.0.1:9000\"\ncert = \"c.pem\"\nkey = \"k.pem\"\nsecret = \"file\"\n"
+            "iv = \"00\"\nthreads = 3\n",
+            out);
+        std::fclose(out);
+    }
+    auto options = ParseServerOptions({"--db", "x.db", "--config", file.string(), "--secret", "flag"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->listenPort, 9000);
+    EXPECT_EQ(options->threads, 3);
+    EXPECT_EQ(options->secret, "flag");
+
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs("[server]\nlisten = \n", out);
+        std::fclose(out);
+    }
+    auto broken = ParseServerOptions({"--db", "x.db", "--config", file.string()});
+    ASSERT_FALSE(broken.ok());
+    EXPECT_NE(broken.error().find(file.string() + ":2:"), std::string::npos) << broken.error();
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace ts::server

@@ -1,0 +1,185 @@
+#include "tests/server/TestServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "net/Base64.h"
+#include "net/EncryptionUtils.h"
+#include "net/RequestSignature.h"
+#include "records/account.h"
+#include "records/base.h"
+#include "server/Credentials.h"
+
+namespace ts::server::testing {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::filesystem::path FreshDir(const char* prefix) {
+    std::random_device random;
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string(prefix) + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+const LocalSecrets& LocalSecrets::Get() {
+    static const LocalSecrets secrets = [] {
+        const std::filesystem::path data =
+            std::filesystem::path(TILESTACK_BUILD_DIR) / "tests" / "server" / "data";
+        std::filesystem::create_directories(data);
+        // Test processes run in parallel; the lock lets one of them make the files.
+        const std::string command = "flock '" + (data / "setup.lock").string() +
+                                    "' env TILESTACK_DATA_DIR='" + data.string() +
+                                    "' bash '" TILESTACK_SOURCE_DIR "/scripts/local-setup.sh' >/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("scripts/local-setup.sh failed");
+        LocalSecrets s;
+        s.dir = data / "local-server";
+        s.secret = ReadFile(s.dir / "secret");
+        s.iv = ReadFile(s.dir / "iv");
+        auto crypto = CryptoSettings::Create(s.secret, s.iv);
+        if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
+        s.crypto = *crypto;
+        return s;
+    }();
+    return secrets;
+}
+
+TestServer::TestServer(TestServerOptions options) {
+    if (!InitCredentials()) throw std::runtime_error("libsodium");
+    const auto& secrets = LocalSecrets::Get();
+    dir_ = FreshDir("tilestack-server-test-");
+    dbPath_ = dir_ / "server.db";
+    auto economy = LoadEconomy(options.economyToml, "test economy");
+    if (!economy) throw std::runtime_error(economy.error());
+    GameServerSettings settings;
+    settings.dbPath = dbPath_.string();
+    settings.crypto = secrets.crypto;
+    settings.maxBodyBytes = options.maxBodyBytes;
+    settings.fixedPictureCode = std::string(kPictureCode);
+    auto game = GameServer::Create(std::move(settings), std::move(*economy));
+    if (!game) throw std::runtime_error(game.error());
+    game_ = std::move(*game);
+    if (auto status = game_->SeedDemoAccount(); !status) throw std::runtime_error(status.error());
+
+    https_ = std::make_unique<HttpsServer>([this](const HttpRequest& r) { return game_->HandlePost(r); },
+                                           [this](const HttpRequest& r) { return game_->HandleGet(r); });
+    https_->SetErrorAnswer([](int status, const HttpRequest&) {
+        HttpAnswer answer;
+        answer.body = GameServer::FailureEnvelope(status, "refused by the front end");
+        return answer;
+    });
+    HttpsServerConfig config;
+    config.port = 0;
+    config.certFile = (secrets.dir / "server.pem").string();
+    config.keyFile = (secrets.dir / "server.key").string();
+    config.maxBodyBytes = options.maxBodyBytes;
+    config.threads = options.threads;
+    if (auto status = https_->Bind(config); !status) throw std::runtime_error(status.error());
+    thread_ = std::thread([this] { https_->Run(); });
+}
+
+TestServer::~TestServer() {
+    https_->Stop();
+    if (thread_.joinable()) thread_.join();
+    https_.reset();
+    game_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+TestClient::TestClient(int port, std::string device) : device_(std::move(device)) {
+    http_ = std::make_unique<httplib::SSLClient>("localhost", port);
+    http_->set_ca_cert_path(LocalSecrets::Get().Ca().c_str());
+    http_->enable_server_certificate_verification(true);
+    http_->set_address_family(AF_INET);
+    http_->set_keep_alive(true);
+    http_->set_connection_timeout(5, 0);
+    http_->set_read_timeout(30, 0);
+}
+
+TestClient::~TestClient() = default;
+
+std::string TestClient::Authorization(std::optional<std::int64_t> timestampMs,
+                                      std::optional<std::string_view> secret) const {
+    return RequestSignature::Authorization(token, "1.0.0", timestampMs.value_or(NowMs()), device_,
+                                           secret.value_or(LocalSecrets::Get().secret));
+}
+
+Answer TestClient::Read(int http, std::string body) const {
+    Answer answer;
+    answer.http = http;
+    answer.body = std::move(body);
+    auto envelope = JsonHelper::FromJson<BaseBean<std::optional<std::string>>>(answer.body);
+    if (!envelope) return answer;
+    answer.code = envelope->success;
+    answer.msg = envelope->msg;
+    if (envelope->data) {
+        auto bytes = Base64Decode(*envelope->data);
+        if (!bytes) return answer;
+        auto plain = EncryptionUtils::Des3DecodeCBC(LocalSecrets::Get().crypto, *bytes);
+        if (plain) answer.payload = *plain;
+    }
+    return answer;
+}
+
+Answer TestClient::Post(std::string_view path, std::string_view body, std::optional<std::int64_t> timestampMs,
+                        std::optional<std::string_view> secret) {
+    return PostRaw(path, body,
+                   {{"Accept", "application/json"},
+                    {"Language", language},
+                    {"Authorization", Authorization(timestampMs, secret)},
+                    {"Imei", device_}});
+}
+
+Answer TestClient::PostRaw(std::string_view path, std::string_view body,
+                           const std::map<std::string, std::string>& headers) {
+    httplib::Headers list;
+    for (const auto& [name, value] : headers) list.emplace(name, value);
+    auto result = http_->Post(std::string(path), list, std::string(body), "application/json;charset=utf-8");
+    if (!result) return Answer{};
+    return Read(result->status, result->body);
+}
+
+std::pair<int, std::string> TestClient::GetPictureCode() {
+    // As the client does: the Authorization value stands unescaped in the query.
+    const std::string path =
+        "/api/v1/tool/ValidationImg?Authorization=" + Authorization() + "&imei=" + device_;
+    auto result = http_->Get(path);
+    if (!result) return {0, ""};
+    return {result->status, result->body};
+}
+
+Status TestClient::Register(const std::string& account, const std::string& password) {
+    auto picture = GetPictureCode();
+    if (picture.first != 200) return Fail("picture code: HTTP " + std::to_string(picture.first));
+    RegisterReq req;
+    req.UserName = account;
+    req.RegisterType = account.find('@') != std::string::npos ? "Email" : "Phone";
+    req.PassWord = password;
+    req.Code = std::string(TestServer::kPictureCode);
+    auto bean = Call<LoginResultBean>("/api/v2/account/ConciseRegistere", req);
+    if (!bean) return Fail(bean.error());
+    token = bean->Token;
+    return {};
+}
+
+}  // namespace ts::server::testing

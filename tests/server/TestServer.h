@@ -1,0 +1,111 @@
+#pragma once
+// A real tilestack game server on an ephemeral loopback port with a fresh database, and a small
+// client that signs and encrypts exactly as the game client does (net/RequestSignature,
+// net/EncryptionUtils) and talks HTTPS with certificate checks against the local CA.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/JsonHelper.h"
+#include "engine/Result.h"
+#include "net/CryptoSettings.h"
+#include "server/Economy.h"
+#include "server/GameServer.h"
+#include "server/HttpsServer.h"
+
+namespace httplib {
+class SSLClient;
+}
+
+namespace ts::server::testing {
+
+// The local CA, server certificate, secret and IV, made once per build tree by
+// scripts/local-setup.sh and shared by every test process.
+struct LocalSecrets {
+    std::filesystem::path dir;
+    std::string secret;
+    std::string iv;
+    CryptoSettings crypto;
+
+    std::string Ca() const { return (dir / "ca.pem").string(); }
+    static const LocalSecrets& Get();
+};
+
+struct TestServerOptions {
+    std::string economyToml;  // laid over the built-in economy
+    std::size_t maxBodyBytes = 64 * 1024;
+    int threads = 8;
+};
+
+class TestServer {
+public:
+    explicit TestServer(TestServerOptions options = {});
+    ~TestServer();
+
+    int Port() const { return https_->Port(); }
+    const std::filesystem::path& DbPath() const { return dbPath_; }
+    GameServer& Game() { return *game_; }
+
+    static constexpr std::string_view kPictureCode = "4711";
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path dbPath_;
+    std::unique_ptr<GameServer> game_;
+    std::unique_ptr<HttpsServer> https_;
+    std::thread thread_;
+};
+
+struct Answer {
+    int http = 0;  // HTTP status; 0 when the exchange failed
+    int code = 0;  // the envelope's "success"
+    std::string msg;
+    std::optional<std::string> payload;  // decrypted "data"
+    std::string body;                    // the raw answer body
+};
+
+class TestClient {
+public:
+    TestClient(int port, std::string device = "test-device");
+    ~TestClient();
+
+    std::string token;
+    std::string language = "en-GB";
+
+    // A signed POST: now, or at `timestampMs`; signed with `secret` when given.
+    Answer Post(std::string_view path, std::string_view body, std::optional<std::int64_t> timestampMs = {},
+                std::optional<std::string_view> secret = {});
+    // A POST with the given headers only (no Authorization unless given).
+    Answer PostRaw(std::string_view path, std::string_view body,
+                   const std::map<std::string, std::string>& headers);
+    // The picture code image of this device: HTTP status and body.
+    std::pair<int, std::string> GetPictureCode();
+
+    template <typename T>
+    Result<T> Call(std::string_view path, const auto& request) {
+        Answer answer = Post(path, JsonHelper::ToJson(request));
+        if (answer.code != 200) return Fail(std::to_string(answer.code) + " " + answer.msg);
+        if (!answer.payload) return Fail("no payload");
+        return JsonHelper::FromJson<T>(*answer.payload);
+    }
+
+    // Registers `account` (fetching the picture code first) and keeps the token.
+    Status Register(const std::string& account, const std::string& password = "secret-1");
+
+    std::string Authorization(std::optional<std::int64_t> timestampMs = {},
+                              std::optional<std::string_view> secret = {}) const;
+
+private:
+    Answer Read(int http, std::string body) const;
+
+    std::string device_;
+    std::unique_ptr<httplib::SSLClient> http_;
+};
+
+}  // namespace ts::server::testing

@@ -1,0 +1,17 @@
+#pragma once
+// Registers the UI core's components with a component registry, so templates and scenes can
+// create them by type name and set their fields:
+//   "Canvas"            uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor,
+//                       overrideSorting, sortingOrder
+//   "CanvasGroup"       alpha, interactable, blocksRaycasts, ignoreParentGroups
+//   "Graphic"           color, raycastTarget (widgets Inherit<Graphic> these)
+//   "GraphicRaycaster", "RectMask2D"
+//   "EventSystem"       pixelDragThreshold, multiClickTime
+
+namespace ts {
+
+class ComponentRegistry;
+
+void RegisterUIComponents(ComponentRegistry& registry);
+
+}  // namespace ts

@@ -40,8 +40,9 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     RectTransform* rectTransform() const;
+    RectTransform* transform() const { return rectTransform(); }
     Scene& scene() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     // Unity's `enabled`: a disabled component gets no Update and no OnEnable, but keeps its routines.
     bool enabled() const { return enabled_; }
@@ -82,6 +83,7 @@ private:
     friend class GameObject;
 
     GameObject* gameObject_;
+    Engine* engine_;  // cached: components never change engines, and Update reads Time often
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

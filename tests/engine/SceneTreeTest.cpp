@@ -53,7 +53,8 @@ TEST(SceneTreeTest, GetComponentsInChildrenHonoursInactive) {
     auto* disabled = child->AddComponent<Marker>();
     disabled->SetEnabled(false);
 
-    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{a, b}));
+    // Disabled components count; components on inactive objects only when asked for.
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{a, b, disabled}));
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(Inactive::Include),
               (std::vector<Marker*>{a, b, disabled, c}));
     EXPECT_EQ(off->GetComponentInChildren<Marker>(), nullptr);
@@ -102,6 +103,33 @@ TEST(SceneTreeTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_FALSE(marker);
     EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
     EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST(SceneTreeTest, DelayedDestroyAndMovingToAnotherScene) {
+    Engine engine;
+    Scene& main = engine.CreateScene("Main");
+    Scene& persistent = engine.CreateScene("Persistent");
+    GameObject* music = main.CreateGameObject("Music");
+    music->rectTransform()->SetAnchoredPosition({5, 6});
+    GameObject* toast = main.CreateGameObject("Toast");
+    Ref<GameObject> toastRef = toast;
+    Destroy(toast, 0.5f);
+
+    music->MoveToScene(persistent);
+    EXPECT_EQ(&music->scene(), &persistent);
+    EXPECT_EQ(music->rectTransform()->position(), Vector2(5, 6));
+    main.Unload();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(toastRef);  // went with its scene before its time
+    EXPECT_EQ(persistent.Find("Music"), music);
+
+    GameObject* later = persistent.CreateGameObject("Later");
+    Ref<GameObject> laterRef = later;
+    Destroy(later, 0.5f);
+    for (int i = 0; i < 29; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(laterRef);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(laterRef);
 }
 
 TEST(SceneTreeTest, ReparentingIntoOwnSubtreeIsRefused) {

@@ -19,7 +19,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
 #include "engine/ui/UISystem.h"
+#include "engine/widgets/ImageAccess.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/Instantiate.h"
 #include "engine/widgets/TextAccess.h"
 #include "engine/widgets/layout/ILayoutElement.h"
 
@@ -51,9 +53,29 @@ public:
     }
 };
 
+// An image double that remembers the picture it was given (a text in tests).
+class TestImage : public Graphic, public ISpriteTarget {
+public:
+    std::string sprite;
+    void SetSpriteValue(const std::any& value) override {
+        const auto* s = std::any_cast<std::string>(&value);
+        sprite = s ? *s : std::string();
+    }
+};
+
 class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest() : scene_(engine_.CreateScene("Main")), driver_(engine_) {
+        CloneRegistry::Register<TestLabel>([](const TestLabel& f, TestLabel& t, const CloneContext&) {
+            t.color = f.color;
+            t.raycastTarget = f.raycastTarget;
+            t.text = f.text;
+        });
+        CloneRegistry::Register<TestImage>([](const TestImage& f, TestImage& t, const CloneContext&) {
+            t.color = f.color;
+            t.raycastTarget = f.raycastTarget;
+            t.sprite = f.sprite;
+        });
         UISystem::Install(engine_);
         driver_.Resize(1080, 1920);
         Frame();

@@ -156,6 +156,7 @@ void Dropdown::Show() {
         row->SetActive(true);
         row->rectTransform()->SetLocalPosition(itemPosition -
                                                Vector2{0.0f, itemHeight * static_cast<float>(i)});
+        row->AddComponent<DropdownItem>()->dropdown = this;
         auto* toggle = row->GetComponent<Toggle>();
         toggle->SetIsOnWithoutNotify(static_cast<int>(i) == value_);
         if (static_cast<int>(i) == value_) current = toggle;

@@ -91,4 +91,13 @@ private:
     Ref<GameObject> blocker_;
 };
 
+// Put on each item of an open list: Escape (the back key) on a selected item closes the list.
+class DropdownItem : public Component, public ICancelHandler {
+public:
+    Ref<Dropdown> dropdown;
+    void OnCancel(BaseEventData&) override {
+        if (Dropdown* d = dropdown.Get()) d->Hide();
+    }
+};
+
 }  // namespace ts

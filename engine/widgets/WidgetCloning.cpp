@@ -153,6 +153,17 @@ void RegisterWidgetCloning() {
             t.horizontalFit = f.horizontalFit;
             t.verticalFit = f.verticalFit;
         });
+    CloneRegistry::Register<DropdownItem>([](const DropdownItem& f, DropdownItem& t, const CloneContext& c) {
+        t.dropdown = c.Map(f.dropdown);
+    });
+    CloneRegistry::Register<LoopListView>([](const LoopListView& f, LoopListView& t, const CloneContext& c) {
+        t.scrollRect = c.Map(f.scrollRect);
+        t.direction = f.direction;
+        t.itemSize = f.itemSize;
+        t.spacing = f.spacing;
+        t.padding = f.padding;
+        t.columns = f.columns;
+    });
     CloneRegistry::Register<LoopListFooterTap>([](const LoopListFooterTap& f, LoopListFooterTap& t,
                                                   const CloneContext& c) { t.list = c.Map(f.list); });
 #ifdef TS_HAVE_TEXT_LABEL

@@ -82,6 +82,9 @@ struct FilterCase {
     std::vector<std::string> typed;  // one text event each
     std::string expected;
 };
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << "\"" << c.expected << "\"";
+}
 
 class InputFieldFilterTest : public InputFieldTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -103,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Types, InputFieldFilterTest,
                                            FilterCase{CT::DecimalNumber, {"-", ".", "5"}, "-.5"},
                                            FilterCase{CT::DecimalNumber, {"-0.5-"}, "-0.5"},
                                            FilterCase{CT::DecimalNumber, {"abc", "3", "，", "7"}, "37"},
-                                           FilterCase{CT::Standard, {"a b", "€"}, "a b€"}));
+                                           FilterCase{CT::Standard, {"a b", "€"}, "a b€"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(InputFieldTest, NumericFilterKeepsTheLeadingDashAndAppliesToTextSetByCode) {
     field_->SetContentType(CT::DecimalNumber);

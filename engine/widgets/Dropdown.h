@@ -29,6 +29,9 @@
 
 namespace ts {
 
+class ComponentRegistry;
+void RegisterWidgetComponents(ComponentRegistry& registry);
+
 class Toggle;
 
 class Dropdown : public Selectable,
@@ -83,6 +86,7 @@ protected:
 
 private:
     void Set(int value, bool notify);
+    friend void RegisterWidgetComponents(ComponentRegistry& registry);
     GameObject* CreateBlocker();
 
     std::vector<OptionData> options_;

@@ -38,6 +38,9 @@
 
 namespace ts {
 
+class ComponentRegistry;
+void RegisterWidgetComponents(ComponentRegistry& registry);
+
 // A label that can map between character indices and positions in its own local space, so the
 // field can place the caret under a tap and select by dragging.
 class ITextCaretLocator {
@@ -125,6 +128,7 @@ public:
 
 private:
     int length() const;
+    friend void RegisterWidgetComponents(ComponentRegistry& registry);
     // Inserts typed or pasted text at the caret, replacing the selection, filtered.
     void Append(std::string_view utf8);
     bool Accepts(char32_t c, const std::string& current, int position) const;

@@ -297,7 +297,8 @@ void InputField::EndEdit(bool cancelled) {
 InputField* InputField::MoveToNextField(bool backwards) {
     std::vector<InputField*> fields;
     for (Selectable* s : AllSelectables())
-        if (auto* f = dynamic_cast<InputField*>(s); f && f->isActiveAndEnabled() && f->IsInteractable())
+        if (auto* f = dynamic_cast<InputField*>(s);
+            f && &f->engine() == &engine() && f->isActiveAndEnabled() && f->IsInteractable())
             fields.push_back(f);
     if (fields.size() < 2) return nullptr;
     // Reading order: rows from the top, left to right within a row.

@@ -60,6 +60,10 @@ public:
         Entries()[std::type_index(typeid(T))] = std::move(e);
     }
     static bool IsRegistered(const Component& component);
+    template <typename T>
+    static bool IsRegistered() {
+        return Entries().count(std::type_index(typeid(T))) != 0;
+    }
 
 private:
     friend GameObject* Instantiate(const GameObject&, GameObject*);

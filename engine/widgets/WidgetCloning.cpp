@@ -166,27 +166,37 @@ void RegisterWidgetCloning() {
     });
     CloneRegistry::Register<LoopListFooterTap>([](const LoopListFooterTap& f, LoopListFooterTap& t,
                                                   const CloneContext& c) { t.list = c.Map(f.list); });
+    // The label and image of the render library, unless it registered copies of its own.
 #ifdef TS_HAVE_TEXT_LABEL
-    CloneRegistry::Register<Text>([](const Text& f, Text& t, const CloneContext&) {
-        CopyGraphic(f, t);
-        t.text = f.text;
-        t.settings = f.settings;
-        t.fonts = f.fonts;
-    });
+    if (!CloneRegistry::IsRegistered<Text>())
+        CloneRegistry::Register<Text>([](const Text& f, Text& t, const CloneContext&) {
+            CopyGraphic(f, t);
+            t.text = f.text;
+            t.fontSize = f.fontSize;
+            t.lineSpacing = f.lineSpacing;
+            t.alignment = f.alignment;
+            t.horizontalOverflow = f.horizontalOverflow;
+            t.verticalOverflow = f.verticalOverflow;
+            t.resizeTextForBestFit = f.resizeTextForBestFit;
+            t.resizeTextMinSize = f.resizeTextMinSize;
+            t.resizeTextMaxSize = f.resizeTextMaxSize;
+            t.fonts = f.fonts;
+        });
 #endif
 #ifdef TS_HAVE_IMAGE
-    CloneRegistry::Register<Image>([](const Image& f, Image& t, const CloneContext&) {
-        CopyGraphic(f, t);
-        t.sprite = f.sprite;
-        t.type = f.type;
-        t.preserveAspect = f.preserveAspect;
-        t.fillCenter = f.fillCenter;
-        t.fillMethod = f.fillMethod;
-        t.fillAmount = f.fillAmount;
-        t.fillOrigin = f.fillOrigin;
-        t.fillClockwise = f.fillClockwise;
-        t.pixelsPerUnitMultiplier = f.pixelsPerUnitMultiplier;
-    });
+    if (!CloneRegistry::IsRegistered<Image>())
+        CloneRegistry::Register<Image>([](const Image& f, Image& t, const CloneContext&) {
+            CopyGraphic(f, t);
+            t.sprite = f.sprite;
+            t.type = f.type;
+            t.preserveAspect = f.preserveAspect;
+            t.fillCenter = f.fillCenter;
+            t.fillMethod = f.fillMethod;
+            t.fillAmount = f.fillAmount;
+            t.fillOrigin = f.fillOrigin;
+            t.fillClockwise = f.fillClockwise;
+            t.pixelsPerUnitMultiplier = f.pixelsPerUnitMultiplier;
+        });
 #endif
 }
 

@@ -113,6 +113,19 @@ TEST_F(LoopListViewTest, CountChangesShowOnlyExistingItems) {
     EXPECT_TRUE(list_->ShownIndices().empty());
 }
 
+TEST_F(LoopListViewTest, ADestroyedListStopsFillingWhileItsScrollViewMoves) {
+    list_->SetListItemCount(100);
+    Frame();
+    Destroy(list_);
+    Frame();
+    filled_.clear();
+    scroll_->inertia = true;
+    scroll_->SetVelocity({0, 3000});
+    Frame(30);
+    EXPECT_GT(scroll_->content->anchoredPosition().y, 500);
+    EXPECT_TRUE(filled_.empty());
+}
+
 TEST_F(LoopListViewTest, GridPlacesCellsInRows) {
     list_->columns = 3;
     list_->itemSize = {120, 100};

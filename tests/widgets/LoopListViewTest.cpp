@@ -107,6 +107,10 @@ TEST_F(LoopListViewTest, CountChangesShowOnlyExistingItems) {
     Frame();
     EXPECT_EQ(list_->ShownIndices().back(), 19);
     EXPECT_EQ(scroll_->content->anchoredPosition().y, 20 * 110 - 10 - 600);
+    list_->MovePanelToItemIndex(7);
+    Frame();
+    EXPECT_EQ(list_->ShownIndices().front(), 7);
+    EXPECT_EQ(scroll_->content->anchoredPosition().y, 7 * 110);
     list_->SetListItemCount(0);
     Frame();
     EXPECT_EQ(ActiveCells(), 0);

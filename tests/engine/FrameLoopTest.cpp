@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -139,6 +140,24 @@ TEST(FrameLoopTest, ChangingTheTreeWhileDrawingAborts) {
             engine.RunFrame(1.0 / 60);
         },
         "traversed");
+}
+
+TEST(FrameLoopTest, CallsPostedFromOtherThreadsRunOnTheNextFrame) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    std::thread::id ranOn;
+    int64_t frame = 0;
+    std::thread sdk([&] {
+        engine.PostToMainThread([&] {
+            ranOn = std::this_thread::get_id();
+            frame = engine.time().frameCount();
+        });
+    });
+    sdk.join();
+    EXPECT_EQ(frame, 0);
+    driver.Step();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(frame, 1);
 }
 
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {

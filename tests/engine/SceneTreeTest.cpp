@@ -132,6 +132,61 @@ TEST(SceneTreeTest, DelayedDestroyAndMovingToAnotherScene) {
     EXPECT_FALSE(laterRef);
 }
 
+TEST(SceneTreeTest, LoadSceneReplacesScenesAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+    struct Starts : Component {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    Engine engine;
+    std::vector<std::string> loaded;
+    engine.SetSceneLoader([&](Scene& scene) -> Status {
+        loaded.push_back(scene.name());
+        scene.CreateGameObject("Root")->AddComponent<Starts>();
+        if (scene.name() == "Broken") return Fail("no such file");
+        return {};
+    });
+    engine.LoadScene("LoginScenes");  // outside a frame: at once
+    ASSERT_NE(engine.activeScene(), nullptr);
+    EXPECT_EQ(engine.activeScene()->name(), "LoginScenes");
+    GameObject* manager = engine.activeScene()->CreateGameObject("MultiLanguageManager");
+    GameObject* child = manager->AddChild("Child");
+    engine.DontDestroyOnLoad(child);  // moves its root
+    Ref<GameObject> oldRoot = engine.activeScene()->Find("Root");
+
+    struct Loader : Component {
+        void Update() override { engine().LoadScene("GameMainScene"); }
+    };
+    manager->AddComponent<Loader>();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(oldRoot);
+    EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
+    EXPECT_EQ(engine.scenes().size(), 2u);  // the new scene and the persistent one
+    EXPECT_EQ(engine.Find("MultiLanguageManager"), manager);
+    auto* starts = engine.activeScene()->Find("Root")->GetComponent<Starts>();
+    EXPECT_EQ(starts->starts, 0);  // built at the end of the frame, started in the next
+    manager->GetComponent<Loader>()->SetEnabled(false);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(starts->starts, 1);
+
+    engine.LoadScene("Broken");
+    EXPECT_EQ(engine.activeScene()->name(), "Broken");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoginScenes", "GameMainScene", "Broken"}));
+}
+
+TEST(SceneTreeTest, LoadSceneFromACallbackWaitsForTheEndOfTheFrame) {
+    struct Redirect : Component {
+        void Awake() override { engine().LoadScene("Next"); }  // must not free the object running Awake
+    };
+    Engine engine;
+    engine.LoadScene("First");
+    Ref<Redirect> redirect = engine.activeScene()->CreateGameObject("Go")->AddComponent<Redirect>();
+    EXPECT_TRUE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "Next");
+}
+
 TEST(SceneTreeTest, ReparentingIntoOwnSubtreeIsRefused) {
     Engine engine;
     GameObject* a = engine.CreateScene("Main").CreateGameObject("A");

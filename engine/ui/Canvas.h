@@ -20,6 +20,8 @@
 
 namespace ts {
 
+class GameObject;
+
 class Canvas final : public Component {
 public:
     // Scaling of a root canvas (see CanvasScaling.h).
@@ -33,6 +35,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // The nearest enabled canvas on `object` or its ancestors (active ones), or null.
+    static Canvas* NearestEnabled(const GameObject* object);
 
     // No enabled canvas above this one.
     bool isRootCanvas() const;

@@ -5,6 +5,7 @@
 // between its down and up events, and then simply reads as null.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/math/Vector2.h"
@@ -62,10 +63,12 @@ public:
     RaycastResult pointerCurrentRaycast;  // front-most hit at `position`
     RaycastResult pointerPressRaycast;    // front-most hit where the pointer went down
 
-    Ref<GameObject> pointerPress;     // the object that took the down event (or the click handler)
-    Ref<GameObject> rawPointerPress;  // the object hit at the down event, whether it handled it or not
-    Ref<GameObject> pointerDrag;      // the object that gets the drag events
-    Ref<GameObject> lastPress;        // the pressed object of the previous press (click series)
+    Ref<GameObject> pointerPress;          // the object that took the down event (or the click handler)
+    Ref<GameObject> rawPointerPress;       // the object hit at the down event, whether it handled it or not
+    Ref<GameObject> pointerDrag;           // the object that gets the drag events
+    Ref<GameObject> lastPress;             // the pressed object of the previous press (click series)
+    Ref<GameObject> pointerEnter;          // the object the pointer is over (got Enter, not yet Exit)
+    std::vector<Ref<GameObject>> hovered;  // pointerEnter and the ancestors that got Enter with it
 
     bool pressed = false;  // the pointer is down
 

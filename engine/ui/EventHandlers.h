@@ -19,6 +19,14 @@ struct IEventSystemHandler {
     virtual ~IEventSystemHandler() = default;
 };
 
+// The pointer came over the object or one of its children (every object on the way up to the
+// part of the tree it was already over gets Enter), and left it again.
+struct IPointerEnterHandler : virtual IEventSystemHandler {
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler : virtual IEventSystemHandler {
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
 struct IPointerDownHandler : virtual IEventSystemHandler {
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };

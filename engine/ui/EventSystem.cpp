@@ -15,14 +15,18 @@ GameObject* BaseEventData::selectedObject() const {
 }
 
 void EventSystem::OnEnable() {
-    UISystem::Install(engine()).RegisterEventSystem(this);
+    if (UISystem* ui = UISystem::Of(engine())) ui->RegisterEventSystem(this);
 }
 
 void EventSystem::OnDisable() {
     // Presses in flight are dropped without events: the objects they name may be going away
     // with this system (a scene unloading). The records stay, as a handler that disabled this
     // system may still hold one.
-    for (auto& [id, data] : pointers_) ForgetPress(data);
+    for (auto& [id, data] : pointers_) {
+        ForgetPress(data);
+        data.pointerEnter.Reset();
+        data.hovered.clear();
+    }
     if (UISystem* ui = UISystem::Of(engine())) ui->UnregisterEventSystem(this);
 }
 
@@ -111,6 +115,8 @@ void EventSystem::OnPointerDown(int pointerId, Vector2 position) {
     data.pointerCurrentRaycast = FirstHit(position);
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
+    UpdateHover(data, hit);
+    if (!isActiveAndEnabled()) return;
 
     DeselectIfSelectionChanged(hit);
 
@@ -142,6 +148,7 @@ void EventSystem::OnPointerMove(int pointerId, Vector2 position) {
     data.delta = position - data.position;
     data.position = position;
     data.pointerCurrentRaycast = FirstHit(position);
+    UpdateHover(data, data.pointerCurrentRaycast.gameObject.Get());
     if (!data.pressed) return;  // hovering: nothing to drag
 
     GameObject* drag = data.pointerDrag.Get();
@@ -169,8 +176,40 @@ void EventSystem::OnPointerUp(int pointerId, Vector2 position) {
     data.delta = position - data.position;
     data.position = position;
     data.pointerCurrentRaycast = FirstHit(position);
-    if (!data.pressed) return;  // an up without its down
-    ReleasePress(data, true);
+    UpdateHover(data, data.pointerCurrentRaycast.gameObject.Get());
+    if (data.pressed) ReleasePress(data, true);
+    if (releaseEndsHover) UpdateHover(data, nullptr);
+}
+
+void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
+    GameObject* old = data.pointerEnter.Get();
+    if (old == over && (over || data.hovered.empty())) return;
+    // The nearest object both the old and the new chain share keeps its hover.
+    GameObject* shared = nullptr;
+    for (GameObject* a = over; a && !shared; a = a->parent())
+        for (GameObject* b = old; b; b = b->parent())
+            if (a == b) {
+                shared = a;
+                break;
+            }
+    // Leave what is not shared, innermost first. An object destroyed meanwhile is skipped.
+    std::vector<Ref<GameObject>> left;
+    std::vector<Ref<GameObject>> kept;
+    for (const Ref<GameObject>& ref : data.hovered) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        (shared && shared->IsChildOf(o) ? kept : left).push_back(ref);
+    }
+    data.hovered = kept;
+    data.pointerEnter = over;
+    for (const Ref<GameObject>& ref : left)
+        ExecuteEvents::Execute<IPointerExitHandler>(ref.Get(), [&](auto& h) { h.OnPointerExit(data); });
+    std::vector<GameObject*> entered;
+    for (GameObject* o = over; o && o != shared; o = o->parent()) entered.push_back(o);
+    for (GameObject* o : entered) {
+        data.hovered.push_back(o);
+        ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
+    }
 }
 
 void EventSystem::ReleasePress(PointerEventData& data, bool allowClick) {
@@ -203,8 +242,10 @@ void EventSystem::ForgetPress(PointerEventData& data) {
 }
 
 void EventSystem::CancelPointers() {
-    for (auto& [id, data] : pointers_)
+    for (auto& [id, data] : pointers_) {
         if (data.pressed) ReleasePress(data, false);
+        UpdateHover(data, nullptr);
+    }
 }
 
 void EventSystem::OnScroll(Vector2 delta) {

@@ -8,10 +8,11 @@
 //   "GraphicRaycaster", "RectMask2D"
 //   "EventSystem"       pixelDragThreshold, multiClickTime
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace ts {
 
-class ComponentRegistry;
-
-void RegisterUIComponents(ComponentRegistry& registry);
+// The program calls it once at start-up, next to RegisterEngineComponents.
+void RegisterUIComponents(ComponentRegistry& registry = ComponentRegistry::Global());
 
 }  // namespace ts

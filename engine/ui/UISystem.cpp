@@ -11,6 +11,15 @@ namespace ts {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
     ReadScreenSize();
+    // Canvases and event systems enabled before the system existed register now, in tree order.
+    for (const auto& scene : engine.scenes()) {
+        for (const auto& root : scene->rootObjects()) {
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+                if (c->isActiveAndEnabled()) RegisterCanvas(c);
+            for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
+                if (es->isActiveAndEnabled()) RegisterEventSystem(es);
+        }
+    }
 }
 UISystem::~UISystem() = default;
 

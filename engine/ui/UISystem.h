@@ -8,7 +8,10 @@
 // differs from the last one announced, the screen-size listeners are told, once per frame with
 // the final size. A screen without area (a minimised window) keeps the last real layout.
 //
-//     UISystem& ui = UISystem::Install(engine);   // also done by the first Canvas or EventSystem
+// The program installs it at set-up, between frames (the engine adds systems only then); UI
+// components enabled before that are picked up when it is installed.
+//
+//     UISystem& ui = UISystem::Install(engine);
 //     int id = ui.AddScreenSizeListener([](int w, int h) { ... }, this);   // Remove...(id)
 
 #include <functional>
@@ -30,7 +33,7 @@ public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
 
-    // The engine's UI system, added on first use.
+    // The engine's UI system, added on first use (between frames only).
     static UISystem& Install(Engine& engine);
     // The engine's UI system, or null when none was installed.
     static UISystem* Of(const Engine& engine);

@@ -79,6 +79,14 @@ private:
     Log* log_;
 };
 
+class Hover : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    explicit Hover(Log* log) : log_(log) {}
+    void OnPointerEnter(PointerEventData&) override { log_->push_back(gameObject()->name() + ":enter"); }
+    void OnPointerExit(PointerEventData&) override { log_->push_back(gameObject()->name() + ":exit"); }
+    Log* log_;
+};
+
 class FocusWatcher : public Component {
 public:
     void OnApplicationFocus(bool focus) override { seen.push_back(focus); }
@@ -175,6 +183,40 @@ TEST_F(EventSystemTest, PointersPressAndClickIndependently) {
     driver_.PointerUp({50, 50}, 0);
     Frame();
     EXPECT_EQ(log_, (Log{"A:down", "B:down", "B:up", "B:click1", "A:up", "A:click1"}));
+}
+
+TEST_F(EventSystemTest, HoverEntersAndLeavesUpToTheSharedAncestor) {
+    // Panel holds A and B side by side; Other lies elsewhere.
+    GameObject* panel = MakeGraphic(canvas_->gameObject(), "Panel", 0, 0, 400, 100)->gameObject();
+    GameObject* a = MakeGraphic(panel, "A", 0, 0, 100, 100)->gameObject();
+    GameObject* b = MakeGraphic(panel, "B", 200, 0, 100, 100)->gameObject();
+    GameObject* other = MakeGraphic(canvas_->gameObject(), "Other", 0, 500, 100, 100)->gameObject();
+    for (GameObject* o : {panel, a, b, other}) o->AddComponent<Hover>(&log_);
+    eventSystem_->releaseEndsHover = false;  // a mouse
+
+    const struct {
+        Vector2 to;
+        Log expected;
+    } steps[] = {
+        {{50, 50}, {"A:enter", "Panel:enter"}},
+        {{60, 50}, {}},
+        {{250, 50}, {"A:exit", "B:enter"}},  // still over the panel
+        {{150, 50}, {"B:exit"}},             // the panel itself
+        {{50, 550}, {"Panel:exit", "Other:enter"}},
+        {{900, 900}, {"Other:exit"}},
+    };
+    for (const auto& step : steps) {
+        log_.clear();
+        driver_.PointerMove(step.to);
+        Frame();
+        EXPECT_EQ(log_, step.expected) << step.to.x << "," << step.to.y;
+    }
+
+    eventSystem_->releaseEndsHover = true;  // a finger: over things only while down
+    log_.clear();
+    QueueTap({50, 550});
+    Frame();
+    EXPECT_EQ(log_, (Log{"Other:enter", "Other:exit"}));
 }
 
 TEST_F(EventSystemTest, DestroyedPressedObjectIsForgottenSafely) {
@@ -320,6 +362,34 @@ TEST_F(EventSystemTest, FocusChangesAreBroadcastAndReleasePresses) {
     Frame();
     EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true}));
     EXPECT_EQ(log_.size(), 3u);
+}
+
+}  // namespace
+}  // namespace ts::testui
+
+namespace ts::testui {
+namespace {
+
+TEST(UISystemInstall, PicksUpCanvasesAndEventSystemsMadeBeforeIt) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Main");
+    auto* es = scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<GraphicRaycaster>();
+    GameObject* button = canvas->AddChild("Button");
+    button->AddComponent<Graphic>();
+    Log log;
+    button->AddComponent<ClickOnly>(&log);
+
+    UISystem& ui = UISystem::Install(engine);
+    HeadlessDriver driver(engine);
+    driver.Resize(540, 960);
+    driver.Step();
+    EXPECT_EQ(ui.eventSystem(), es);
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->appliedScale(), 0.5f, 1e-5f);
+    ASSERT_TRUE(TapObject(driver, "Canvas/Button"));
+    EXPECT_EQ(log, Log{"Button:click"});
 }
 
 }  // namespace

@@ -71,6 +71,27 @@ TEST_F(RaycastTest, SortingOrderOfCanvasesDecidesBeforeTreeOrder) {
     }
 }
 
+TEST_F(RaycastTest, DisabledCanvasesStepAside) {
+    GameObject* popup = MakeLayer(canvas_->gameObject(), "Popup");
+    auto* popupCanvas = popup->AddComponent<Canvas>();
+    popupCanvas->overrideSorting = true;
+    popupCanvas->sortingOrder = 5;
+    Graphic* inPopup = MakeGraphic(popup, "InPopup", 0, 0, 100, 100);
+    MakeGraphic(canvas_->gameObject(), "After", 0, 0, 100, 100);
+    EXPECT_EQ(HitNames({50, 50}), (Names{"InPopup", "After"}));
+    EXPECT_EQ(inPopup->canvas(), popupCanvas);
+
+    // A disabled nested canvas no longer sorts on its own: its graphics join the parent's batch.
+    popupCanvas->SetEnabled(false);
+    EXPECT_EQ(HitNames({50, 50}), (Names{"After", "InPopup"}));
+    EXPECT_EQ(inPopup->canvas(), canvas_);
+
+    // A disabled root canvas draws and catches nothing.
+    canvas_->SetEnabled(false);
+    EXPECT_EQ(HitNames({50, 50}), Names{});
+    EXPECT_EQ(inPopup->canvas(), nullptr);
+}
+
 TEST_F(RaycastTest, WhatIsNeverHit) {
     GameObject* root = canvas_->gameObject();
     MakeGraphic(root, "Base", 0, 0, 100, 100);

@@ -1,0 +1,52 @@
+#pragma once
+// Canvas: the root of a screen-space overlay UI, or a nested canvas that sorts on its own.
+//
+// A root canvas (no enabled canvas above it) is laid over the whole screen: its RectTransform is
+// sized to the canvas size (screen size / scale, see CanvasScaling.h), centred on the screen and
+// scaled by the scale, so its children lay out in reference units while world units stay screen
+// pixels. The UI system keeps root canvases in step with the screen; the scaler settings of a
+// nested canvas are ignored.
+//
+// Sorting. Root canvases and nested canvases with `overrideSorting` each draw as one batch at
+// their `sortingOrder` (higher on top; equal orders keep the tree order, later on top). Within a
+// batch graphics draw in tree order, later siblings and children on top of earlier ones. A
+// nested canvas without override sorting draws inside its parent's batch.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/CanvasScaling.h"
+
+namespace ts {
+
+class Canvas final : public Component {
+public:
+    CanvasScalerSettings scaler;
+    bool overrideSorting = false;
+    int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // No enabled canvas above this one.
+    bool isRootCanvas() const;
+    // The top-most enabled canvas at or above this one.
+    Canvas* rootCanvas() const;
+    // The sorting order this canvas draws at: its own for a root or an override canvas, else its
+    // parent canvas's.
+    int renderOrder() const;
+    // Screen pixels per canvas unit of the root canvas.
+    float scaleFactor() const;
+
+    // Sizes a root canvas to a screen of this size (nothing for a nested one).
+    void ApplyScreenSize(int screenWidth, int screenHeight);
+
+    void SetReferenceResolution(float width, float height);
+    void SetMatchWidthOrHeight(float match);
+
+private:
+    Canvas* parentCanvas() const;
+    void ApplyCurrentScreen();
+
+    float appliedScale_ = 1.0f;
+};
+
+}  // namespace ts

@@ -33,6 +33,7 @@ protected:
         renderer_ = std::move(Renderer::CreateSoftware(kSize, kSize)).value();
         RenderSystem::Install(engine_).SetRenderer(renderer_.get());
         canvas_ = MakeCanvas("Canvas");
+        Frame();  // the screen size reaches the canvas
     }
 
     Canvas* MakeCanvas(std::string name, int sortingOrder = 0) {

@@ -88,8 +88,7 @@ Status Renderer::Resize(int width, int height) {
     auto fresh = CreateSoftware(width, height);
     if (!fresh) return Fail(fresh.error());
     ReleaseAllUploads();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
+    // The fresh renderer takes over the old surface and renderer and frees them as it goes.
     std::swap(renderer_, (*fresh)->renderer_);
     std::swap(surface_, (*fresh)->surface_);
     width_ = width;

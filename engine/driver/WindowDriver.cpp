@@ -88,6 +88,8 @@ KeyModifiers ModifiersOf(Uint16 mod) {
 }  // namespace
 
 Result<std::unique_ptr<WindowDriver>> WindowDriver::Create(Engine& engine, WindowOptions options) {
+    // The Android back key arrives as a key (KeyCode::Escape) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Fail(std::string("no video: ") + SDL_GetError());
     // SDL falls back to drivers that show nothing when no display is reachable; only an
@@ -105,9 +107,6 @@ Result<std::unique_ptr<WindowDriver>> WindowDriver::Create(Engine& engine, Windo
     auto renderer = Renderer::CreateForWindow(driver->window_, options.vsync);
     if (!renderer) return Fail(renderer.error());
     driver->renderer_ = std::move(*renderer);
-    SDL_RendererInfo info;
-    driver->vsync_ = SDL_GetRendererInfo(driver->renderer_->sdl(), &info) == 0 &&
-                     (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_StopTextInput();  // SDL starts with text input on; controls turn it on when they need it
     driver->screenWidth_ = driver->renderer_->width();
     driver->screenHeight_ = driver->renderer_->height();
@@ -147,6 +146,9 @@ void WindowDriver::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_->ReleaseUploads();  // the device lost them; they upload again when drawn
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -246,9 +248,10 @@ bool WindowDriver::RunFrame(const std::filesystem::path& screenshot) {
         if (!screenshotStatus_) Log::Error(screenshotStatus_.error());
     }
     renderer_->EndFrame();
-    // Without vsync, hold the frame rate at the engine's target.
+    // Hold the frame rate at the engine's target. With working vsync the present already waits
+    // and this never sleeps; a renderer that claims vsync and does not wait still keeps the cap.
     const int fps = engine_.time().targetFrameRate();
-    if (!vsync_ && fps > 0) {
+    if (fps > 0) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double budget = 1.0 / fps;
         if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));

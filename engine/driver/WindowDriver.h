@@ -9,8 +9,8 @@
 // input queue, and text input is switched on while the selected control takes text. Resizes and
 // focus changes are passed on as they happen.
 //
-// Frames are paced by vsync when the renderer has it, and by the engine's target frame rate
-// otherwise.
+// Frames are paced by vsync when the renderer has it and capped at the engine's target frame rate
+// (Time::targetFrameRate, 60 by default; 0 or less runs unpaced).
 
 #include <filesystem>
 #include <memory>
@@ -61,7 +61,6 @@ private:
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    bool vsync_ = false;
     bool quit_ = false;
     bool textInput_ = false;
     int screenWidth_ = 0, screenHeight_ = 0;

@@ -90,6 +90,9 @@ public:
     // Writes the frame drawn so far as a PNG file.
     Status SaveScreenshot(const std::filesystem::path& file);
 
+    // Releases every upload (after a device reset lost them); textures upload again when drawn.
+    void ReleaseUploads() { ReleaseAllUploads(); }
+
     const RenderStats& stats() const { return stats_; }
     SDL_Renderer* sdl() const { return renderer_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/driver/AppRunner.h"
 #include "engine/driver/HeadlessDriver.h"
+#include "engine/driver/WindowDriver.h"
 #include "engine/graphics/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -95,6 +96,52 @@ TEST(AppRunnerTest, HeadlessRunWritesTheLastFrame) {
     ASSERT_TRUE(png.ok()) << png.error();
     EXPECT_EQ((*png)->width(), 90);
     EXPECT_EQ((*png)->height(), 160);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace ts::testrender
+
+namespace ts::testrender {
+namespace {
+
+// Runs only where a display is reachable (for example under `xvfb-run -a`): the window shows the
+// pixels a headless run computes.
+TEST(WindowDriverTest, WindowShowsWhatHeadlessRunsDraw) {
+    const auto build = [](Engine& engine) {
+        GameObject* root = engine.CreateScene("Main").CreateGameObject("Canvas");
+        root->AddComponent<Canvas>()->scaler.mode = CanvasScaleMode::ConstantPixelSize;
+        const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* go = root->AddChild("Image");
+            go->rectTransform()->SetAnchors({0, 0}, {0, 0});
+            go->rectTransform()->SetPivot({0, 0});
+            go->rectTransform()->SetAnchoredPosition({20.0f + 30 * i, 20.0f + 40 * i});
+            go->rectTransform()->SetSizeDelta({80, 60});
+            go->AddComponent<Image>()->color = colors[i];
+        }
+    };
+    Engine windowed;
+    auto window = WindowDriver::Create(windowed, {200, 200, "test", VSync::Off});
+    if (!window) GTEST_SKIP() << window.error();
+    if ((*window)->renderer().width() != 200) GTEST_SKIP() << "high-DPI window";
+    build(windowed);
+    const auto file = TempFile("window.png");
+    ASSERT_TRUE((*window)->RunFrame());
+    ASSERT_TRUE((*window)->RunFrame(file));
+    ASSERT_TRUE((*window)->screenshotStatus().ok());
+
+    Engine headless;
+    auto driver = std::move(HeadlessDriver::Create(headless, {200, 200})).value();
+    build(headless);
+    driver->RunFrames(2);
+    auto expected = std::move(driver->renderer().ReadPixels()).value();
+    auto shown = std::move(Texture::LoadFile(file)).value();
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += Near(shown->PixelAt(x, y), expected->PixelAt(x, y), 0.02f) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
     std::filesystem::remove(file);
 }
 

@@ -10,12 +10,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/driver/HeadlessDriver.h"
+#include "engine/driver/HeadlessScreen.h"
 #include "engine/driver/WindowDriver.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/MeshGraphic.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Text.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/render/TextRunCache.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -80,30 +81,32 @@ void Report(benchmark::State& state, const Renderer& renderer) {
 
 void BM_SoftwareFrame(benchmark::State& state) {
     Engine engine;
-    auto driver = std::move(HeadlessDriver::Create(engine, {1080, 1920})).value();
+    HeadlessDriver driver(engine);
+    auto screen = std::move(HeadlessScreen::Create(engine, 1080, 1920)).value();
     Board board = BuildBoard(engine);
     if (state.range(0) != 0)  // turned tiles take the triangle path instead of rectangle blits
         for (Image* tile : board.tiles) tile->rectTransform()->SetLocalRotation(8);
-    driver->RunFrames(2);
-    for (auto _ : state) driver->RunFrames(1);
-    Report(state, driver->renderer());
+    driver.Step(2);
+    for (auto _ : state) driver.Step();
+    Report(state, screen->renderer());
 }
 BENCHMARK(BM_SoftwareFrame)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Every label changes its text every frame: layout and rasterising on top of drawing.
 void BM_SoftwareFrameChangingLabels(benchmark::State& state) {
     Engine engine;
-    auto driver = std::move(HeadlessDriver::Create(engine, {1080, 1920})).value();
+    HeadlessDriver driver(engine);
+    auto screen = std::move(HeadlessScreen::Create(engine, 1080, 1920)).value();
     Board board = BuildBoard(engine);
-    driver->RunFrames(2);
+    driver.Step(2);
     int n = 0;
     for (auto _ : state) {
         ++n;
         for (size_t i = 0; i < board.labels.size(); ++i)
             board.labels[i]->text = "Score " + std::to_string(n * 50 + i);
-        driver->RunFrames(1);
+        driver.Step();
     }
-    Report(state, driver->renderer());
+    Report(state, screen->renderer());
 }
 BENCHMARK(BM_SoftwareFrameChangingLabels)->Unit(benchmark::kMillisecond);
 

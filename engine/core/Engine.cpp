@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/Log.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/RectTransform.h"
@@ -17,6 +18,13 @@ Engine* current = nullptr;
 // on the 60th frame despite rounding in the summed frame times.
 constexpr double kTimeSlack = 1e-6;
 
+// Counts lifecycle callbacks on the stack, so a scene is never replaced under one of them.
+struct CallbackScope {
+    explicit CallbackScope(int& depth) : depth_(depth) { ++depth_; }
+    ~CallbackScope() { --depth_; }
+    int& depth_;
+};
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -25,12 +33,14 @@ Engine::Engine(EngineOptions options)
       animators_(std::make_unique<AnimatorSystem>(*this)) {
     time_.SetFixedDeltaTime(options.fixedDeltaTime);
     time_.SetTargetFrameRate(options.targetFrameRate);
+    screenSize_ = options.screenSize;
     previousCurrent_ = std::exchange(current, this);
 }
 
 Engine::~Engine() {
     shuttingDown_ = true;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown(*this);
+    persistent_ = nullptr;
     while (!scenes_.empty()) {
         DestroyScene(*scenes_.back());
         scenes_.pop_back();
@@ -61,6 +71,43 @@ Scene* Engine::FindScene(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::LoadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+    loadPending_ = true;
+    if (!inFrame_ && callbackDepth_ == 0) RunPendingLoad();
+}
+
+void Engine::RunPendingLoad() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    for (const auto& s : scenes_)
+        if (s.get() != persistent_) s->Unload();
+    FlushSceneUnloads();
+    Scene& scene = CreateScene(std::move(pendingLoad_));
+    pendingLoad_.clear();
+    if (!sceneLoader_) return;
+    BuildScope build(*this);
+    if (Status status = sceneLoader_(scene); !status)
+        Log::Error("scene \"" + scene.name() + "\" failed to load: " + status.error());
+}
+
+Scene* Engine::activeScene() const {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if (it->get() != persistent_ && !(*it)->isUnloading()) return it->get();
+    return nullptr;
+}
+
+Scene& Engine::persistentScene() {
+    if (!persistent_) persistent_ = &CreateScene("DontDestroyOnLoad");
+    return *persistent_;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent()) object = object->parent();
+    object->MoveToScene(persistentScene());
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (const auto& s : scenes_)
         if (GameObject* found = s->FindWithTag(tag)) return found;
@@ -89,6 +136,7 @@ void Engine::DestroyScene(Scene& scene) {
 void Engine::FlushSceneUnloads() {
     for (size_t i = 0; i < scenes_.size();) {
         if (scenes_[i]->isUnloading()) {
+            if (scenes_[i].get() == persistent_) persistent_ = nullptr;
             DestroyScene(*scenes_[i]);
             scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -100,6 +148,7 @@ void Engine::FlushSceneUnloads() {
 // ---- systems ----
 
 void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+    TS_ASSERT(!inFrame_, "systems are added between frames");
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
                                [](int order, const auto& s) { return order < s->order(); });
     systems_.insert(at, std::move(system));
@@ -151,8 +200,16 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::DispatchEnable(Component* c) {
     if (c->passive_ || c->destroyed_) return;
+    if (buildDepth_ > 0) {
+        if (!c->wakeQueued_ && !c->enableDispatched_) {
+            c->wakeQueued_ = true;
+            wakeQueue_.push_back(c->id());
+        }
+        return;
+    }
     if (!c->awoken_) {
         c->awoken_ = true;
+        CallbackScope scope(callbackDepth_);
         c->Awake();
     }
     // Awake may have disabled the component or deactivated its object.
@@ -165,7 +222,23 @@ void Engine::DispatchEnable(Component* c) {
         c->startQueued_ = true;
         startQueue_.push_back(c->id());
     }
+    CallbackScope scope(callbackDepth_);
     c->OnEnable();
+}
+
+void Engine::WakeBuilt() {
+    // Waking may open scopes of its own (a component instantiating a template in Awake); those
+    // wake their own components when they close, inside this loop.
+    while (!wakeQueue_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(wakeQueue_);
+        for (ObjectId id : batch) {
+            auto* c = static_cast<Component*>(ObjectDB::Resolve(id));
+            if (!c) continue;
+            c->wakeQueued_ = false;
+            if (c->gameObject_->activeInHierarchy_ && !c->gameObject_->dying_) DispatchEnable(c);
+        }
+    }
 }
 
 void Engine::DispatchDisable(Component* c) {
@@ -174,6 +247,7 @@ void Engine::DispatchDisable(Component* c) {
     ListRemove(fixedList_, c->fixedSlot_, fixedHoles_);
     ListRemove(updateList_, c->updateSlot_, updateHoles_);
     ListRemove(lateList_, c->lateSlot_, lateHoles_);
+    CallbackScope scope(callbackDepth_);
     c->OnDisable();
 }
 
@@ -260,6 +334,7 @@ void Engine::DestroyNow(GameObject* object) {
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            CallbackScope scope(callbackDepth_);
             if (c->awoken_) c->OnDestroy();
         }
     }
@@ -278,7 +353,9 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_ || go->dying_) return;
     DispatchDisable(c);
     routines_->StopAll(c);
+    tweens_->Kill(c);
     c->destroyed_ = true;
+    CallbackScope scope(callbackDepth_);
     if (c->awoken_) c->OnDestroy();
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
@@ -299,14 +376,13 @@ void Engine::ForgetComponent(Component* c) {
 // ---- the frame ----
 
 template <typename Fn>
-void Engine::RunList(std::vector<Component*>& list, size_t& holes, Fn&& call) {
+void Engine::RunList(const std::vector<Component*>& list, Fn&& call) {
     // Components appended during the pass wait for the next frame.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c && c->started_) call(c);
     }
-    (void)holes;
 }
 
 void Engine::RunStartPass() {
@@ -325,6 +401,8 @@ void Engine::RunStartPass() {
 
 void Engine::RunFrame(double realDeltaSeconds) {
     AssertTreeMutable();
+    TS_ASSERT(!inFrame_, "RunFrame is not re-entrant");
+    inFrame_ = true;
     if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
     double unscaled = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime_));
     ++time_.frameCount_;
@@ -334,25 +412,39 @@ void Engine::RunFrame(double realDeltaSeconds) {
     time_.deltaTime_ = unscaled * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
 
+    input_.BeginFrame();
+    for (size_t i = 0; i < input_.events().size(); ++i) {
+        const InputEvent& e = input_.events()[i];
+        if (e.type == InputEventType::Resize)
+            SetScreenSize({static_cast<float>(e.width), static_cast<float>(e.height)});
+        else if (e.type == InputEventType::Focus && e.focused != hasFocus_)
+            SetApplicationFocus(e.focused);
+    }
+    {
+        std::lock_guard lock(postedMutex_);
+        postedScratch_.swap(posted_);
+    }
+    for (auto& call : postedScratch_) call();
+    postedScratch_.clear();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessEvents(*this);
 
     const double step = time_.fixedDeltaTime_;
     while (time_.fixedTime_ + step <= time_.time_ + kTimeSlack) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        RunList(fixedList_, fixedHoles_, [](Component* c) { c->FixedUpdate(); });
+        RunList(fixedList_, [](Component* c) { c->FixedUpdate(); });
         routines_->ResumeFixedStep();
         time_.inFixedStep_ = false;
     }
     if (fixedHoles_) Compact(fixedList_, fixedHoles_, &Component::fixedSlot_);
 
     RunStartPass();
-    RunList(updateList_, updateHoles_, [](Component* c) { c->Update(); });
+    RunList(updateList_, [](Component* c) { c->Update(); });
     if (updateHoles_) Compact(updateList_, updateHoles_, &Component::updateSlot_);
     routines_->ResumeFrame();
     tweens_->Tick();
     animators_->Tick();
-    RunList(lateList_, lateHoles_, [](Component* c) { c->LateUpdate(); });
+    RunList(lateList_, [](Component* c) { c->LateUpdate(); });
     if (lateHoles_) Compact(lateList_, lateHoles_, &Component::lateSlot_);
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Layout(*this);
@@ -363,6 +455,19 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_->ResumeEndOfFrame();
     FlushDestroyQueue();
     FlushSceneUnloads();
+    RunPendingLoad();
+    inFrame_ = false;
+}
+
+void Engine::PostToMainThread(std::function<void()> call) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
+}
+
+void Engine::SetScreenSize(Vector2 size) {
+    if (size == screenSize_) return;
+    screenSize_ = size;
+    ++screenVersion_;
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {
@@ -379,8 +484,10 @@ void Engine::SetApplicationFocus(bool hasFocus) {
         }
     }
     for (ObjectId id : targets)
-        if (auto* c = static_cast<Component*>(ObjectDB::Resolve(id)); c && c->isActiveAndEnabled())
+        if (auto* c = static_cast<Component*>(ObjectDB::Resolve(id)); c && c->isActiveAndEnabled()) {
+            CallbackScope scope(callbackDepth_);
             c->OnApplicationFocus(hasFocus);
+        }
 }
 
 }  // namespace ts

@@ -3,7 +3,9 @@
 //
 // One frame (RunFrame), in this order:
 //    1. clocks advance (Time)
-//    2. Events stage: input, UI events, outside results     (EngineSystem::ProcessEvents)
+//    2. Events stage: queued input becomes this frame's (Input), screen resizes and focus changes
+//       apply, calls posted from other threads run (PostToMainThread), then input, UI events and
+//       outside results go out (EngineSystem::ProcessEvents)
 //    3. fixed steps of 0.02 s: FixedUpdate, then routines waiting for FixedStep
 //    4. Start of components enabled since the last update pass
 //    5. Update
@@ -14,7 +16,7 @@
 //   10. Layout stage                                           (EngineSystem::Layout)
 //   11. Draw stage, with the tree locked against changes      (EngineSystem::Draw)
 //   12. routines waiting for the end of the frame
-//   13. deferred destruction (Destroy), then scene unloads
+//   13. deferred destruction (Destroy), scene unloads, then a pending LoadScene
 //
 // Everything runs on the UI thread. The per-frame lists are flat vectors of the components that
 // declare the callback; removals during a pass leave a hole that is compacted after it, and
@@ -26,13 +28,17 @@
 // holds a TraversalGuard, and any structural change during it is refused with an assertion.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -47,6 +53,7 @@ class AnimatorSystem;
 struct EngineOptions {
     float fixedDeltaTime = 0.02f;
     int targetFrameRate = 60;
+    Vector2 screenSize = {1080, 1920};
 };
 
 class Engine {
@@ -63,6 +70,20 @@ public:
     Scene& CreateScene(std::string name);
     std::span<const std::unique_ptr<Scene>> scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
+    // Scene loading. The loader (set by the resource layer) builds a scene's objects from its file;
+    // LoadScene replaces every loaded scene except the persistent one by a new scene of that name:
+    // during a frame (or from a lifecycle callback) at the end of the frame, after deferred
+    // destruction; otherwise at once. A loader failure is logged and leaves the new scene empty.
+    using SceneLoader = std::function<Status(Scene& scene)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    void LoadScene(std::string name);
+    // The scene loaded last (not the persistent one), or null.
+    Scene* activeScene() const;
+    // Objects that survive scene loads live here ("DontDestroyOnLoad"); made on first use.
+    Scene& persistentScene();
+    // Moves the object's root into the persistent scene.
+    void DontDestroyOnLoad(GameObject* object);
+
     // Across every loaded scene; active objects only.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -73,12 +94,20 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+
+    // The window's (or headless surface's) size in pixels; Resize events change it.
+    Vector2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vector2 size);
+    // Bumped whenever the screen size changes.
+    uint64_t screenVersion() const { return screenVersion_; }
 
     RoutineScheduler& routines() { return *routines_; }
     TweenManager& tweens() { return *tweens_; }
     AnimatorSystem& animators() { return *animators_; }
 
-    // Systems (owned). Added systems take part from the next stage that runs.
+    // Systems (owned), added between frames (set-up), run by ascending order() in each stage.
     template <typename T, typename... Args>
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
@@ -93,6 +122,10 @@ public:
         return nullptr;
     }
 
+    // Runs `call` on the UI thread at the start of the next frame. The one engine function that
+    // may be called from any thread (sign-in SDKs and other outside code answer on their own).
+    void PostToMainThread(std::function<void()> call);
+
     // Tells every enabled and active component that the application gained or lost focus.
     void SetApplicationFocus(bool hasFocus);
     bool hasFocus() const { return hasFocus_; }
@@ -104,6 +137,24 @@ public:
     // No tweens running, no animator playing, no routine waiting on time or a frame, every system
     // idle.
     bool IsIdle() const;
+
+    // Makes a template or scene complete before any of its components runs: Awake and OnEnable of
+    // components that would wake while a BuildScope is open (added to active objects, or on
+    // objects activated meanwhile) wait until the outermost scope closes, and then run in the
+    // order they were due, for those whose objects are still active. Build a template's objects,
+    // add its components and bind their fields inside one scope. Scene loaders run inside one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        ~BuildScope() {
+            if (--engine_.buildDepth_ == 0) engine_.WakeBuilt();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
 
     // Holds the tree still: structural changes abort while any guard is alive.
     class TraversalGuard {
@@ -144,7 +195,7 @@ private:
     void InsertSystem(std::unique_ptr<EngineSystem> system);
     void RunStartPass();
     template <typename Fn>
-    void RunList(std::vector<Component*>& list, size_t& holes, Fn&& call);
+    void RunList(const std::vector<Component*>& list, Fn&& call);
     static void ListAdd(std::vector<Component*>& list, int32_t& slot, Component* c);
     static void ListRemove(std::vector<Component*>& list, int32_t& slot, size_t& holes);
     static void Compact(std::vector<Component*>& list, size_t& holes, int32_t Component::*slot);
@@ -153,6 +204,9 @@ private:
     void DestroyScene(Scene& scene);
 
     Time time_;
+    Input input_;
+    Vector2 screenSize_;
+    uint64_t screenVersion_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -163,6 +217,22 @@ private:
     size_t fixedHoles_ = 0, updateHoles_ = 0, lateHoles_ = 0;
     std::vector<ObjectId> startQueue_, startScratch_;
     std::vector<ObjectId> destroyQueue_, destroyScratch_;
+
+    void RunPendingLoad();
+    void WakeBuilt();
+
+    int buildDepth_ = 0;
+    std::vector<ObjectId> wakeQueue_;
+
+    SceneLoader sceneLoader_;
+    std::string pendingLoad_;
+    bool loadPending_ = false;
+    bool inFrame_ = false;
+    int callbackDepth_ = 0;
+    Scene* persistent_ = nullptr;
+
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_, postedScratch_;
 
     uint64_t hierarchyVersion_ = 0;
     int traversalDepth_ = 0;

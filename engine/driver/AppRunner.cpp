@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/driver/HeadlessDriver.h"
+#include "engine/driver/HeadlessScreen.h"
 #include "engine/driver/WindowDriver.h"
+#include "engine/headless/HeadlessDriver.h"
 
 namespace ts {
 
@@ -23,17 +24,18 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
-int RunHeadless(Engine& engine, const AppOptions& options) {
-    auto driver = HeadlessDriver::Create(engine, {options.width, options.height});
-    if (!driver) {
-        std::fprintf(stderr, "tilestack: %s\n", driver.error().c_str());
+int RunHeadless(Engine& engine, const AppOptions& options, const std::function<void(Engine&)>& buildScene) {
+    auto screen = HeadlessScreen::Create(engine, options.width, options.height);
+    if (!screen) {
+        std::fprintf(stderr, "tilestack: %s\n", screen.error().c_str());
         return 1;
     }
     Say("headless driver: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
         " pixels");
-    (*driver)->RunFrames(options.frames > 0 ? options.frames : 1);
+    buildScene(engine);
+    HeadlessDriver(engine).Step(options.frames > 0 ? options.frames : 1);
     if (!options.screenshot.empty()) {
-        if (Status saved = (*driver)->SaveScreenshot(options.screenshot); !saved) {
+        if (Status saved = (*screen)->SaveScreenshot(options.screenshot); !saved) {
             std::fprintf(stderr, "tilestack: %s\n", saved.error().c_str());
             return 1;
         }
@@ -78,15 +80,11 @@ Result<AppOptions> ParseAppOptions(std::span<const std::string_view> args) {
 
 int RunApp(const AppOptions& options, const std::function<void(Engine&)>& buildScene) {
     Engine engine;
-    if (options.headless) {
-        buildScene(engine);
-        return RunHeadless(engine, options);
-    }
+    if (options.headless) return RunHeadless(engine, options, buildScene);
     auto window = WindowDriver::Create(engine, {options.width, options.height});
     if (!window) {
         Say("no display: running headless");
-        buildScene(engine);
-        return RunHeadless(engine, options);
+        return RunHeadless(engine, options, buildScene);
     }
     WindowDriver& driver = **window;
     Say("window driver: " + std::to_string(options.width) + "x" + std::to_string(options.height) +

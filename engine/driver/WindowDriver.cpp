@@ -9,80 +9,62 @@
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UISystem.h"
 
 namespace ts {
 
 namespace {
 
-KeyCode KeyOf(SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
-    if (sym >= SDLK_0 && sym <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+Key KeyOf(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_KP_ENTER:
-            return KeyCode::KeypadEnter;
         case SDLK_ESCAPE:
-            return KeyCode::Escape;
         case SDLK_AC_BACK:
-            return KeyCode::Escape;  // the Android back key
-        case SDLK_SPACE:
-            return KeyCode::Space;
+            return Key::Escape;  // the phone's back key
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_INSERT:
-            return KeyCode::Insert;
-        case SDLK_HOME:
-            return KeyCode::Home;
-        case SDLK_END:
-            return KeyCode::End;
-        case SDLK_PAGEUP:
-            return KeyCode::PageUp;
-        case SDLK_PAGEDOWN:
-            return KeyCode::PageDown;
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_LEFT:
-            return KeyCode::LeftArrow;
+            return Key::Left;
         case SDLK_RIGHT:
-            return KeyCode::RightArrow;
+            return Key::Right;
         case SDLK_UP:
-            return KeyCode::UpArrow;
+            return Key::Up;
         case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_RSHIFT:
-            return KeyCode::RightShift;
-        case SDLK_LCTRL:
-            return KeyCode::LeftControl;
-        case SDLK_RCTRL:
-            return KeyCode::RightControl;
-        case SDLK_LALT:
-            return KeyCode::LeftAlt;
-        case SDLK_RALT:
-            return KeyCode::RightAlt;
-        case SDLK_LGUI:
-            return KeyCode::LeftCommand;
-        case SDLK_RGUI:
-            return KeyCode::RightCommand;
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
         default:
-            return KeyCode::None;
+            return Key::Unknown;
     }
 }
 
-KeyModifiers ModifiersOf(Uint16 mod) {
-    KeyModifiers m = KeyModifiers::None;
-    if (mod & KMOD_SHIFT) m = m | KeyModifiers::Shift;
-    if (mod & KMOD_CTRL) m = m | KeyModifiers::Control;
-    if (mod & KMOD_ALT) m = m | KeyModifiers::Alt;
-    if (mod & KMOD_GUI) m = m | KeyModifiers::Command;
-    return m;
+// The engine's key set has no letters: a key with a character is reported with that character
+// (as typed without modifiers), which is how editing shortcuts are recognised.
+std::string CharacterOf(SDL_Keycode sym) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+        return std::string(1, static_cast<char>(sym));
+    return {};
+}
+
+InputEvent Event(InputEventType type) {
+    InputEvent e;
+    e.type = type;
+    return e;
 }
 
 }  // namespace
@@ -110,7 +92,11 @@ Result<std::unique_ptr<WindowDriver>> WindowDriver::Create(Engine& engine, Windo
     SDL_StopTextInput();  // SDL starts with text input on; controls turn it on when they need it
     driver->screenWidth_ = driver->renderer_->width();
     driver->screenHeight_ = driver->renderer_->height();
-    UISystem::Install(engine).queue().Push(input::ScreenResize{driver->screenWidth_, driver->screenHeight_});
+    InputEvent resize = Event(InputEventType::Resize);
+    resize.width = driver->screenWidth_;
+    resize.height = driver->screenHeight_;
+    engine.input().Push(std::move(resize));
+    UISystem::Install(engine);
     RenderSystem::Install(engine).SetRenderer(driver->renderer_.get());
     driver->lastFrameTicks_ = SDL_GetPerformanceCounter();
     return driver;
@@ -142,7 +128,13 @@ int WindowDriver::PointerOfFinger(int64_t fingerId, bool create) {
 }
 
 void WindowDriver::Handle(const SDL_Event& e) {
-    InputQueue& queue = UISystem::Install(engine_).queue();
+    Input& input = engine_.input();
+    const auto pointer = [&](InputEventType type, int id, Vector2 position) {
+        InputEvent event = Event(type);
+        event.pointer = id;
+        event.position = position;
+        input.Push(std::move(event));
+    };
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -152,24 +144,21 @@ void WindowDriver::Handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as fingers; take them once.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                queue.Push(input::PointerDown{
-                    0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-            else
-                queue.Push(input::PointerUp{
-                    0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+                    0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            queue.Push(input::PointerMove{
-                0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            pointer(InputEventType::PointerMove, 0,
+                    ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            queue.Push(input::Scroll{ToScreen(static_cast<float>(x), static_cast<float>(y)),
-                                     {e.wheel.preciseX, e.wheel.preciseY}});
+            pointer(InputEventType::PointerMove, 0, ToScreen(static_cast<float>(x), static_cast<float>(y)));
+            pointer(InputEventType::Scroll, 0, {e.wheel.preciseX, e.wheel.preciseY});
             break;
         }
         case SDL_FINGERDOWN:
@@ -179,26 +168,34 @@ void WindowDriver::Handle(const SDL_Event& e) {
                             (1.0f - e.tfinger.y) * static_cast<float>(screenHeight_)};
             const int id = PointerOfFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) break;
-            if (e.type == SDL_FINGERDOWN)
-                queue.Push(input::PointerDown{id, p});
-            else if (e.type == SDL_FINGERMOTION)
-                queue.Push(input::PointerMove{id, p});
-            else {
-                queue.Push(input::PointerUp{id, p});
+            if (e.type == SDL_FINGERDOWN) {
+                pointer(InputEventType::PointerMove, id, p);
+                pointer(InputEventType::PointerDown, id, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                pointer(InputEventType::PointerMove, id, p);
+            } else {
+                pointer(InputEventType::PointerUp, id, p);
                 fingers_.erase(e.tfinger.fingerId);
             }
             break;
         }
         case SDL_KEYDOWN:
-            queue.Push(
-                input::KeyDown{KeyOf(e.key.keysym.sym), ModifiersOf(e.key.keysym.mod), e.key.repeat != 0});
+        case SDL_KEYUP: {
+            InputEvent event = Event(e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp);
+            event.key = KeyOf(e.key.keysym.sym);
+            event.text = CharacterOf(e.key.keysym.sym);
+            if (event.key == Key::Unknown && event.text.empty()) break;
+            event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            event.control = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            input.Push(std::move(event));
             break;
-        case SDL_KEYUP:
-            queue.Push(input::KeyUp{KeyOf(e.key.keysym.sym), ModifiersOf(e.key.keysym.mod)});
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent event = Event(InputEventType::Text);
+            event.text = CleanTypedText(e.text.text);
+            if (!event.text.empty()) input.Push(std::move(event));
             break;
-        case SDL_TEXTINPUT:
-            queue.Push(input::TextInput{CleanTypedText(e.text.text)});
-            break;
+        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -206,16 +203,20 @@ void WindowDriver::Handle(const SDL_Event& e) {
                     if (renderer_->width() != screenWidth_ || renderer_->height() != screenHeight_) {
                         screenWidth_ = renderer_->width();
                         screenHeight_ = renderer_->height();
-                        queue.Push(input::ScreenResize{screenWidth_, screenHeight_});
+                        InputEvent event = Event(InputEventType::Resize);
+                        event.width = screenWidth_;
+                        event.height = screenHeight_;
+                        input.Push(std::move(event));
                     }
                     break;
                 }
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    queue.Push(input::FocusChange{true});
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    InputEvent event = Event(InputEventType::Focus);
+                    event.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    input.Push(std::move(event));
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    queue.Push(input::FocusChange{false});
-                    break;
+                }
                 default:
                     break;
             }
@@ -233,8 +234,8 @@ void WindowDriver::PumpEvents() {
 bool WindowDriver::RunFrame(const std::filesystem::path& screenshot) {
     PumpEvents();
     if (quit_) return false;
-    UISystem& ui = UISystem::Install(engine_);
-    if (ui.WantsTextInput() != textInput_) {
+    const UISystem* ui = UISystem::Of(engine_);
+    if (const bool wants = ui && ui->WantsTextInput(); wants != textInput_) {
         textInput_ = !textInput_;
         textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
     }
@@ -247,7 +248,7 @@ bool WindowDriver::RunFrame(const std::filesystem::path& screenshot) {
         screenshotStatus_ = renderer_->SaveScreenshot(screenshot);
         if (!screenshotStatus_) Log::Error(screenshotStatus_.error());
     }
-    renderer_->EndFrame();
+    renderer_->Present();
     // Hold the frame rate at the engine's target. With working vsync the present already waits
     // and this never sleeps; a renderer that claims vsync and does not wait still keeps the cap.
     const int fps = engine_.time().targetFrameRate();

@@ -6,8 +6,9 @@
 // positions are converted from window points to those pixels, origin bottom-left. Mouse buttons
 // and touches become pointers (the mouse and the first finger are pointer 0; touches that SDL
 // also reports as mouse events are taken once), the wheel scrolls, keys and typed text go to the
-// input queue, and text input is switched on while the selected control takes text. Resizes and
-// focus changes are passed on as they happen.
+// engine's input (letter and digit keys carry their character, for editing shortcuts), and text
+// input is switched on while the selected control takes text. Resizes and focus changes are
+// passed on as they happen.
 //
 // Frames are paced by vsync when the renderer has it and capped at the engine's target frame rate
 // (Time::targetFrameRate, 60 by default; 0 or less runs unpaced).

@@ -54,6 +54,10 @@ constexpr Vector2 Scale(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
 constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }

@@ -106,13 +106,14 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::EndFrame() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
-        SDL_RenderFlush(renderer_);
+void Renderer::FinishFrame() {
+    SDL_RenderFlush(renderer_);
     if (++framesSinceSweep_ >= 30) ReleaseDeadUploads();
     stats_.liveUploads = uploads_.size();
+}
+
+void Renderer::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
 }
 
 SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {

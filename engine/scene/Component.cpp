@@ -11,6 +11,7 @@ namespace ts {
 
 Component::Component() : gameObject_(detail::constructingOwner) {
     TS_ASSERT(gameObject_ != nullptr, "components are made by GameObject::AddComponent");
+    engine_ = &gameObject_->engine();
 }
 
 Component::~Component() = default;
@@ -21,10 +22,6 @@ RectTransform* Component::rectTransform() const {
 
 Scene& Component::scene() const {
     return gameObject_->scene();
-}
-
-Engine& Component::engine() const {
-    return gameObject_->engine();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -4,13 +4,15 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 
 namespace ts {
 
-GameObject::GameObject(Key, Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {
+GameObject::GameObject(Key, Scene* scene, std::string name)
+    : name_(std::move(name)), scene_(scene), engine_(&scene->engine()) {
     GameObject* previous = std::exchange(detail::constructingOwner, this);
     auto rect = std::make_unique<RectTransform>();
     detail::constructingOwner = previous;
@@ -28,10 +30,6 @@ GameObject::~GameObject() {
         e.ForgetComponent(components_.back().get());
         components_.pop_back();
     }
-}
-
-Engine& GameObject::engine() const {
-    return scene_->engine();
 }
 
 bool GameObject::isSceneRoot() const {
@@ -140,6 +138,10 @@ void GameObject::SetParent(GameObject* newParent, KeepWorld keep) {
     RefreshActiveInHierarchy();
 }
 
+void GameObject::MoveToScene(Scene& scene) {
+    SetParent(scene.root_.get(), KeepWorld::Yes);
+}
+
 int GameObject::GetSiblingIndex() const {
     const auto& list = siblings();
     for (size_t i = 0; i < list.size(); ++i)
@@ -185,6 +187,15 @@ std::string GameObject::GetPath() const {
 
 void Destroy(GameObject* object) {
     if (object) object->engine().QueueDestroy(object);
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0.0f) return Destroy(object);
+    object->engine().routines().Start([](Ref<GameObject> target, float delay) -> Routine {
+        co_await Seconds{delay};
+        Destroy(target.Get());
+    }(object, delaySeconds));
 }
 
 void Destroy(Component* component) {

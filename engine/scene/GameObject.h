@@ -10,6 +10,9 @@
 //     GameObject* title = panel->AddChild("Title");               // last child of panel
 //     auto* dialog = panel->AddComponent<TextDialog>(args...);    // Awake/OnEnable run now if active
 //
+// A template or scene is built inside an Engine::BuildScope, so its components wake only once
+// the whole tree exists and their fields are bound.
+//
 // Activity. `activeSelf` is the object's own flag; `activeInHierarchy` is true when it and every
 // ancestor are active. Components only run (and only receive Awake/OnEnable) while their object is
 // active in the hierarchy. SetActive fires OnEnable/OnDisable only where activeInHierarchy really
@@ -41,7 +44,8 @@ class Engine;
 class RectTransform;
 class Scene;
 
-// Whether a search includes inactive objects and disabled components.
+// Whether a search includes inactive objects (disabled components are always included, as in the
+// model).
 enum class Inactive { Skip, Include };
 // What SetParent keeps: the world placement (position, rotation, scale) or the local values.
 enum class KeepWorld { Yes, No };
@@ -68,7 +72,7 @@ public:
     bool isDestroying() const { return destroyQueued_ || dying_; }
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     RectTransform* rectTransform() const { return rect_; }
     RectTransform* transform() const { return rect_; }
 
@@ -81,6 +85,9 @@ public:
     GameObject* AddChild(std::string name);
     // Moves this object under `parent` (null: the scene's roots), as the last sibling.
     void SetParent(GameObject* parent, KeepWorld keep = KeepWorld::Yes);
+    // Makes this object a root object of another scene (for objects that outlive a scene change,
+    // moved into a scene that is never unloaded).
+    void MoveToScene(Scene& scene);
     bool IsChildOf(const GameObject* ancestor) const;  // true for itself too, like the model
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped into range
@@ -105,8 +112,8 @@ public:
     T* GetComponent() const;
     template <typename T>
     void GetComponents(std::vector<T*>& out) const;
-    // This object first, then its descendants depth first. Inactive objects and disabled components
-    // are skipped unless asked for.
+    // This object first, then its descendants depth first. Inactive objects are skipped unless
+    // asked for.
     template <typename T>
     T* GetComponentInChildren(Inactive inactive = Inactive::Skip) const;
     template <typename T>
@@ -140,8 +147,9 @@ private:
     void RefreshActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
 
+    // The component as a T, or null (also for a destroyed one).
     template <typename T>
-    static bool Accept(const Component* c, Inactive inactive);
+    static T* Match(Component* c);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -151,6 +159,7 @@ private:
     bool destroyQueued_ = false;
     bool dying_ = false;  // inside the end-of-frame destruction
     Scene* scene_;
+    Engine* engine_;
     GameObject* parent_ = nullptr;
     RectTransform* rect_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -161,6 +170,8 @@ private:
 // A RectTransform cannot be destroyed on its own. Null is ignored.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
+// Destroys the object `delaySeconds` of scaled time from now (unless it is gone by then).
+void Destroy(GameObject* object, float delaySeconds);
 
 namespace detail {
 // The object a component under construction belongs to (see Component's constructor).
@@ -178,10 +189,8 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <typename T>
-bool GameObject::Accept(const Component* c, Inactive inactive) {
-    if (c->destroyed_) return false;
-    if (inactive == Inactive::Skip && !c->enabled_) return false;
-    return dynamic_cast<const T*>(c) != nullptr;
+T* GameObject::Match(Component* c) {
+    return c->destroyed_ ? nullptr : dynamic_cast<T*>(c);
 }
 
 template <typename T>
@@ -190,7 +199,7 @@ T* GameObject::GetComponent() const {
         return rect_;
     } else {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (T* t = Match<T>(c.get())) return t;
         return nullptr;
     }
 }
@@ -198,14 +207,14 @@ T* GameObject::GetComponent() const {
 template <typename T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (T* t = Match<T>(c.get())) out.push_back(t);
 }
 
 template <typename T>
 T* GameObject::GetComponentInChildren(Inactive inactive) const {
     if (inactive == Inactive::Skip && !activeInHierarchy_) return nullptr;
     for (const auto& c : components_)
-        if (Accept<T>(c.get(), inactive)) return static_cast<T*>(dynamic_cast<T*>(c.get()));
+        if (T* t = Match<T>(c.get())) return t;
     for (const auto& child : children_)
         if (T* found = child->GetComponentInChildren<T>(inactive)) return found;
     return nullptr;
@@ -215,7 +224,7 @@ template <typename T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, Inactive inactive) const {
     if (inactive == Inactive::Skip && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (Accept<T>(c.get(), inactive)) out.push_back(dynamic_cast<T*>(c.get()));
+        if (T* t = Match<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren<T>(out, inactive);
 }
 
@@ -231,7 +240,7 @@ T* GameObject::GetComponentInParent(Inactive inactive) const {
     for (const GameObject* o = this; o; o = o->parent()) {
         if (inactive == Inactive::Skip && !o->activeInHierarchy_) continue;
         for (const auto& c : o->components_)
-            if (Accept<T>(c.get(), inactive)) return dynamic_cast<T*>(c.get());
+            if (T* t = Match<T>(c.get())) return t;
     }
     return nullptr;
 }

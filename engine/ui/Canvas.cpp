@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -8,7 +10,7 @@
 namespace ts {
 
 void Canvas::OnEnable() {
-    UISystem::Install(engine()).RegisterCanvas(this);
+    if (UISystem* ui = UISystem::Of(engine())) ui->RegisterCanvas(this);
     ApplyCurrentScreen();
 }
 
@@ -17,8 +19,18 @@ void Canvas::OnDisable() {
 }
 
 Canvas* Canvas::parentCanvas() const {
-    GameObject* parent = gameObject()->parent();
-    return parent ? parent->GetComponentInParent<Canvas>() : nullptr;
+    return NearestEnabled(gameObject()->parent());
+}
+
+Canvas* Canvas::NearestEnabled(const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->parent()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            auto* canvas = dynamic_cast<Canvas*>(c.get());
+            if (canvas && canvas->enabled()) return canvas;
+        }
+    }
+    return nullptr;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -41,14 +53,24 @@ int Canvas::renderOrder() const {
     }
 }
 
-float Canvas::scaleFactor() const {
+float Canvas::appliedScale() const {
     return rootCanvas()->appliedScale_;
+}
+
+CanvasScalerSettings Canvas::scalerSettings() const {
+    CanvasScalerSettings s;
+    s.mode = uiScaleMode;
+    s.referenceWidth = referenceResolution.x;
+    s.referenceHeight = referenceResolution.y;
+    s.matchWidthOrHeight = matchWidthOrHeight;
+    s.scaleFactor = scaleFactor;
+    return s;
 }
 
 void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
     if (!isRootCanvas()) return;
-    const CanvasScaling s =
-        ComputeCanvasScaling(scaler, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    const CanvasScaling s = ComputeCanvasScaling(scalerSettings(), static_cast<float>(screenWidth),
+                                                 static_cast<float>(screenHeight));
     appliedScale_ = s.scale;
     RectTransform* rt = rectTransform();
     const Vector2 size{s.width, s.height};
@@ -73,17 +95,21 @@ void Canvas::ApplyScreenSize(int screenWidth, int screenHeight) {
 }
 
 void Canvas::ApplyCurrentScreen() {
-    if (UISystem* ui = UISystem::Of(engine())) ApplyScreenSize(ui->screenWidth(), ui->screenHeight());
+    if (UISystem* ui = UISystem::Of(engine())) {
+        ApplyScreenSize(ui->screenWidth(), ui->screenHeight());
+    } else {
+        const Vector2 size = engine().screenSize();
+        ApplyScreenSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+    }
 }
 
 void Canvas::SetReferenceResolution(float width, float height) {
-    scaler.referenceWidth = width;
-    scaler.referenceHeight = height;
+    referenceResolution = {width, height};
     ApplyCurrentScreen();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
-    scaler.matchWidthOrHeight = match;
+    matchWidthOrHeight = match;
     ApplyCurrentScreen();
 }
 

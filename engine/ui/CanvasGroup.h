@@ -7,12 +7,13 @@
 // `IsInteractable`). A group with `ignoreParentGroups` ends the walk: groups above it do not count.
 
 #include "engine/scene/Component.h"
+#include "engine/tween/Tweens.h"
 
 namespace ts {
 
 class GameObject;
 
-class CanvasGroup final : public Component {
+class CanvasGroup final : public Component, public ITweenAlpha {
 public:
     float alpha = 1.0f;
     bool interactable = true;
@@ -21,6 +22,9 @@ public:
 
     float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a; }
+    // DOFade tweens the group's alpha.
+    float GetTweenAlpha() const override { return alpha; }
+    void SetTweenAlpha(float a) override { alpha = a; }
 
     // The product of the alphas of the enabled groups at and above `object`.
     static float GroupAlpha(const GameObject* object);

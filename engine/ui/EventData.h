@@ -5,10 +5,12 @@
 // between its down and up events, and then simply reads as null.
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/KeyCode.h"
+#include "engine/ui/TextInput.h"
 
 namespace ts {
 
@@ -61,10 +63,12 @@ public:
     RaycastResult pointerCurrentRaycast;  // front-most hit at `position`
     RaycastResult pointerPressRaycast;    // front-most hit where the pointer went down
 
-    Ref<GameObject> pointerPress;     // the object that took the down event (or the click handler)
-    Ref<GameObject> rawPointerPress;  // the object hit at the down event, whether it handled it or not
-    Ref<GameObject> pointerDrag;      // the object that gets the drag events
-    Ref<GameObject> lastPress;        // the pressed object of the previous press (click series)
+    Ref<GameObject> pointerPress;          // the object that took the down event (or the click handler)
+    Ref<GameObject> rawPointerPress;       // the object hit at the down event, whether it handled it or not
+    Ref<GameObject> pointerDrag;           // the object that gets the drag events
+    Ref<GameObject> lastPress;             // the pressed object of the previous press (click series)
+    Ref<GameObject> pointerEnter;          // the object the pointer is over (got Enter, not yet Exit)
+    std::vector<Ref<GameObject>> hovered;  // pointerEnter and the ancestors that got Enter with it
 
     bool pressed = false;  // the pointer is down
 
@@ -82,12 +86,13 @@ class KeyEventData : public BaseEventData {
 public:
     using BaseEventData::BaseEventData;
 
-    KeyCode key = KeyCode::None;
-    KeyModifiers modifiers = KeyModifiers::None;
-    bool repeat = false;
+    InputEvent event;  // the key-down event as the driver reported it
 
+    Key key() const { return event.key; }
+    bool shift() const { return event.shift; }
+    bool control() const { return event.control; }
     // The editing shortcut this key makes with its modifiers (copy, paste, ...), if any.
-    EditShortcut shortcut() const { return ShortcutOf(key, modifiers); }
+    EditShortcut shortcut() const { return ShortcutOf(event); }
 };
 
 class TextEventData : public BaseEventData {

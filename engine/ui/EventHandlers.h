@@ -19,6 +19,14 @@ struct IEventSystemHandler {
     virtual ~IEventSystemHandler() = default;
 };
 
+// The pointer came over the object or one of its children (every object on the way up to the
+// part of the tree it was already over gets Enter), and left it again.
+struct IPointerEnterHandler : virtual IEventSystemHandler {
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler : virtual IEventSystemHandler {
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
 struct IPointerDownHandler : virtual IEventSystemHandler {
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
@@ -57,7 +65,7 @@ struct ISelectHandler : virtual IEventSystemHandler {
 struct IDeselectHandler : virtual IEventSystemHandler {
     virtual void OnDeselect(BaseEventData& e) = 0;
 };
-// Every key that goes down while the object is selected, key repeats included.
+// Every key that goes down while the object is selected (editing keys, shortcuts).
 struct IKeyDownHandler : virtual IEventSystemHandler {
     virtual void OnKeyDown(KeyEventData& e) = 0;
 };
@@ -66,7 +74,7 @@ struct IKeyDownHandler : virtual IEventSystemHandler {
 struct ITextInputHandler : virtual IEventSystemHandler {
     virtual void OnTextInput(TextEventData& e) = 0;
 };
-// Return or keypad Enter went down while selected (and no key handler used the key).
+// Enter went down while selected (and no key handler used the key).
 struct ISubmitHandler : virtual IEventSystemHandler {
     virtual void OnSubmit(BaseEventData& e) = 0;
 };

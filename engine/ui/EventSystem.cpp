@@ -1,7 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <type_traits>
-
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -17,13 +15,18 @@ GameObject* BaseEventData::selectedObject() const {
 }
 
 void EventSystem::OnEnable() {
-    UISystem::Install(engine()).RegisterEventSystem(this);
+    if (UISystem* ui = UISystem::Of(engine())) ui->RegisterEventSystem(this);
 }
 
 void EventSystem::OnDisable() {
     // Presses in flight are dropped without events: the objects they name may be going away
-    // with this system (a scene unloading).
-    pointers_.clear();
+    // with this system (a scene unloading). The records stay, as a handler that disabled this
+    // system may still hold one.
+    for (auto& [id, data] : pointers_) {
+        ForgetPress(data);
+        data.pointerEnter.Reset();
+        data.hovered.clear();
+    }
     if (UISystem* ui = UISystem::Of(engine())) ui->UnregisterEventSystem(this);
 }
 
@@ -35,7 +38,9 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
     results.clear();
     UISystem* ui = UISystem::Of(engine());
     if (!ui) return;
-    RaycastDrawList(ui->drawList(), screenPoint, results);
+    const UIDrawList& list = ui->drawList();
+    Engine::TraversalGuard guard(engine());  // hit tests must not change the tree
+    RaycastDrawList(list, screenPoint, results);
 }
 
 RaycastResult EventSystem::FirstHit(Vector2 position) {
@@ -63,27 +68,33 @@ const PointerEventData* EventSystem::PressedPointer(int pointerId) const {
     return &it->second;
 }
 
-void EventSystem::HandleEvent(const InputEvent& event) {
-    std::visit(
-        [this](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, input::PointerDown>)
-                OnPointerDown(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::PointerMove>)
-                OnPointerMove(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::PointerUp>)
-                OnPointerUp(e.pointerId, e.position);
-            else if constexpr (std::is_same_v<E, input::Scroll>)
-                OnScroll(e.position, e.delta);
-            else if constexpr (std::is_same_v<E, input::KeyDown>)
-                OnKeyDown(e);
-            else if constexpr (std::is_same_v<E, input::TextInput>)
-                OnText(e);
-            else if constexpr (std::is_same_v<E, input::FocusChange>) {
-                if (!e.focused) CancelPointers();
-            }
-        },
-        event);
+void EventSystem::HandleEvent(const InputEvent& e) {
+    switch (e.type) {
+        case InputEventType::PointerDown:
+            OnPointerDown(e.pointer, e.position);
+            break;
+        case InputEventType::PointerMove:
+            OnPointerMove(e.pointer, e.position);
+            break;
+        case InputEventType::PointerUp:
+            OnPointerUp(e.pointer, e.position);
+            break;
+        case InputEventType::Scroll:
+            OnScroll(e.position);
+            break;
+        case InputEventType::KeyDown:
+            OnKeyDown(e);
+            break;
+        case InputEventType::Text:
+            OnText(e);
+            break;
+        case InputEventType::Focus:
+            if (!e.focused) CancelPointers();
+            break;
+        case InputEventType::KeyUp:
+        case InputEventType::Resize:
+            break;
+    }
 }
 
 void EventSystem::DeselectIfSelectionChanged(GameObject* pressed) {
@@ -104,11 +115,14 @@ void EventSystem::OnPointerDown(int pointerId, Vector2 position) {
     data.pointerCurrentRaycast = FirstHit(position);
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
+    UpdateHover(data, hit);
+    if (!isActiveAndEnabled()) return;
 
     DeselectIfSelectionChanged(hit);
 
     GameObject* pressed =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](auto& h) { h.OnPointerDown(data); });
+    if (!isActiveAndEnabled()) return;  // the handler turned the event system off
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
 
     const float now = Now();
@@ -134,6 +148,7 @@ void EventSystem::OnPointerMove(int pointerId, Vector2 position) {
     data.delta = position - data.position;
     data.position = position;
     data.pointerCurrentRaycast = FirstHit(position);
+    UpdateHover(data, data.pointerCurrentRaycast.gameObject.Get());
     if (!data.pressed) return;  // hovering: nothing to drag
 
     GameObject* drag = data.pointerDrag.Get();
@@ -143,6 +158,7 @@ void EventSystem::OnPointerMove(int pointerId, Vector2 position) {
         const float threshold = pixelDragThreshold;
         if (data.useDragThreshold && moved.x * moved.x + moved.y * moved.y < threshold * threshold) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(data); });
+        if (!data.pressed) return;  // the handler cancelled the press
         data.dragging = true;
     }
     // A press that became a drag is over for the pressed object: it gets its up now and no click.
@@ -160,8 +176,40 @@ void EventSystem::OnPointerUp(int pointerId, Vector2 position) {
     data.delta = position - data.position;
     data.position = position;
     data.pointerCurrentRaycast = FirstHit(position);
-    if (!data.pressed) return;  // an up without its down
-    ReleasePress(data, true);
+    UpdateHover(data, data.pointerCurrentRaycast.gameObject.Get());
+    if (data.pressed) ReleasePress(data, true);
+    if (releaseEndsHover) UpdateHover(data, nullptr);
+}
+
+void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
+    GameObject* old = data.pointerEnter.Get();
+    if (old == over && (over || data.hovered.empty())) return;
+    // The nearest object both the old and the new chain share keeps its hover.
+    GameObject* shared = nullptr;
+    for (GameObject* a = over; a && !shared; a = a->parent())
+        for (GameObject* b = old; b; b = b->parent())
+            if (a == b) {
+                shared = a;
+                break;
+            }
+    // Leave what is not shared, innermost first. An object destroyed meanwhile is skipped.
+    std::vector<Ref<GameObject>> left;
+    std::vector<Ref<GameObject>> kept;
+    for (const Ref<GameObject>& ref : data.hovered) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        (shared && shared->IsChildOf(o) ? kept : left).push_back(ref);
+    }
+    data.hovered = kept;
+    data.pointerEnter = over;
+    for (const Ref<GameObject>& ref : left)
+        ExecuteEvents::Execute<IPointerExitHandler>(ref.Get(), [&](auto& h) { h.OnPointerExit(data); });
+    std::vector<GameObject*> entered;
+    for (GameObject* o = over; o && o != shared; o = o->parent()) entered.push_back(o);
+    for (GameObject* o : entered) {
+        data.hovered.push_back(o);
+        ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](auto& h) { h.OnPointerEnter(data); });
+    }
 }
 
 void EventSystem::ReleasePress(PointerEventData& data, bool allowClick) {
@@ -181,6 +229,11 @@ void EventSystem::ReleasePress(PointerEventData& data, bool allowClick) {
         if (GameObject* drag = data.pointerDrag.Get())
             ExecuteEvents::Execute<IEndDragHandler>(drag, [&](auto& h) { h.OnEndDrag(data); });
     }
+    ForgetPress(data);
+}
+
+void EventSystem::ForgetPress(PointerEventData& data) {
+    data.pressed = false;
     data.eligibleForClick = false;
     data.dragging = false;
     data.pointerPress.Reset();
@@ -189,38 +242,38 @@ void EventSystem::ReleasePress(PointerEventData& data, bool allowClick) {
 }
 
 void EventSystem::CancelPointers() {
-    for (auto& [id, data] : pointers_)
+    for (auto& [id, data] : pointers_) {
         if (data.pressed) ReleasePress(data, false);
+        UpdateHover(data, nullptr);
+    }
 }
 
-void EventSystem::OnScroll(Vector2 position, Vector2 delta) {
+void EventSystem::OnScroll(Vector2 delta) {
+    // A scroll happens where the mouse last was.
     PointerEventData& data = PointerData(0);
-    data.position = position;
     data.scrollDelta = delta;
-    data.pointerCurrentRaycast = FirstHit(position);
+    data.pointerCurrentRaycast = FirstHit(data.position);
     data.Reset();
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),
                                                     [&](auto& h) { h.OnScroll(data); });
     data.scrollDelta = {};
 }
 
-void EventSystem::OnKeyDown(const input::KeyDown& key) {
+void EventSystem::OnKeyDown(const InputEvent& key) {
     GameObject* target = selected_.Get();
     if (!target) return;
     KeyEventData e(this);
-    e.key = key.key;
-    e.modifiers = key.modifiers;
-    e.repeat = key.repeat;
+    e.event = key;
     ExecuteEvents::Execute<IKeyDownHandler>(target, [&](auto& h) { h.OnKeyDown(e); });
-    if (e.used() || key.repeat || !(target = selected_.Get())) return;
+    if (e.used() || !(target = selected_.Get())) return;
     BaseEventData base(this);
-    if (key.key == KeyCode::Return || key.key == KeyCode::KeypadEnter)
+    if (key.key == Key::Enter)
         ExecuteEvents::Execute<ISubmitHandler>(target, [&](auto& h) { h.OnSubmit(base); });
-    else if (key.key == KeyCode::Escape)
+    else if (key.key == Key::Escape)
         ExecuteEvents::Execute<ICancelHandler>(target, [&](auto& h) { h.OnCancel(base); });
 }
 
-void EventSystem::OnText(const input::TextInput& text) {
+void EventSystem::OnText(const InputEvent& text) {
     GameObject* target = selected_.Get();
     if (!target) return;
     TextEventData e(this);

@@ -14,10 +14,13 @@
 //   up      the pressed object gets Up; it gets Click when the up lands on the same click
 //           handler and no drag started; a drag gets Drop (over the object under the pointer)
 //           and EndDrag.
-//   scroll  bubbles from the object under the point to the nearest scroll handler.
-//   keys    go to the selected object: every down (repeats too) to its key handlers, then
-//           Return/Enter to its submit handler and Escape to its cancel handler; typed text to
-//           its text handlers.
+//   hover   whenever the object under a pointer changes, the objects it left get Exit and the
+//           ones it came over get Enter (each object from the hit one up to the part of the
+//           tree shared with the old one); with `releaseEndsHover` (a touch screen) a pointer
+//           leaves everything when it comes up.
+//   scroll  bubbles from the object under the mouse to the nearest scroll handler.
+//   keys    go to the selected object: every down to its key handlers, then Enter to its
+//           submit handler and Escape to its cancel handler; typed text to its text handlers.
 //
 // Losing the application focus releases every pressed pointer (up, and end of drag) without a
 // click, so nothing stays pressed while the window is away.
@@ -25,10 +28,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventData.h"
-#include "engine/ui/InputEvent.h"
 
 namespace ts {
 
@@ -39,6 +42,8 @@ public:
     float pixelDragThreshold = 10.0f;
     // Seconds within which a press on the same object counts as the next click of a series.
     float multiClickTime = 0.3f;
+    // A finger that lifts is over nothing; a mouse (false) keeps hovering where it is.
+    bool releaseEndsHover = true;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,10 +79,12 @@ private:
     void OnPointerDown(int pointerId, Vector2 position);
     void OnPointerMove(int pointerId, Vector2 position);
     void OnPointerUp(int pointerId, Vector2 position);
-    void OnScroll(Vector2 position, Vector2 delta);
-    void OnKeyDown(const input::KeyDown& key);
-    void OnText(const input::TextInput& text);
+    void OnScroll(Vector2 delta);
+    void OnKeyDown(const InputEvent& key);
+    void OnText(const InputEvent& text);
     void ReleasePress(PointerEventData& data, bool allowClick);
+    void UpdateHover(PointerEventData& data, GameObject* over);
+    static void ForgetPress(PointerEventData& data);
     void DeselectIfSelectionChanged(GameObject* pressed);
     float Now() const;
 

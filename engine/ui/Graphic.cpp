@@ -12,7 +12,7 @@ float Graphic::EffectiveAlpha() const {
 }
 
 Canvas* Graphic::canvas() const {
-    return gameObject()->GetComponentInParent<Canvas>();
+    return Canvas::NearestEnabled(gameObject());
 }
 
 bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {

@@ -16,6 +16,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tweens.h"
 
 namespace ts {
 
@@ -31,7 +32,7 @@ struct GraphicDrawState {
     int sortingOrder = 0;     // of the canvas that sorts this graphic
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public ITweenColor {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -40,6 +41,9 @@ public:
     void SetColor(Color c) { color = c; }
     float GetAlpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }
+    // DOColor tweens the colour; DOFade tweens its alpha.
+    Color GetTweenColor() const override { return color; }
+    void SetTweenColor(Color c) override { color = c; }
 
     // color.a × the alphas of the canvas groups above (see CanvasGroup).
     float EffectiveAlpha() const;

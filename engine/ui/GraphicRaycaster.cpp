@@ -1,5 +1,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawList.h"
@@ -11,7 +12,9 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
     if (!isActiveAndEnabled()) return;
     UISystem* ui = UISystem::Of(engine());
     if (!ui) return;
-    RaycastDrawList(ui->drawList(), screenPoint, results, this);
+    const UIDrawList& list = ui->drawList();
+    Engine::TraversalGuard guard(engine());  // hit tests must not change the tree
+    RaycastDrawList(list, screenPoint, results, this);
 }
 
 void RaycastDrawList(const UIDrawList& list, Vector2 screenPoint, std::vector<RaycastResult>& results,

@@ -4,69 +4,42 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/UISystem.h"
 
 namespace ts {
 
-HeadlessInput::HeadlessInput(Engine& engine) : engine_(engine), ui_(UISystem::Install(engine)) {}
-
-void HeadlessInput::Tap(Vector2 screenPoint, int pointerId) {
-    PointerDown(screenPoint, pointerId);
-    PointerUp(screenPoint, pointerId);
-}
-
-Vector2 HeadlessInput::CentreOf(const GameObject& object) {
+Vector2 CentreOf(const GameObject& object) {
     const auto corners = object.rectTransform()->GetWorldCorners();
     return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
 }
 
-Status HeadlessInput::TapObject(std::string_view path, int pointerId) {
-    GameObject* object = engine_.Find(path);
+Status QueueTapObject(HeadlessDriver& driver, std::string_view path, int pointer) {
+    GameObject* object = driver.engine().Find(path);
     if (!object || !object->activeInHierarchy())
         return Fail("no active object at \"" + std::string(path) + "\"");
-    Tap(CentreOf(*object), pointerId);
+    const Vector2 centre = CentreOf(*object);
+    driver.PointerMove(centre, pointer);
+    driver.PointerDown(centre, pointer);
+    driver.PointerUp(centre, pointer);
     return {};
 }
 
-void HeadlessInput::PointerDown(Vector2 p, int id) {
-    ui_.queue().Push(input::PointerDown{id, p});
-}
-void HeadlessInput::PointerMove(Vector2 p, int id) {
-    ui_.queue().Push(input::PointerMove{id, p});
-}
-void HeadlessInput::PointerUp(Vector2 p, int id) {
-    ui_.queue().Push(input::PointerUp{id, p});
+Status TapObject(HeadlessDriver& driver, std::string_view path, int pointer) {
+    Status queued = QueueTapObject(driver, path, pointer);
+    if (queued) driver.Step();
+    return queued;
 }
 
-void HeadlessInput::Drag(Vector2 from, Vector2 to, int steps, int pointerId) {
-    PointerDown(from, pointerId);
-    for (int i = 1; i <= steps; ++i) PointerMove(Lerp(from, to, static_cast<float>(i) / steps), pointerId);
-    PointerUp(to, pointerId);
+void QueueShortcut(HeadlessDriver& driver, EditShortcut shortcut) {
+    InputEvent down = ShortcutKeyDown(shortcut);
+    InputEvent up = down;
+    up.type = InputEventType::KeyUp;
+    driver.engine().input().Push(std::move(down));
+    driver.engine().input().Push(std::move(up));
 }
 
-void HeadlessInput::Scroll(Vector2 p, Vector2 delta) {
-    ui_.queue().Push(input::Scroll{p, delta});
-}
-
-void HeadlessInput::PressKey(KeyCode key, KeyModifiers modifiers) {
-    KeyDown(key, modifiers);
-    KeyUp(key, modifiers);
-}
-void HeadlessInput::KeyDown(KeyCode key, KeyModifiers modifiers, bool repeat) {
-    ui_.queue().Push(input::KeyDown{key, modifiers, repeat});
-}
-void HeadlessInput::KeyUp(KeyCode key, KeyModifiers modifiers) {
-    ui_.queue().Push(input::KeyUp{key, modifiers});
-}
-void HeadlessInput::TypeText(std::string_view text) {
-    ui_.queue().Push(input::TextInput{std::string(text)});
-}
-
-void HeadlessInput::ResizeScreen(int width, int height) {
-    ui_.queue().Push(input::ScreenResize{width, height});
-}
-void HeadlessInput::SetFocus(bool focused) {
-    ui_.queue().Push(input::FocusChange{focused});
+void PressShortcut(HeadlessDriver& driver, EditShortcut shortcut) {
+    QueueShortcut(driver, shortcut);
+    driver.Step();
 }
 
 }  // namespace ts

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -8,7 +9,18 @@
 
 namespace ts {
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    ReadScreenSize();
+    // Canvases and event systems enabled before the system existed register now, in tree order.
+    for (const auto& scene : engine.scenes()) {
+        for (const auto& root : scene->rootObjects()) {
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+                if (c->isActiveAndEnabled()) RegisterCanvas(c);
+            for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
+                if (es->isActiveAndEnabled()) RegisterEventSystem(es);
+        }
+    }
+}
 UISystem::~UISystem() = default;
 
 UISystem& UISystem::Install(Engine& engine) {
@@ -34,9 +46,9 @@ const UIDrawList& UISystem::drawList() {
     return drawList_;
 }
 
-int UISystem::AddScreenSizeListener(ScreenSizeListener listener) {
+int UISystem::AddScreenSizeListener(ScreenSizeListener listener, Component* owner) {
     const int id = nextListenerId_++;
-    listeners_.push_back({id, std::move(listener)});
+    listeners_.push_back({id, std::move(listener), owner != nullptr, owner});
     return id;
 }
 
@@ -62,8 +74,7 @@ void UISystem::UnregisterCanvas(Canvas* canvas) {
 }
 
 void UISystem::ApplyScreenToCanvases() {
-    // Sizing a canvas changes no tree structure, so a copy guards only against a listener-free
-    // registry change from OnEnable of something else; cheap either way.
+    // Sizing runs no component code, but the copy keeps the loop safe whatever a setter does.
     const std::vector<Canvas*> canvases = canvases_;
     for (Canvas* c : canvases) c->ApplyScreenSize(screenWidth(), screenHeight());
 }
@@ -72,34 +83,38 @@ void UISystem::AnnounceScreenSize() {
     if (screenWidth() == announcedWidth_ && screenHeight() == announcedHeight_) return;
     announcedWidth_ = screenWidth();
     announcedHeight_ = screenHeight();
+    std::erase_if(listeners_, [](const Listener& l) { return l.owned && !l.owner; });
     const std::vector<Listener> listeners = listeners_;
     for (const Listener& l : listeners) {
         const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
                                             [&](const Listener& live) { return live.id == l.id; });
-        if (stillThere) l.fn(announcedWidth_, announcedHeight_);
+        if (stillThere && (!l.owned || l.owner)) l.fn(announcedWidth_, announcedHeight_);
     }
 }
 
+void UISystem::ReadScreenSize() {
+    const Vector2 size = engine_.screenSize();
+    const int width = static_cast<int>(std::lround(size.x));
+    const int height = static_cast<int>(std::lround(size.y));
+    if (width <= 0 || height <= 0) return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
 void UISystem::ProcessEvents(Engine& engine) {
-    input_.BeginFrame();
-    for (const InputEvent& event : queue_.TakeAll()) {
-        input_.Apply(event);
-        if (const auto* focus = std::get_if<input::FocusChange>(&event)) {
-            if (EventSystem* es = eventSystem()) es->HandleEvent(event);
-            if (engine.hasFocus() != focus->focused) engine.SetApplicationFocus(focus->focused);
-        } else if (std::holds_alternative<input::ScreenResize>(event)) {
-            ApplyScreenToCanvases();
-        } else if (std::holds_alternative<input::KeyUp>(event)) {
-            // Key ups only change the polled state.
-        } else if (EventSystem* es = eventSystem()) {
-            es->HandleEvent(event);
-        }
+    // Canvases made or changed since the last frame (a template's fields) follow the screen too.
+    ReadScreenSize();
+    ApplyScreenToCanvases();
+    for (const InputEvent& event : engine.input().events()) {
+        if (event.type == InputEventType::Resize || event.type == InputEventType::KeyUp) continue;
+        if (EventSystem* es = eventSystem()) es->HandleEvent(event);
     }
     AnnounceScreenSize();
 }
 
 void UISystem::Layout(Engine&) {
     // Canvases whose settings changed during the frame follow before drawing.
+    ReadScreenSize();
     ApplyScreenToCanvases();
 }
 

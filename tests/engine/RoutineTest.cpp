@@ -36,9 +36,9 @@ protected:
     int64_t FrameCount() const { return engine_.time().frameCount(); }
     Log Take() { return std::exchange(log_, {}); }
 
+    Log log_;
     Engine engine_{EngineOptions{.fixedDeltaTime = 1.0f / 60}};  // one fixed step per frame
     Host* host_;
-    Log log_;
 };
 
 TEST_F(RoutineTest, WaitsResumeAtTheirStageOfTheFrame) {

@@ -53,7 +53,8 @@ TEST(SceneTreeTest, GetComponentsInChildrenHonoursInactive) {
     auto* disabled = child->AddComponent<Marker>();
     disabled->SetEnabled(false);
 
-    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{a, b}));
+    // Disabled components count; components on inactive objects only when asked for.
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{a, b, disabled}));
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(Inactive::Include),
               (std::vector<Marker*>{a, b, disabled, c}));
     EXPECT_EQ(off->GetComponentInChildren<Marker>(), nullptr);
@@ -102,6 +103,88 @@ TEST(SceneTreeTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_FALSE(marker);
     EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
     EXPECT_EQ(go->components().size(), 1u);
+}
+
+TEST(SceneTreeTest, DelayedDestroyAndMovingToAnotherScene) {
+    Engine engine;
+    Scene& main = engine.CreateScene("Main");
+    Scene& persistent = engine.CreateScene("Persistent");
+    GameObject* music = main.CreateGameObject("Music");
+    music->rectTransform()->SetAnchoredPosition({5, 6});
+    GameObject* toast = main.CreateGameObject("Toast");
+    Ref<GameObject> toastRef = toast;
+    Destroy(toast, 0.5f);
+
+    music->MoveToScene(persistent);
+    EXPECT_EQ(&music->scene(), &persistent);
+    EXPECT_EQ(music->rectTransform()->position(), Vector2(5, 6));
+    main.Unload();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(toastRef);  // went with its scene before its time
+    EXPECT_EQ(persistent.Find("Music"), music);
+
+    GameObject* later = persistent.CreateGameObject("Later");
+    Ref<GameObject> laterRef = later;
+    Destroy(later, 0.5f);
+    for (int i = 0; i < 29; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(laterRef);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(laterRef);
+}
+
+TEST(SceneTreeTest, LoadSceneReplacesScenesAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+    struct Starts : Component {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    Engine engine;
+    std::vector<std::string> loaded;
+    engine.SetSceneLoader([&](Scene& scene) -> Status {
+        loaded.push_back(scene.name());
+        scene.CreateGameObject("Root")->AddComponent<Starts>();
+        if (scene.name() == "Broken") return Fail("no such file");
+        return {};
+    });
+    engine.LoadScene("LoginScenes");  // outside a frame: at once
+    ASSERT_NE(engine.activeScene(), nullptr);
+    EXPECT_EQ(engine.activeScene()->name(), "LoginScenes");
+    GameObject* manager = engine.activeScene()->CreateGameObject("MultiLanguageManager");
+    GameObject* child = manager->AddChild("Child");
+    engine.DontDestroyOnLoad(child);  // moves its root
+    Ref<GameObject> oldRoot = engine.activeScene()->Find("Root");
+
+    struct Loader : Component {
+        void Update() override { engine().LoadScene("GameMainScene"); }
+    };
+    manager->AddComponent<Loader>();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(oldRoot);
+    EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
+    EXPECT_EQ(engine.scenes().size(), 2u);  // the new scene and the persistent one
+    EXPECT_EQ(engine.Find("MultiLanguageManager"), manager);
+    auto* starts = engine.activeScene()->Find("Root")->GetComponent<Starts>();
+    EXPECT_EQ(starts->starts, 0);  // built at the end of the frame, started in the next
+    manager->GetComponent<Loader>()->SetEnabled(false);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(starts->starts, 1);
+
+    engine.LoadScene("Broken");
+    EXPECT_EQ(engine.activeScene()->name(), "Broken");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoginScenes", "GameMainScene", "Broken"}));
+}
+
+TEST(SceneTreeTest, LoadSceneFromACallbackWaitsForTheEndOfTheFrame) {
+    struct Redirect : Component {
+        void Awake() override { engine().LoadScene("Next"); }  // must not free the object running Awake
+    };
+    Engine engine;
+    engine.LoadScene("First");
+    Ref<Redirect> redirect = engine.activeScene()->CreateGameObject("Go")->AddComponent<Redirect>();
+    EXPECT_TRUE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "Next");
 }
 
 TEST(SceneTreeTest, ReparentingIntoOwnSubtreeIsRefused) {

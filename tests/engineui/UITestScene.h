@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,8 +16,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UISystem.h"
 
 namespace ts::testui {
@@ -25,15 +26,18 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 class UITest : public ::testing::Test {
 protected:
-    UITest() : scene_(engine_.CreateScene("Main")), ui_(UISystem::Install(engine_)), in_(engine_) {
-        in_.ResizeScreen(1080, 1920);
+    UITest() : scene_(engine_.CreateScene("Main")), ui_(UISystem::Install(engine_)), driver_(engine_) {
+        driver_.Resize(1080, 1920);
         Frame();
         eventSystem_ = scene_.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
         canvas_ = MakeCanvas("Canvas");
     }
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine_.RunFrame(kFrame);
+    void Frame(int count = 1) { driver_.Step(count); }
+    // A down and an up at one point, handled by the next frame.
+    void QueueTap(Vector2 p, int pointer = 0) {
+        driver_.PointerDown(p, pointer);
+        driver_.PointerUp(p, pointer);
     }
 
     // A root canvas with a raycaster; at 1080 × 1920 one canvas unit is one pixel.
@@ -76,7 +80,7 @@ protected:
     Engine engine_;
     Scene& scene_;
     UISystem& ui_;
-    HeadlessInput in_;
+    HeadlessDriver driver_;
     EventSystem* eventSystem_ = nullptr;
     Canvas* canvas_ = nullptr;
 };

@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "engine/driver/AppRunner.h"
-#include "engine/driver/HeadlessDriver.h"
+#include "engine/driver/HeadlessScreen.h"
 #include "engine/driver/WindowDriver.h"
 #include "engine/graphics/Image.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "tests/render/RenderFixture.h"
@@ -20,22 +21,23 @@ std::filesystem::path TempFile(const std::string& name) {
            ("tilestack-render-" + std::to_string(::getpid()) + "-" + name);
 }
 
-TEST(HeadlessDriverTest, ScreenshotIsAPngOfTheRequestedSizeWithTheFramesPixels) {
+TEST(HeadlessScreenTest, ScreenshotIsAPngOfTheRequestedSizeWithTheFramesPixels) {
     Engine engine;
-    auto driver = std::move(HeadlessDriver::Create(engine, {320, 240})).value();
+    HeadlessDriver driver(engine);
+    auto screen = std::move(HeadlessScreen::Create(engine, 320, 240)).value();
     GameObject* root = engine.CreateScene("Main").CreateGameObject("Canvas");
-    root->AddComponent<Canvas>()->scaler.mode = CanvasScaleMode::ConstantPixelSize;
+    root->AddComponent<Canvas>()->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
     GameObject* go = root->AddChild("Red");
     go->rectTransform()->SetAnchors({0, 0}, {0, 0});
     go->rectTransform()->SetPivot({0, 0});
     go->rectTransform()->SetSizeDelta({100, 50});
     go->AddComponent<Image>()->color = Color{1, 0, 0, 1};
-    driver->RunFrames(2);
+    driver.Step(2);
     EXPECT_EQ(engine.time().frameCount(), 2);
     EXPECT_NEAR(engine.time().time(), 2.0 / 60.0, 1e-6);
 
     const auto file = TempFile("shot.png");
-    ASSERT_TRUE(driver->SaveScreenshot(file).ok());
+    ASSERT_TRUE(screen->SaveScreenshot(file).ok());
     auto png = Texture::LoadFile(file);
     ASSERT_TRUE(png.ok()) << png.error();
     EXPECT_EQ((*png)->width(), 320);
@@ -44,13 +46,14 @@ TEST(HeadlessDriverTest, ScreenshotIsAPngOfTheRequestedSizeWithTheFramesPixels) 
     EXPECT_TRUE(Near((*png)->PixelAt(200, 100), Color::Black()));
     std::filesystem::remove(file);
 
-    ASSERT_TRUE(driver->Resize(100, 400).ok());
-    driver->RunFrames(1);
-    auto frame = driver->renderer().ReadPixels();
+    ASSERT_TRUE(screen->Resize(100, 400).ok());
+    driver.Step();
+    EXPECT_EQ(engine.screenSize(), (Vector2{100, 400}));
+    auto frame = screen->renderer().ReadPixels();
     ASSERT_TRUE(frame.ok());
     EXPECT_EQ((*frame)->width(), 100);
     EXPECT_EQ((*frame)->height(), 400);
-    EXPECT_FALSE(driver->SaveScreenshot("/nonexistent-folder/x.png").ok());
+    EXPECT_FALSE(screen->SaveScreenshot("/nonexistent-folder/x.png").ok());
 }
 
 TEST(AppRunnerTest, ParsesTheFlags) {
@@ -110,7 +113,7 @@ namespace {
 TEST(WindowDriverTest, WindowShowsWhatHeadlessRunsDraw) {
     const auto build = [](Engine& engine) {
         GameObject* root = engine.CreateScene("Main").CreateGameObject("Canvas");
-        root->AddComponent<Canvas>()->scaler.mode = CanvasScaleMode::ConstantPixelSize;
+        root->AddComponent<Canvas>()->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
         const Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}};
         for (int i = 0; i < 3; ++i) {
             GameObject* go = root->AddChild("Image");
@@ -132,10 +135,10 @@ TEST(WindowDriverTest, WindowShowsWhatHeadlessRunsDraw) {
     ASSERT_TRUE((*window)->screenshotStatus().ok());
 
     Engine headless;
-    auto driver = std::move(HeadlessDriver::Create(headless, {200, 200})).value();
+    auto screen = std::move(HeadlessScreen::Create(headless, 200, 200)).value();
     build(headless);
-    driver->RunFrames(2);
-    auto expected = std::move(driver->renderer().ReadPixels()).value();
+    HeadlessDriver(headless).Step(2);
+    auto expected = std::move(screen->renderer().ReadPixels()).value();
     auto shown = std::move(Texture::LoadFile(file)).value();
     int differing = 0;
     for (int y = 0; y < 200; ++y)

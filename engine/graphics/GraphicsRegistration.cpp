@@ -69,7 +69,8 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
     registry.Register<RawImage>("RawImage")
         .Inherit<Graphic>(registry)
         .Field("texture", &RawImage::texture)

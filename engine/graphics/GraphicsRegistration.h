@@ -3,7 +3,7 @@
 // create them by type name and set their fields (each also takes Graphic's color and
 // raycastTarget):
 //   "Image"      sprite, type, preserveAspect, fillCenter, fillMethod, fillAmount, fillOrigin,
-//                fillClockwise, pixelsPerUnitMultiplier
+//                fillClockwise, pixelsPerUnitMultiplier, alphaHitTestMinimumThreshold
 //   "RawImage"   texture, uvRect
 //   "Text"       text, fontSize, lineSpacing, alignment, horizontalOverflow, verticalOverflow,
 //                resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize

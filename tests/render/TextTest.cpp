@@ -75,6 +75,30 @@ TEST_F(TextTest, NarrowerRectsWrapIntoMoreLines) {
     }
 }
 
+TEST_F(TextTest, ClosingPunctuationNeverStartsALine) {
+    Text* label = Label("一二三四五，六七八九十。", 100, 400, 20);
+    for (float width : {60.0f, 80.0f, 100.0f, 101.0f, 120.0f}) {
+        label->rectTransform()->SetSizeDelta({width, 400});
+        const TextLayoutResult& layout = label->Layout();
+        ASSERT_GE(layout.lines.size(), 2u) << width;
+        for (const TextLine& line : layout.lines) {
+            ASSERT_FALSE(line.runs.empty());
+            EXPECT_NE(line.runs[0].text.rfind("，", 0), 0u) << width;
+            EXPECT_NE(line.runs[0].text.rfind("。", 0), 0u) << width;
+        }
+    }
+}
+
+TEST_F(TextTest, PreferredSizeFollowsTheText) {
+    Text* label = Label("Preferred width of one line", 100, 30, 20);
+    const float oneLine = label->PreferredWidth();
+    EXPECT_GT(oneLine, 100);
+    const float tall = label->PreferredHeight();  // wrapped at 100 units
+    label->rectTransform()->SetSizeDelta({oneLine + 1, 30});
+    EXPECT_LT(label->PreferredHeight(), tall);
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), oneLine);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlock) {
     Text* label = Label("Hi", 200, 200, 30);
     label->alignment = TextAnchor::LowerRight;
@@ -86,6 +110,20 @@ TEST_F(TextTest, AlignmentPlacesTheBlock) {
     Frame();
     EXPECT_EQ(Inked(0, 0, kSize, 60), 0);
     EXPECT_GT(Inked(60, 60, 140, 140), 50);
+}
+
+TEST_F(TextTest, LineSpacingAndVerticalOverflow) {
+    Text* label = Label("one\ntwo\nthree", 200, 30, 20);  // room for one line
+    const TextLayoutResult& truncated = label->Layout();
+    ASSERT_EQ(truncated.lines.size(), 1u);
+    EXPECT_EQ(truncated.visibleCharacters, 4);  // "one" and its line break
+    EXPECT_FALSE(truncated.fits);
+    label->verticalOverflow = VerticalWrapMode::Overflow;
+    ASSERT_EQ(label->Layout().lines.size(), 3u);
+    const float step = label->Layout().lines[1].top - label->Layout().lines[0].top;
+    label->lineSpacing = 2.0f;
+    EXPECT_NEAR(label->Layout().lines[1].top - label->Layout().lines[0].top, 2 * step, 0.01f);
+    EXPECT_EQ(label->VisibleCharacterCount(), 13);
 }
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {

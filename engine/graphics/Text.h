@@ -52,6 +52,16 @@ public:
     float PreferredWidth();
     float PreferredHeight();
 
+    // Caret geometry for editing, in local units: the caret before code point `index` runs from
+    // `bottom` to `top` (index clamped to the visible lines); and the caret index nearest to a
+    // local point.
+    struct Caret {
+        Vector2 bottom, top;
+        int line = -1;
+    };
+    Caret CaretAt(int index);
+    int CaretIndexAt(Vector2 localPoint);
+
     void Draw(GraphicPainter& painter, const GraphicDrawState& state) override;
 
 private:

@@ -183,6 +183,34 @@ TEST_F(TextTest, VisibleCharactersCountWhatTheRectShows) {
     }
 }
 
+TEST_F(TextTest, CaretsRoundTripThroughPositions) {
+    for (const char* text : {"Hello world, again", "价格 12.50 美元", "स्तर बारह पूरा हुआ"}) {
+        SCOPED_TRACE(text);
+        Text* label = Label(text, 120, 200, 20);  // wraps into two lines or more
+        const int n = CountCodePoints(text);
+        float lastX = -1;
+        int lastLine = 0;
+        for (int k = 0; k <= n; ++k) {
+            const Text::Caret caret = label->CaretAt(k);
+            ASSERT_GE(caret.line, 0);
+            EXPECT_GE(caret.line, lastLine);
+            if (caret.line == lastLine) {
+                EXPECT_GE(caret.top.x, lastX - 0.01f) << k;
+            }
+            EXPECT_GT(caret.top.y, caret.bottom.y);
+            lastX = caret.top.x;
+            lastLine = caret.line;
+            // A point just inside the caret's line, at its x, finds a caret at the same place.
+            const int back = label->CaretIndexAt({caret.top.x, caret.top.y - 2});
+            EXPECT_NEAR(label->CaretAt(back).top.x, caret.top.x, 0.01f) << k;
+            EXPECT_EQ(label->CaretAt(back).line, caret.line) << k;
+        }
+        EXPECT_GE(lastLine, 1);
+        Destroy(label->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(TextTest, TextIsRasterisedAtScreenScale) {
     Text* label = Label("Crisp", 200, 100, 20);
     Frame();

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/AppRegistration.h"
+#include "core/LangConst.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineComponents.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
 
@@ -15,6 +17,10 @@ void StartGame(Engine& engine) {
     RegisterEngineComponents(registry);
     RegisterUIComponents(registry);
     RegisterAppComponents(registry);
+    // FIXME: UserUtils::SaveLanguageSetting once the local store lands.
+    LangConst::SetLanguageSettingWriter([](const std::string& language) {
+        Platform::Current().Prefs().SetString("Language-setting", language);
+    });
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
 }

@@ -169,7 +169,7 @@ inline MainScene BuildMainScene(Scene& scene, std::vector<MarkRecord>* marks = n
 // recorder. The scene is built on construction and has run its first frame (Start).
 class AppFixture {
 public:
-    AppFixture() {
+    explicit AppFixture(TestPlatformOptions options = {}) : platform(std::move(options)) {
         RegisterForTests();
         MusicPlayer::SetFactory([log = music] { return std::make_unique<RecordingMusicPlayer>(log); });
         GameSceneInit::SetLevelLoader([this](GameObject&, int level) { levels.push_back(level); });

@@ -13,6 +13,8 @@
 #include "AppTestScene.h"
 #include "app/GameApp.h"
 #include "app/SceneMgr.h"
+#include "app/SceneUtils.h"
+#include "core/LangConst.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 
@@ -22,11 +24,12 @@ namespace {
 class SceneFilesTest : public ::testing::Test, public AppFixture {
 protected:
     void SetUp() override {
-        library = std::make_unique<ResourceLibrary>(
-            std::vector<std::filesystem::path>{std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
+        library = std::make_unique<ResourceLibrary>(std::vector<std::filesystem::path>{
+            std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());
         (void)SceneMgr::GetInstanse().ReadSceneData();
     }
+    void TearDown() override { LangConst::SetLanguageSettingWriter({}); }
 
     size_t Tagged(std::string_view tag) const { return engine.FindGameObjectsWithTag(tag).size(); }
 
@@ -80,6 +83,15 @@ TEST_F(SceneFilesTest, TheMainSceneHasEveryTaggedObjectOnceAndRoutes) {
     EXPECT_EQ(music->clip, "Sound/music/home");
 }
 
+TEST_F(SceneFilesTest, StartGameOpensTheMainScene) {
+    StartGame(engine);
+    driver.Step();
+    ASSERT_NE(engine.activeScene(), nullptr);
+    EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
+    EXPECT_NE(SceneUtils::GetGameController(), nullptr);
+    SceneUtils::GetGameController()->ChangeLanguage("en-GB");
+}
+
 TEST_F(SceneFilesTest, LoginSceneAndBackWithOneShotData) {
     engine.LoadScene(std::string(kFirstScene));
     driver.Step();
@@ -89,7 +101,8 @@ TEST_F(SceneFilesTest, LoginSceneAndBackWithOneShotData) {
     driver.Step(2);
     EXPECT_EQ(engine.activeScene()->name(), "LoginScenes");
     EXPECT_EQ(Tagged("GameController"), 0u);
-    for (std::string_view tag : {"UICanvas", "DialogCanvas", "LoadingCanvas"}) EXPECT_EQ(Tagged(tag), 1u) << tag;
+    for (std::string_view tag : {"UICanvas", "DialogCanvas", "LoadingCanvas"})
+        EXPECT_EQ(Tagged(tag), 1u) << tag;
     EXPECT_EQ(engine.FindWithTag("LanguageManager"), manager) << "the language manager survives";
     auto data = SceneMgr::GetInstanse().ReadSceneData();
     ASSERT_TRUE(data.has_value());

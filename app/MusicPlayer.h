@@ -30,6 +30,38 @@ public:
     static std::unique_ptr<MusicPlayer> Create();
 };
 
+// The music stream of an audio backend (one looping stream at a time), as StreamMusicPlayer
+// drives it. The program binds it to its backend:
+//     MusicStream{.start = [&](const std::string& clip) { return backend.PlayMusic(Resolve(clip), true); },
+//                 .pause = [&] { backend.PauseMusic(); }, .resume = [&] { backend.ResumeMusic(); },
+//                 .stop = [&] { backend.StopMusic(); }}
+struct MusicStream {
+    std::function<bool(const std::string& clip)> start;  // the clip from its beginning, looping
+    std::function<void()> pause;
+    std::function<void()> resume;
+    std::function<void()> stop;
+};
+
+// A player over a music stream: Play after Pause resumes the same clip where it was, a new clip
+// starts from its beginning, and the player stops its stream when it goes (with its scene).
+class StreamMusicPlayer final : public MusicPlayer {
+public:
+    explicit StreamMusicPlayer(MusicStream stream) : stream_(std::move(stream)) {}
+    ~StreamMusicPlayer() override;
+
+    void SetClip(const std::string& clip) override;
+    void Play() override;
+    void Pause() override;
+    const std::string& clip() const override { return clip_; }
+    bool isPlaying() const override { return state_ == State::Playing; }
+
+private:
+    enum class State { Stopped, Playing, Paused };
+    MusicStream stream_;
+    std::string clip_;
+    State state_ = State::Stopped;
+};
+
 // Plays nothing; keeps the clip and the playing flag.
 class SilentMusicPlayer final : public MusicPlayer {
 public:

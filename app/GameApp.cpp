@@ -5,18 +5,13 @@
 #include "app/AppRegistration.h"
 #include "core/LangConst.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
 
 namespace ts {
 
 void StartGame(Engine& engine) {
-    ComponentRegistry& registry = ComponentRegistry::Global();
-    RegisterEngineComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterAppComponents(registry);
+    RegisterAppComponents(ComponentRegistry::Global());
     // FIXME: UserUtils::SaveLanguageSetting once the local store lands.
     LangConst::SetLanguageSettingWriter([](const std::string& language) {
         Platform::Current().Prefs().SetString("Language-setting", language);

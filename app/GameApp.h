@@ -1,16 +1,20 @@
 #pragma once
-// GameApp: the client's start. main() hands StartGame to the app runner, which calls it once
-// with the engine before the first frame:
+// GameApp: the client's start. main() registers the engine's components, installs its systems
+// and the scene loader, and hands StartGame the engine before the first frame:
 //
 //     int main(int argc, char** argv) {
+//         ts::RegisterEngineComponents();
+//         ts::RegisterUIComponents();
+//         ts::RegisterGraphicsComponents();     // the scene files draw images
 //         return ts::RunApp(argc, argv, [](ts::Engine& engine) {
-//             ts::SceneManager::Install(engine);   // scenes from their files
+//             ts::RenderSystem::Install(engine);
+//             ts::SceneManager::Install(engine);  // scenes from their files
+//             ts::MusicPlayer::SetFactory(...);   // over the audio backend (see StreamMusicPlayer)
 //             ts::StartGame(engine);
 //         });
 //     }
 //
-// The program installs the scene loader first and, for audible music, a MusicPlayer factory over
-// its audio backend (MusicPlayer::SetFactory); without one the music is silent.
+// Without a MusicPlayer factory the music is silent.
 
 #include <string_view>
 
@@ -22,7 +26,7 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GameMainScene";
 inline constexpr std::string_view kLoginScene = "LoginScenes";
 
-// Registers the engine's, the UI's and the app's components, installs the UI system and loads
+// Registers the app's components, binds the language setting, installs the UI system and loads
 // the first scene.
 void StartGame(Engine& engine);
 

@@ -17,6 +17,9 @@
 #include "core/LangConst.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
+#if __has_include("engine/graphics/GraphicsRegistration.h")
+#include "engine/graphics/GraphicsRegistration.h"
+#endif
 
 namespace ts::test {
 namespace {
@@ -24,14 +27,21 @@ namespace {
 class SceneFilesTest : public ::testing::Test, public AppFixture {
 protected:
     void SetUp() override {
+#if __has_include("engine/graphics/GraphicsRegistration.h")
+        RegisterGraphicsComponents();
+#endif
         library = std::make_unique<ResourceLibrary>(std::vector<std::filesystem::path>{
             std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());
         (void)SceneMgr::GetInstanse().ReadSceneData();
     }
-    void TearDown() override { LangConst::SetLanguageSettingWriter({}); }
+    void TearDown() override {
+        LangConst::SetLanguageSettingWriter({});
+    }
 
-    size_t Tagged(std::string_view tag) const { return engine.FindGameObjectsWithTag(tag).size(); }
+    size_t Tagged(std::string_view tag) const {
+        return engine.FindGameObjectsWithTag(tag).size();
+    }
 
     int FinishRun(LoadingControl* loading) {
         for (int i = 1; i <= 600; ++i) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/GameControl.h"
+#include "app/SceneUtils.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -47,7 +49,11 @@ void GameSceneInit::OnSettingBtnClick() {
 
 void GameSceneInit::Update() {
     if (!engine().input().GetKeyDown(Key::Escape)) return;
-    if (engine().FindWithTag("TextDialog")) return;
+    if (engine().FindWithTag(Tags::TextDialog)) return;
+    // Behind a running loading screen the panel would open unseen.
+    if (GameControl* control = SceneUtils::GetGameController()) {
+        if (LoadingControl* loading = control->GetLoadingControl(); loading && loading->OnRunning) return;
+    }
     OnSettingBtnClick();
 }
 

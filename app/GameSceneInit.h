@@ -2,9 +2,9 @@
 // GameSceneInit: the game page. It hands a level to the board and opens and closes the in-level
 // settings panel, by its button and by the back key.
 //
-// Back key: in each frame in which the back key (Escape) goes down while the game page is shown
-// and no object tagged "TextDialog" exists, the settings panel is toggled (open dialogs handle
-// the key themselves).
+// Back key: in each frame in which the back key (Escape) goes down while the game page is shown,
+// no object tagged "TextDialog" exists and no loading run is in progress, the settings panel is
+// toggled (open dialogs handle the key themselves).
 
 #include <functional>
 

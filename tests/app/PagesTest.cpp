@@ -83,6 +83,17 @@ TEST_F(GamePageTest, BackKeyIsLeftToAnOpenDialog) {
     EXPECT_TRUE(scene.settingPanel->activeSelf());
 }
 
+TEST_F(PagesTest, BackKeyIsIgnoredWhileTheLoadingScreenRuns) {
+    scene.control->RouterGamePage(1);
+    driver.Step(60);
+    driver.PressKey(Key::Escape);
+    EXPECT_FALSE(scene.settingPanel->activeSelf());
+    scene.loading->DontWait();
+    while (scene.loading->OnRunning) driver.Step();
+    driver.PressKey(Key::Escape);
+    EXPECT_TRUE(scene.settingPanel->activeSelf());
+}
+
 TEST_F(GamePageTest, ShowingTheGamePageAgainHidesAnOpenSettingsPanel) {
     scene.gameInit->OnSettingBtnClick();
     ASSERT_TRUE(scene.settingPanel->activeSelf());

@@ -1,0 +1,214 @@
+#include "app/GameControl.h"
+
+#include <utility>
+
+#include "app/GameSceneInit.h"
+#include "app/LanguageManagerLink.h"
+#include "app/LoadingControl.h"
+#include "app/PageManager.h"
+#include "app/SceneUtils.h"
+#include "core/FileUtils.h"
+#include "core/LangConst.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace ts {
+
+namespace {
+constexpr std::string_view kLanguageManagerName = "MultiLanguageManager";
+constexpr std::string_view kLanguagePackFile = "LanguagePack.xlsx";
+// FIXME: UserUtils::GetLanguageSetting and ControlUtils::IsBgMusicEnable read these once the
+// local store and the UI kit land.
+constexpr std::string_view kLanguageSettingKey = "Language-setting";
+constexpr std::string_view kDefaultLanguage = "en-GB";
+constexpr std::string_view kBgMusicKey = "BgMusicIsEnable";
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+}  // namespace
+
+bool GameControl::IsBgMusicEnable() {
+    return Platform::Current().Prefs().GetInt(kBgMusicKey, 1) != 0;
+}
+
+void GameControl::Awake() {
+    engine().time().SetTargetFrameRate(60);
+    EnsureLanguageManager();
+    LoadLanguageTable();
+}
+
+void GameControl::EnsureLanguageManager() {
+    if (gameManagerle) return;
+    GameObject* manager = engine().FindWithTag(Tags::LanguageManager);
+    if (!manager) {
+        manager = scene().CreateGameObject(std::string(kLanguageManagerName));
+        manager->SetTag(std::string(Tags::LanguageManager));
+        if (!LanguageManagerLink::Add(*manager))
+            Log::Warning("GameControl: no language manager type is registered");
+        engine().DontDestroyOnLoad(manager);
+    }
+    gameManagerle = LanguageManagerLink::Find(*manager);
+}
+
+// The table is built once per run; every visit of the main scene switches to the stored
+// language again.
+void GameControl::LoadLanguageTable() {
+    if (!LangConst::DefaultLanguage()) {
+        auto bytes =
+            FileUtils::GetFileBytes(Platform::Current().folders().streamingAssets / kLanguagePackFile);
+        if (!bytes.empty()) (void)LangConst::LoadWorkbook(bytes);  // a bad workbook is logged there
+    }
+    std::string language = Platform::Current().Prefs().GetString(kLanguageSettingKey, kDefaultLanguage);
+    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), language);
+    if (GameObject* manager = engine().FindWithTag(Tags::LanguageManager))
+        gameManagerle = LanguageManagerLink::Find(*manager);
+}
+
+void GameControl::Start() {
+    if (GameObject* screen = LoadingCanvas.Get()) loadingControl = screen->GetComponent<LoadingControl>();
+    if (!loadingControl) Log::Error("GameControl: the loading screen has no LoadingControl");
+    audioSource = MusicPlayer::Create();
+    audioSource->SetClip(HomeMusic);
+    if (IsBgMusicEnable())
+        audioSource->Play();
+    else
+        audioSource->Pause();
+    if (PageManager* pages = pageManager.Get()) pages->FirstInit();
+}
+
+CanvasGroup* GameControl::GamePageFade() const {
+    GameObject* page = GamePage.Get();
+    if (!page || page->childCount() == 0) return nullptr;
+    return page->GetChild(0)->GetComponent<CanvasGroup>();
+}
+
+GameSceneInit* GameControl::GameInit() const {
+    if (PageManager* pages = pageManager.Get(); pages && pages->gameInitPage)
+        return pages->gameInitPage.Get();
+    GameObject* page = GamePage.Get();
+    return page ? page->GetComponent<GameSceneInit>() : nullptr;
+}
+
+void GameControl::RouterGamePage(int level) {
+    LoadingControl* loading = loadingControl.Get();
+    if (!loading) return;
+    Ref<GameControl> self = this;
+    bool accepted = loading->StartLoadingAndWait(
+        [self] {
+            if (GameControl* c = self.Get()) c->ShowGamePageCovered();
+        },
+        [self] {
+            if (GameControl* c = self.Get()) c->SetGamingBgMusic();
+        });
+    if (!accepted) return;
+    SetActive(GamePage, true);
+    if (CanvasGroup* fade = GamePageFade()) fade->alpha = 0.0f;
+    if (GameSceneInit* game = GameInit()) game->LoadLevel(level);
+}
+
+void GameControl::ShowGamePageCovered() {
+    PauseBgMusic();
+    if (CanvasGroup* fade = GamePageFade()) fade->alpha = 1.0f;
+    SetActive(HomePage, false);
+}
+
+void GameControl::RouterHomePageFromGame(const std::string& tag, int64_t /*data*/) {
+    LoadingControl* loading = loadingControl.Get();
+    if (!loading) return;
+    Ref<GameControl> self = this;
+    auto covered = [self, tag] {
+        if (GameControl* c = self.Get()) c->ShowHomePageCovered(tag);
+    };
+    auto end = [self] {
+        if (GameControl* c = self.Get()) c->SetHomeBgMusic();
+    };
+    if (loading->StartLoading(covered, end)) return;
+    // A game route's run that still waits for the level's information: the level was given up,
+    // so this run ends on the home page instead of holding the screen for good.
+    if (loading->TakeOverWaitingRun(covered, end)) Log::Info("GameControl: the waiting game route goes home");
+}
+
+void GameControl::ShowHomePageCovered(const std::string& tag) {
+    PauseBgMusic();
+    SetActive(GamePage, false);
+    if (tag == ReturnTags::ShowDialog) {
+        // FIXME: the home level panel's needShowPassGameCompleteDialog = true, once the home page lands.
+        Log::Warning("GameControl: the home level panel is not built yet (all-done dialog)");
+    } else if (tag == ReturnTags::ToRecharge) {
+        if (PageManager* pages = pageManager.Get()) pages->OpenRechargePage();
+    }
+    SetActive(HomePage, true);
+    if (LoadingControl* loading = loadingControl.Get()) {
+        loading->wait = false;
+        loading->startWithWait = false;
+    }
+}
+
+void GameControl::RouterHomePageFromSplash() {
+    LoadingControl* loading = loadingControl.Get();
+    if (!loading) return;
+    Ref<GameControl> self = this;
+    loading->StartLoading(
+        [self] {
+            GameControl* c = self.Get();
+            if (!c) return;
+            SetActive(c->SplashScreen, false);
+            SetActive(c->LevelScreen, true);
+            if (LoadingControl* l = c->loadingControl.Get()) {
+                l->wait = false;
+                l->startWithWait = false;
+            }
+        },
+        nullptr);
+}
+
+void GameControl::SetBgMusic(const std::string& clip, bool playingNow) {
+    if (!audioSource) return;
+    audioSource->Pause();
+    audioSource->SetClip(clip);
+    if (playingNow) audioSource->Play();
+}
+
+void GameControl::SetHomeBgMusic() {
+    SetHomeBgMusic(IsBgMusicEnable());
+}
+void GameControl::SetHomeBgMusic(bool playingNow) {
+    SetBgMusic(HomeMusic, playingNow);
+}
+void GameControl::SetGamingBgMusic() {
+    SetGamingBgMusic(IsBgMusicEnable());
+}
+void GameControl::SetGamingBgMusic(bool playingNow) {
+    SetBgMusic(GamingMusic, playingNow);
+}
+void GameControl::ResumeBgMusic() {
+    ResumeBgMusic(IsBgMusicEnable());
+}
+
+void GameControl::ResumeBgMusic(bool playingNow) {
+    if (audioSource && playingNow) audioSource->Play();
+}
+
+void GameControl::PauseBgMusic() {
+    if (audioSource) audioSource->Pause();
+}
+
+void GameControl::ChangeLanguage(const std::string& LanguageName) {
+    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), LanguageName);
+}
+
+void GameControl::OpenWithdrawPage(int id) {
+    if (PageManager* pages = pageManager.Get()) pages->OpenWithdrawPage(id);
+}
+
+void GameControl::OpenWithdrawRecordPage(int type, int tab, std::function<void()> action) {
+    PageManager* pages = pageManager.Get();
+    if (!pages) return;
+    pages->OpenWithdrawRecordsPage(type, tab, std::move(action));
+    // FIXME: WalletMainPage.RefreshWalletMoney once the wallet page lands.
+}
+
+}  // namespace ts

@@ -1,0 +1,154 @@
+#include "app/PageManager.h"
+
+#include <string>
+#include <utility>
+
+#include "app/GameSceneInit.h"
+#include "engine/Log.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tween/Tweens.h"
+
+namespace ts {
+
+namespace {
+
+// The built-in slides move the page's anchored position by its parent's width.
+float SlideDistance(GameObject* page) {
+    RectTransform* parent = page->rectTransform()->parent();
+    return parent ? parent->size().x : page->rectTransform()->size().x;
+}
+
+void BuiltInOpen(GameObject* page, float seconds, PageManager::Action done) {
+    RectTransform* rect = page->rectTransform();
+    Vector2 rest = {0.0f, rect->anchoredPosition().y};
+    KillTweens(page);
+    rect->SetAnchoredPosition({SlideDistance(page), rest.y});
+    DOAnchorPos(rect, rest, seconds).OnComplete(std::move(done));
+}
+
+void BuiltInClose(GameObject* page, float seconds, PageManager::Action done) {
+    RectTransform* rect = page->rectTransform();
+    KillTweens(page);
+    Ref<GameObject> ref = page;
+    DOAnchorPos(rect, {SlideDistance(page), rect->anchoredPosition().y}, seconds)
+        .OnComplete([ref, done = std::move(done)] {
+            if (GameObject* p = ref.Get()) {
+                p->SetActive(false);
+                p->rectTransform()->SetAnchoredPosition({0.0f, p->rectTransform()->anchoredPosition().y});
+            }
+            if (done) done();
+        });
+}
+
+PageManager::PageSlide& OpenSlide() {
+    static PageManager::PageSlide slide;
+    return slide;
+}
+PageManager::PageSlide& CloseSlide() {
+    static PageManager::PageSlide slide;
+    return slide;
+}
+
+void Hide(const Ref<GameObject>& page) {
+    if (GameObject* p = page.Get()) p->SetActive(false);
+}
+
+}  // namespace
+
+void PageManager::SetPageSlides(PageSlide open, PageSlide close) {
+    OpenSlide() = std::move(open);
+    CloseSlide() = std::move(close);
+}
+
+void PageManager::FirstInit() {
+    if (GameObject* home = homePage.Get()) home->SetActive(true);
+    if (GameSceneInit* game = gameInitPage.Get()) game->gameObject()->SetActive(false);
+    Hide(settingPage);
+    Hide(shopMainPage);
+    Hide(rankingPage);
+    Hide(walletMainPage);
+    Hide(teamRewardMainPage);
+}
+
+void PageManager::OpenPage(GameObject* pageObj, Action action) {
+    if (!pageObj) return;
+    pageObj->SetAsLastSibling();
+    pageObj->SetActive(true);
+    const PageSlide& slide = OpenSlide() ? OpenSlide() : PageSlide(BuiltInOpen);
+    slide(pageObj, kPageSlideSeconds, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void PageManager::ClosePage(GameObject* pageObj, Action action) {
+    if (!pageObj) return;
+    Ref<GameObject> ref = pageObj;
+    const PageSlide& slide = CloseSlide() ? CloseSlide() : PageSlide(BuiltInClose);
+    slide(pageObj, kPageSlideSeconds, [ref, action = std::move(action)] {
+        if (GameObject* p = ref.Get()) p->SetAsFirstSibling();
+        if (action) action();
+    });
+}
+
+void PageManager::OpenSettingPage() {
+    OpenPage(settingPage.Get());
+}
+void PageManager::CloseSettingPage() {
+    ClosePage(settingPage.Get());
+}
+void PageManager::OpenRankingPage() {
+    OpenPage(rankingPage.Get());
+}
+void PageManager::CloseRankingPage() {
+    ClosePage(rankingPage.Get());
+}
+void PageManager::OpenPassLevelRewardPage() {
+    OpenPage(passLevelRewardPage.Get());
+}
+void PageManager::ClosePassLevelRewardPage() {
+    ClosePage(passLevelRewardPage.Get());
+}
+
+GameObject* PageManager::BringUp(GameObject* page) {
+    if (!page) return nullptr;
+    page->SetAsLastSibling();
+    page->SetActive(true);
+    return page;
+}
+
+void PageManager::PendingView(std::string_view opener, const GameObject* page) {
+    std::string line = "PageManager.";
+    line += opener;
+    line += page ? ": the page's own view is not built yet" : ": no page is wired";
+    Log::Warning(line);
+}
+
+// FIXME: ShopMainPage.OpenShopPage
+void PageManager::OpenShopPage() {
+    PendingView("OpenShopPage", BringUp(shopMainPage.Get()));
+}
+// FIXME: WalletMainPage.OpenWalletPage
+void PageManager::OpenWalletPage() {
+    PendingView("OpenWalletPage", BringUp(walletMainPage.Get()));
+}
+void PageManager::OpenBonusPage() {
+    BringUp(walletMainPage.Get());
+}
+// FIXME: WalletMainPage.OpenRechargePage
+void PageManager::OpenRechargePage() {
+    PendingView("OpenRechargePage", BringUp(walletMainPage.Get()));
+}
+// FIXME: WalletMainPage.OpenWithdrawPage(id)
+void PageManager::OpenWithdrawPage(int id) {
+    PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", BringUp(walletMainPage.Get()));
+}
+// FIXME: WalletMainPage.OpenWithdrawRecordsPage(0, tab, action); the type passed on is always 0.
+void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action /*action*/) {
+    PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", BringUp(walletMainPage.Get()));
+}
+// FIXME: TeamRewardMainPage.OpenTeamRewardMainPage
+void PageManager::OpenTeamRewardMainPage() {
+    PendingView("OpenTeamRewardMainPage", BringUp(teamRewardMainPage.Get()));
+}
+
+}  // namespace ts

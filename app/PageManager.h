@@ -1,0 +1,75 @@
+#pragma once
+// PageManager: opens and closes the home's sub-pages (settings, ranking, pass rewards, shop,
+// wallet, team rewards) over the home page.
+//
+// A page opened with OpenPage becomes the last child of its parent (drawn on top) and slides in
+// from the right; ClosePage slides it out, hides it and makes it its parent's first child. The
+// slide is the UI kit's page animation once it is installed (SetPageSlides); until then a plain
+// slide of the page's anchored position over the same 0.3 s.
+//
+// FIXME: the pages themselves arrive with their own classes (HomeSettingScript, ShopMainPage,
+// WalletMainPage, TeamRewardMainPage, PassRewardPage, HomePageScript); until then their fields
+// hold the page objects, and the openers that must ask a page to open its own first view bring
+// the page up and log that the view is not there yet.
+
+#include <functional>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace ts {
+
+class GameSceneInit;
+
+class PageManager : public Component {
+public:
+    using Action = std::function<void()>;
+
+    Ref<GameSceneInit> gameInitPage;
+    Ref<GameObject> homePage;
+    Ref<GameObject> settingPage;
+    Ref<GameObject> shopMainPage;
+    Ref<GameObject> rankingPage;
+    Ref<GameObject> walletMainPage;
+    Ref<GameObject> teamRewardMainPage;
+    Ref<GameObject> passLevelRewardPage;
+
+    // The home page shown; the game page, settings, shop, ranking, wallet and team pages hidden.
+    void FirstInit();
+
+    // Brings the page to the top and slides it in; `action` (may be empty) runs when it is in.
+    void OpenPage(GameObject* pageObj, Action action = {});
+    // Slides the page out, hides it and sends it to the bottom; then runs `action`.
+    void ClosePage(GameObject* pageObj, Action action = {});
+
+    void OpenSettingPage();
+    void CloseSettingPage();
+    void OpenRankingPage();
+    void CloseRankingPage();
+    void OpenPassLevelRewardPage();
+    void ClosePassLevelRewardPage();
+    void OpenShopPage();
+    void OpenWalletPage();
+    void OpenBonusPage();
+    void OpenRechargePage();
+    void OpenWithdrawPage(int id);
+    void OpenWithdrawRecordsPage(int type, int tab, Action action);
+    void OpenTeamRewardMainPage();
+
+    // The page animation: slide(page, seconds, done). `done` must run once the slide is over
+    // (the closing one hides the page first). Empty functions restore the built-in slides.
+    using PageSlide = std::function<void(GameObject* page, float seconds, Action done)>;
+    static void SetPageSlides(PageSlide open, PageSlide close);
+
+    static constexpr float kPageSlideSeconds = 0.3f;
+
+private:
+    // Makes the page the last child of its parent and activates it.
+    static GameObject* BringUp(GameObject* page);
+    // A page-specific opener whose page is not built yet.
+    static void PendingView(std::string_view opener, const GameObject* page);
+};
+
+}  // namespace ts

@@ -1,0 +1,21 @@
+#pragma once
+// UiSprites: sprites of the generated UI art with their 9-slice borders. The asset build writes
+// each image's border into "manifest.tsv" beside the resource folder; this reads it once.
+
+#include <string_view>
+
+#include "engine/render/Sprite.h"
+
+namespace ts {
+
+class UiSprites {
+public:
+    UiSprites() = delete;
+
+    // The sprite at a resource path with the border the manifest gives it (none when absent),
+    // or null when there is no such image.
+    static SpritePtr Load(std::string_view resourcePath);
+    static SpriteBorder BorderOf(std::string_view resourcePath);
+};
+
+}  // namespace ts

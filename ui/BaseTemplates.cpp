@@ -24,7 +24,7 @@ namespace {
 
 constexpr Color kDim = {0.04f, 0.05f, 0.12f, 0.62f};
 constexpr Color kInk = Color::FromBytes(0x3B, 0x35, 0x52);
-constexpr float kCornerScale = 0.62f;  // the panel art's corners, drawn a little larger
+constexpr float kCornerScale = 0.5f;  // the panel art's corners, drawn a little larger
 
 GameObject* Child(GameObject* parent, std::string name) {
     return parent->AddChild(std::move(name));
@@ -179,7 +179,7 @@ GameObject* BuildLoading(GameObject& parent) {
     root->AddComponent<Image>()->color = {0.04f, 0.05f, 0.12f, 0.35f};
     auto* loading = root->AddComponent<Loading>();
     GameObject* box = Child(root, "Box");
-    Place(box, {0.5f, 0.5f}, {0, 0}, {330, 330});
+    Place(box, {0.5f, 0.5f}, {0, 0}, {332, 332});
     Sliced(box, "Image/ui/panel/toast")->raycastTarget = false;
     GameObject* spinner = Child(box, "Spinner");
     Place(spinner, {0.5f, 0.5f}, {0, 36}, {132, 132});

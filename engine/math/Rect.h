@@ -1,0 +1,28 @@
+#pragma once
+// Rect: an axis-aligned rectangle given by its lower-left corner and size (y up).
+
+#include "engine/math/Vector2.h"
+
+namespace ts {
+
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Vector2 min() const { return {x, y}; }
+    constexpr Vector2 max() const { return {x + width, y + height}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+
+    // Inclusive of the lower edges, exclusive of the upper ones.
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+}  // namespace ts

@@ -46,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     static ts::ResourceLibrary library{std::vector<std::filesystem::path>{}};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const ts::Template::Kind kind = size > 0 && data[0] == '{' && text.find("\"objects\"") != std::string_view::npos
-                                        ? ts::Template::Kind::Scene
-                                        : ts::Template::Kind::Prefab;
+    const ts::Template::Kind kind =
+        size > 0 && data[0] == '{' && text.find("\"objects\"") != std::string_view::npos
+            ? ts::Template::Kind::Scene
+            : ts::Template::Kind::Prefab;
     auto parsed = library.Parse("Fuzz", text, kind);
     if (!parsed) {
         if (parsed.error().rfind("Fuzz.", 0) != 0) std::abort();  // every message names the file

@@ -105,9 +105,8 @@ TEST(AudioBackendTest, SilentWhenAskedOrWithoutADevice) {
 }
 
 TEST(AudioBackendTest, MixerPlaysTheGeneratedSoundsOnSdlsDummyDevice) {
-    const char* build = std::getenv("TILESTACK_BUILD_DIR");
-    const fs::path resources = fs::path(build ? build : "") / "assets" / "Resources";
-    if (!build || !fs::exists(resources / "Sound/ui/button_click.wav")) GTEST_SKIP() << "no generated sounds";
+    const fs::path resources = fs::path(TILESTACK_BUILD_DIR) / "assets" / "Resources";
+    if (!fs::exists(resources / "Sound/ui/button_click.wav")) GTEST_SKIP() << "no generated sounds";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioPlayer player(AudioPlayer::OpenBackend(Environment::FromMap({})), {resources});
     ASSERT_EQ(player.backend().name(), "SDL_mixer");

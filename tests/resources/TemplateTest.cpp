@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/EnumField.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -21,6 +22,9 @@ namespace ts {
 namespace {
 
 enum class Mode { Plain, Sliced, Filled };
+}  // namespace
+TS_ENUM_FIELD_NAMES(Mode, {"Plain", Mode::Plain}, {"Sliced", Mode::Sliced}, {"Filled", Mode::Filled})
+namespace {
 
 struct Label : Component {
     std::string text;
@@ -121,9 +125,9 @@ constexpr const char* kDialog = R"({
      "children": [
        {"name": "Title", "components": [
           {"type": "TestLabel", "text": "@@home", "fontSize": 48, "color": "#FF800080", "bold": true,
-           "offset": [1.5, -2], "mode": 2, "lines": ["a", "b"]}]},
+           "offset": [1.5, -2], "mode": "Filled", "lines": ["a", "b"]}]},
        {"name": "Body", "active": false, "components": [
-          {"type": "TestLabel", "text": "你好 नमस्ते", "color": [0, 0.5, 1], "enabled": false}]},
+          {"type": "TestLabel", "text": "你好 नमस्ते", "color": [0, 0.5, 1], "mode": 1, "enabled": false}]},
        {"name": "Ok", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "size": [300, 120]}},
      ]}
   ]
@@ -183,6 +187,7 @@ TEST_F(TemplateTest, LoadAndInstantiateGivesTheDeclaredTreeLayoutAndFields) {
     auto* body = bodyObject->GetComponent<Label>();
     EXPECT_EQ(body->text, "你好 नमस्ते");
     EXPECT_EQ(body->color, (Color{0, 0.5f, 1, 1}));
+    EXPECT_EQ(body->mode, Mode::Sliced);
     EXPECT_FALSE(body->enabled());
 
     auto* script = dialog->GetComponent<Dialog>();
@@ -309,7 +314,7 @@ TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {
 
     Write("Mixed.prefab.json",
           "{\"name\": \"M\", \"components\": [\n"
-          "  {\"type\": \"TestLabel\", \"fontSize\": \"big\", \"text\": \"kept\"},\n"
+          "  {\"type\": \"TestLabel\", \"fontSize\": \"big\", \"text\": \"kept\", \"mode\": \"Tiled\"},\n"
           "  {\"type\": \"TestDialog\", \"titleText\": \"@Nowhere\"}]}");
     TemplatePtr mixed = LoadOk("Mixed");
     ASSERT_TRUE(mixed);
@@ -318,12 +323,15 @@ TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetComponent<Label>()->fontSize, 0);
     EXPECT_EQ(made->GetComponent<Label>()->text, "kept");
-    ASSERT_EQ(LoggedErrors().size(), 2u);
+    ASSERT_EQ(LoggedErrors().size(), 3u);
     EXPECT_NE(LoggedErrors()[0].find("Mixed.prefab.json:2:25: TestLabel.fontSize: expected a number"),
               std::string::npos)
         << LoggedErrors()[0];
-    EXPECT_NE(LoggedErrors()[1].find("Mixed.prefab.json:3:26: no object \"Nowhere\""), std::string::npos)
+    EXPECT_NE(LoggedErrors()[1].find("TestLabel.mode: expected one of Plain, Sliced, Filled"),
+              std::string::npos)
         << LoggedErrors()[1];
+    EXPECT_NE(LoggedErrors()[2].find("Mixed.prefab.json:3:26: no object \"Nowhere\""), std::string::npos)
+        << LoggedErrors()[2];
 }
 
 TEST_F(TemplateTest, LoadSceneReplacesTheSceneAndKeepsPersistentObjects) {

@@ -344,18 +344,21 @@ class InstanceBuilder {
 public:
     // Builds `object` into `target` (an existing, inactive-in-hierarchy object).
     // `instanceRoot`: `target` is the root of an instance, whose active flag the caller sets.
-    void Build(const TemplateObject& object, GameObject& target, BuildContext context, bool instanceRoot) {
+    // `overriding`: `target` was already built (from a nested template) and `object` modifies it.
+    void Build(const TemplateObject& object, GameObject& target, BuildContext context, bool instanceRoot,
+               bool overriding = false) {
         if (object.nested) {
             BuildContext inner{object.nested.get(), &target, context.registry};
             Build(object.nested->root(), target, inner, true);
         }
+        const bool merge = overriding || object.nested;
         target.SetName(object.name);
         if (object.tag) target.SetTag(*object.tag);
         if (object.layer) target.SetLayer(*object.layer);
         ApplyRect(object.rect, *target.rectTransform());
         for (const TemplateComponent& c : object.components) {
             Component* component = nullptr;
-            if (object.nested) component = FindByTypeName(target, c.type, *context.registry);
+            if (merge) component = FindByTypeName(target, c.type, *context.registry);
             if (!component) component = target.AddComponentByName(c.type);
             if (!component) {
                 Log::Error(Where(context, c.position, context.source->kind()) +
@@ -366,6 +369,11 @@ public:
             for (const TemplateField& f : c.fields) pending_.push_back({component, &f, context});
         }
         for (const TemplateObject& child : object.children) {
+            // Under a nested template, an entry named like one of its children modifies that child.
+            if (GameObject* existing = merge && !child.nested ? target.FindChild(child.name) : nullptr) {
+                Build(child, *existing, context, false, true);
+                continue;
+            }
             GameObject* made = target.AddChild(child.name);
             Build(child, *made, context, false);
         }

@@ -24,7 +24,8 @@
 // "components", "children", and "template" (an instance of another template; the entry's other
 // members override the nested root's: its name, tag, layer, active flag and rect values; a
 // component entry whose type the nested root already has sets fields on that component, others
-// are added; children are appended). Rect members: "anchorMin", "anchorMax", "anchors" (a preset
+// are added; a child entry named like a child of the nested template modifies that child the
+// same way, other children are appended). Rect members: "anchorMin", "anchorMax", "anchors" (a preset
 // such as "center", "stretch", "top", "top-left", "stretch-top", or [minX, minY, maxX, maxY]),
 // "pivot", "anchoredPosition" (or "pos"), "sizeDelta" (or "size"), "offsetMin", "offsetMax",
 // "scale" (a number or a pair), "rotation" (degrees). A component entry is {"type": <registered

@@ -223,7 +223,9 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
       "children": [
         {"name": "Confirm", "template": "Prefer/Base/Button", "rect": {"pos": [0, -200]},
          "components": [{"type": "TestDialog", "delay": 3}, {"type": "TestLabel", "text": "extra"}],
-         "children": [{"name": "Icon"}]},
+         "children": [{"name": "Icon"},
+                      {"name": "Label", "rect": {"pos": [7, 8]},
+                       "components": [{"type": "TestLabel", "text": "Confirm"}]}]},
         {"template": "Prefer/Base/Button"},
         {"name": "Ghost", "template": "Prefer/Base/Hidden"}
       ]
@@ -244,8 +246,15 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
     EXPECT_FLOAT_EQ(scripts[0]->delay, 3);
     EXPECT_EQ(scripts[0]->titleText.Get(), confirm->Find("Label")->GetComponent<Label>());  // nested scope
     EXPECT_EQ(confirm->GetComponent<Label>()->text, "extra");
-    ASSERT_EQ(confirm->childCount(), 2u);
+    ASSERT_EQ(confirm->childCount(), 2u);  // "Label" modified the nested child, "Icon" was added
     EXPECT_EQ(confirm->GetChild(1)->name(), "Icon");
+    EXPECT_EQ(confirm->Find("Label")->GetComponent<Label>()->text, "Confirm");
+    EXPECT_EQ(confirm->Find("Label")->rectTransform()->anchoredPosition(), Vector2(7, 8));
+    std::vector<Label*> labels;
+    confirm->Find("Label")->GetComponents(labels);
+    EXPECT_EQ(labels.size(), 1u);
+    EXPECT_EQ(root->Find("Button/Label")->GetComponent<Label>()->text,
+              "OK");  // the other instance keeps its own
 
     EXPECT_NE(root->Find("Button"), nullptr);  // an unnamed instance keeps the nested root's name
     GameObject* ghost = root->Find("Ghost");

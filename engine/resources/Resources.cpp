@@ -322,6 +322,20 @@ std::optional<FieldValue> HexColour(const std::string& text) {
     return FieldValue::List(std::move(channels));
 }
 
+// Replaces every "#RRGGBB[AA]" text in `v` by its colour; false when there was none.
+bool WithHexColours(FieldValue& v) {
+    if (v.kind == FieldValue::Kind::Text) {
+        auto colour = HexColour(v.text);
+        if (!colour) return false;
+        v = std::move(*colour);
+        return true;
+    }
+    bool changed = false;
+    if (v.kind == FieldValue::Kind::List)
+        for (FieldValue& item : v.list) changed |= WithHexColours(item);
+    return changed;
+}
+
 struct BuildContext {
     const Template* source;  // for messages
     GameObject* scopeRoot;   // bindings are paths from here
@@ -389,9 +403,10 @@ public:
             auto value = Resolve(p.field->value, p.context);
             Status s = value ? p.context.registry->SetField(*p.component, p.field->name, *value)
                              : Status(Fail(value.error()));
-            if (!s && value && p.field->value.kind == TemplateValue::Kind::Text) {
-                if (auto colour = HexColour(p.field->value.text))
-                    s = p.context.registry->SetField(*p.component, p.field->name, *colour);
+            // A text that is not taken as it is may be a colour ("#RRGGBB"), alone or in a list.
+            if (!s && value && WithHexColours(*value)) {
+                Status retry = p.context.registry->SetField(*p.component, p.field->name, *value);
+                if (retry) s = retry;
             }
             if (!s) {
                 std::string message = Where(p.context, p.field->position, kind) + ": " + s.error();

@@ -34,6 +34,7 @@ struct Label : Component {
     Vector2 offset;
     Mode mode = Mode::Plain;
     std::vector<std::string> lines;
+    std::vector<Color> palette;
 };
 
 struct Dialog : Component {
@@ -59,7 +60,8 @@ void RegisterTestComponents() {
         .Field("bold", &Label::bold)
         .Field("offset", &Label::offset)
         .Field("mode", &Label::mode)
-        .Field("lines", &Label::lines);
+        .Field("lines", &Label::lines)
+        .Field("palette", &Label::palette);
     registry.Register<Dialog>("TestDialog")
         .Field("titleText", &Dialog::titleText)
         .Field("okButton", &Dialog::okButton)
@@ -125,7 +127,8 @@ constexpr const char* kDialog = R"({
      "children": [
        {"name": "Title", "components": [
           {"type": "TestLabel", "text": "@@home", "fontSize": 48, "color": "#FF800080", "bold": true,
-           "offset": [1.5, -2], "mode": "Filled", "lines": ["a", "b"]}]},
+           "offset": [1.5, -2], "mode": "Filled", "lines": ["a", "b"],
+           "palette": ["#00FF00", [0, 0, 1, 0.5]]}]},
        {"name": "Body", "active": false, "components": [
           {"type": "TestLabel", "text": "你好 नमस्ते", "color": [0, 0.5, 1], "mode": 1, "enabled": false}]},
        {"name": "Ok", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "size": [300, 120]}},
@@ -181,6 +184,7 @@ TEST_F(TemplateTest, LoadAndInstantiateGivesTheDeclaredTreeLayoutAndFields) {
     EXPECT_EQ(title->offset, Vector2(1.5f, -2));
     EXPECT_EQ(title->mode, Mode::Filled);
     EXPECT_EQ(title->lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(title->palette, (std::vector<Color>{{0, 1, 0, 1}, {0, 0, 1, 0.5f}}));
 
     GameObject* bodyObject = dialog->Find("Panel/Body");
     EXPECT_FALSE(bodyObject->activeSelf());

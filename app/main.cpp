@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "app/DemoScene.h"
+#include "engine/driver/AppRunner.h"
 
-int main() {
-    std::puts("tilestack: the engine is not built yet");
-    return 0;
+int main(int argc, char** argv) {
+    return ts::RunApp(argc, argv, ts::BuildDemoScene);
 }

@@ -10,10 +10,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/HeadlessInput.h"
 #include "engine/ui/UISystem.h"
 
 namespace ts::testrender {
@@ -27,9 +27,9 @@ inline bool Near(Color a, Color b, float tolerance = 0.03f) {
 
 class RenderTest : public ::testing::Test {
 protected:
-    RenderTest() : scene_(engine_.CreateScene("Main")) {
+    RenderTest() : scene_(engine_.CreateScene("Main")), driver_(engine_) {
         UISystem::Install(engine_);
-        HeadlessInput(engine_).ResizeScreen(kSize, kSize);
+        driver_.Resize(kSize, kSize);
         renderer_ = std::move(Renderer::CreateSoftware(kSize, kSize)).value();
         RenderSystem::Install(engine_).SetRenderer(renderer_.get());
         canvas_ = MakeCanvas("Canvas");
@@ -38,7 +38,7 @@ protected:
 
     Canvas* MakeCanvas(std::string name, int sortingOrder = 0) {
         auto* canvas = scene_.CreateGameObject(std::move(name))->AddComponent<Canvas>();
-        canvas->scaler.mode = CanvasScaleMode::ConstantPixelSize;
+        canvas->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
         canvas->sortingOrder = sortingOrder;
         return canvas;
     }
@@ -63,9 +63,8 @@ protected:
 
     // Runs a frame and reads it back.
     void Frame() {
-        engine_.RunFrame(1.0 / 60.0);
+        driver_.Step();
         frame_ = std::move(renderer_->ReadPixels()).value();
-        renderer_->EndFrame();
     }
     Color At(int x, int y) const { return frame_->PixelAt(x, kSize - 1 - y); }
     // Pixels of the frame in [x0, x1) × [y0, y1) that are near `color`.
@@ -82,6 +81,7 @@ protected:
 
     Engine engine_;
     Scene& scene_;
+    HeadlessDriver driver_;
     std::unique_ptr<Renderer> renderer_;
     Canvas* canvas_ = nullptr;
     TexturePtr frame_;

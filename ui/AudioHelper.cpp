@@ -1,16 +1,13 @@
 #include "ui/AudioHelper.h"
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/AssetManifest.h"
 #include "engine/scene/GameObject.h"
 #include "ui/ControlUtils.h"
 
 namespace ts {
 namespace {
-
-std::shared_ptr<UiSoundOutput>& OutputSlot() {
-    static std::shared_ptr<UiSoundOutput> output;
-    return output;
-}
 
 std::string_view ClipName(std::string_view clip) {
     const size_t slash = clip.rfind('/');
@@ -19,15 +16,9 @@ std::string_view ClipName(std::string_view clip) {
 
 }  // namespace
 
-float RecordingSoundOutput::PlayOneShot(std::string_view clip, float volume) {
-    played.push_back({std::string(clip), volume});
-    return length;
-}
-
 void OneShotSound::Awake() {
-    float length = 0.0f;
-    if (UiSoundOutput* output = AudioHelper::Output()) length = output->PlayOneShot(clip, volume);
-    Destroy(gameObject(), length > 0.0f ? length : 0.0f);
+    AudioPlayer::Shared().PlayOneShot(clip, volume);
+    Destroy(gameObject(), AudioHelper::ClipLength(clip));
 }
 
 GameObject* AudioHelper::Playing(std::string_view clip, float volume, bool checkEnable) {
@@ -48,11 +39,10 @@ GameObject* AudioHelper::Playing(std::string_view clip, float volume, bool check
     return object;
 }
 
-void AudioHelper::SetOutput(std::shared_ptr<UiSoundOutput> output) {
-    OutputSlot() = std::move(output);
-}
-UiSoundOutput* AudioHelper::Output() {
-    return OutputSlot().get();
+float AudioHelper::ClipLength(std::string_view clip) {
+    const AssetEntry* entry = AssetManifest::Shared().Find(clip);
+    if (!entry || entry->kind != AssetEntry::Kind::Sound || entry->width <= 0) return 0.0f;
+    return static_cast<float>(entry->height) / static_cast<float>(entry->width);
 }
 
 }  // namespace ts

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 
 namespace ts {
@@ -46,5 +47,12 @@ void PopupTemplates::Register(std::string_view path, Builder builder) {
 void PopupTemplates::SetLoader(Loader loader) {
     Templates().loader = std::move(loader);
 }
+
+GameObject* PopupTemplates::InstantiateFile(std::string_view path, GameObject& parent) {
+    if (ResourceLibrary::Shared().FindFile(path, ".prefab.json").empty()) return nullptr;
+    return Resources::Instantiate(path, &parent);
+}
+
+void PopupTemplates::UseTemplateFiles() { SetLoader(InstantiateFile); }
 
 }  // namespace ts

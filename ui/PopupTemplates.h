@@ -3,8 +3,9 @@
 // ("Prefer/Base/TextDialogSlot") as the last child of a host.
 //
 // The kit's own four templates are built in code (BaseTemplates.cpp) and registered here by
-// path; a loader for template files can be put in front of them (SetLoader), and the built-in
-// tree is used for any path the loader does not know. The whole tree is made inside one
+// path; they also exist as template files (assets/Resources/Prefer/Base/*.prefab.json, kept in
+// step). A loader can be put in front of the built-in trees (SetLoader, UseTemplateFiles), and
+// the built-in tree is used for any path the loader does not know. The whole tree is made inside one
 // Engine::BuildScope, so its components wake once it is complete.
 
 #include <functional>
@@ -28,6 +29,12 @@ public:
     static void Register(std::string_view path, Builder builder);
     // Tried first; returns null for paths it does not have.
     static void SetLoader(Loader loader);
+    // Makes the template files of the shared resource library (assets/Resources/<path>.prefab.json)
+    // the loader, for every path that has a file.
+    static void UseTemplateFiles();
+    // Builds from the template file at `path` in the shared library, or null (logged) when it
+    // has none or it does not load.
+    static GameObject* InstantiateFile(std::string_view path, GameObject& parent);
 };
 
 // Registers the built-in trees of the four generic pop-ups (see BaseTemplates.cpp).

@@ -1,6 +1,5 @@
 #pragma once
-// UiSprites: sprites of the generated UI art with their 9-slice borders. The asset build writes
-// each image's border into "manifest.tsv" beside the resource folder; this reads it once.
+// UiSprites: sprites of the generated UI art with the 9-slice borders the asset manifest gives.
 
 #include <string_view>
 

@@ -78,7 +78,6 @@ protected:
 
     void Draw() {
         frame_ = std::move(renderer_->ReadPixels()).value();
-        renderer_->EndFrame();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -180,26 +180,28 @@ TEST_F(TextDialogTest, SoundsFollowTheUiSoundSwitch) {
     EXPECT_EQ(SoundsNamed("Sound/ui/dialog_close"), 1);
     EXPECT_EQ(engine_.Find("Sound_dialog_open"), nullptr) << "the one-shot object goes after the clip";
 
-    sounds_->played.clear();
+    sounds_->Clear();
     ControlUtils::SaveUiMusicEnable(false);
     EXPECT_EQ(platform_.prefs.GetInt("UiMusicIsEnable", -1), 0);
     TextDialog::ShowText("x", "DialogCanvas");
     Open();
     Back();
     Seconds(0.5);
-    EXPECT_TRUE(sounds_->played.empty());
+    EXPECT_TRUE(sounds_->OneShots().empty());
 }
 
 TEST_F(TextDialogTest, OneShotObjectLivesForTheClip) {
-    sounds_->length = 0.5f;
+    const float length = AudioHelper::ClipLength("Sound/ui/dialog_open");
+    ASSERT_GT(length, 0.05f);
     GameObject* sound = AudioHelper::Playing("Sound/ui/dialog_open", 1.0f, true);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->name(), "Sound_dialog_open");
     Ref<GameObject> ref = sound;
-    Seconds(0.4);
+    Seconds(length - 0.05);
     EXPECT_TRUE(ref);
-    Seconds(0.2);
+    Seconds(0.1);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(SoundsNamed("Sound/ui/dialog_open"), 1);
     EXPECT_EQ(AudioHelper::Playing("", 1.0f, false), nullptr);
 }
 

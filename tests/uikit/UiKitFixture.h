@@ -1,13 +1,14 @@
 #pragma once
 // The UI kit fixture: an engine with the UI system on a 1080 × 1920 screen, a root canvas tagged
 // "UICanvas" holding the two pop-up hosts "DialogCanvas" and "LoadingCanvas", an event system,
-// the platform's test doubles, a recording UI sound output, the language manager and the real
+// the platform's test doubles, the recording audio backend, the language manager and the real
 // localisation workbook of the build in English.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "core/GameManagerle.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/platform/TestDoubles.h"
@@ -48,6 +51,8 @@ protected:
     explicit UiKitTest(Vector2 screen = {1080, 1920})
         : scene_(engine_.CreateScene("Main")), driver_(engine_) {
         static const bool once = [] {
+            // Every shared resource lookup (textures, sounds, the manifest) sees the build's assets.
+            setenv("TILESTACK_RESOURCES_DIR", TILESTACK_BUILD_DIR "/assets/Resources", 1);
             TextureCache::Shared().SetFolders({std::string(TILESTACK_BUILD_DIR) + "/assets/Resources"});
             RegisterUiKit();
             return true;
@@ -55,8 +60,10 @@ protected:
         (void)once;
         UISystem::Install(engine_);
         driver_.Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-        sounds_ = std::make_shared<RecordingSoundOutput>();
-        AudioHelper::SetOutput(sounds_);
+        auto backend = std::make_unique<RecordingAudioBackend>();
+        sounds_ = backend.get();
+        AudioPlayer::InstallShared(std::make_unique<AudioPlayer>(
+            std::move(backend), std::vector<std::filesystem::path>{TILESTACK_BUILD_DIR "/assets/Resources"}));
         LoadLanguagePack();
 
         scene_.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
@@ -72,7 +79,6 @@ protected:
     }
     ~UiKitTest() override {
         Loading::Hide();
-        AudioHelper::SetOutput(nullptr);
         LangConst::Reset();
     }
 
@@ -94,7 +100,7 @@ protected:
 
     int SoundsNamed(std::string_view clip) const {
         int n = 0;
-        for (const auto& p : sounds_->played) n += p.clip == clip ? 1 : 0;
+        for (const auto& p : sounds_->OneShots()) n += p == clip ? 1 : 0;
         return n;
     }
 
@@ -102,7 +108,7 @@ protected:
     Engine engine_;
     Scene& scene_;
     HeadlessDriver driver_;
-    std::shared_ptr<RecordingSoundOutput> sounds_;
+    RecordingAudioBackend* sounds_ = nullptr;  // owned by the shared player
     GameObject* canvasObject_ = nullptr;
     GameObject* dialogHost_ = nullptr;
     GameObject* loadingHost_ = nullptr;

@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Folders.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -498,7 +498,7 @@ ResourceLibrary::ResourceLibrary(std::vector<fs::path> folders, const ComponentR
     : folders_(std::move(folders)), registry_(registry ? registry : &ComponentRegistry::Global()) {}
 
 ResourceLibrary& ResourceLibrary::Shared() {
-    static ResourceLibrary library(ResourceSearchFolders(Environment::System()));
+    static ResourceLibrary library(DefaultResourceFolders(Environment::System()));
     return library;
 }
 
@@ -609,24 +609,6 @@ GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
         return nullptr;
     }
     return ts::Instantiate(**loaded, parent);
-}
-
-std::vector<fs::path> ResourceSearchFolders(const Environment& env) {
-    std::vector<fs::path> folders;
-    if (auto list = env.GetNonEmpty("TILESTACK_RESOURCES_DIR")) {
-        std::string_view rest = *list;
-        while (!rest.empty()) {
-            size_t end = std::min(rest.find(':'), rest.size());
-            if (end > 0) folders.emplace_back(std::string(rest.substr(0, end)));
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return folders;
-    }
-    const fs::path streaming = ResolveStreamingAssetsFolder(env, ExecutableFolder());
-    if (!streaming.empty()) folders.push_back(streaming.parent_path() / "Resources");
-    if (auto source = env.GetNonEmpty("TILESTACK_SOURCE_DIR"))
-        folders.push_back(fs::path(*source) / "assets" / "Resources");
-    return folders;
 }
 
 }  // namespace ts

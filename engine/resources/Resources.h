@@ -54,7 +54,6 @@
 #include <vector>
 
 #include "engine/Result.h"
-#include "engine/platform/Environment.h"
 #include "engine/resources/Template.h"
 
 namespace ts {
@@ -68,8 +67,8 @@ public:
     explicit ResourceLibrary(std::vector<std::filesystem::path> folders = {},
                              const ComponentRegistry* registry = nullptr);
 
-    // The process's library, searching ResourceSearchFolders of the system environment and
-    // creating components from ComponentRegistry::Global().
+    // The process's library, searching DefaultResourceFolders (engine/render/TextureCache.h) of the system
+    // environment and creating components from ComponentRegistry::Global().
     static ResourceLibrary& Shared();
 
     void SetFolders(std::vector<std::filesystem::path> folders);
@@ -114,10 +113,5 @@ struct Resources {
     // Loads and instantiates in one step; null (with the failure logged) when the template is bad.
     static GameObject* Instantiate(std::string_view path, GameObject* parent);
 };
-
-// The resource folders: $TILESTACK_RESOURCES_DIR (folders separated by ':'), else the build's
-// assets/Resources beside the streaming-assets folder, then the source tree's assets/Resources
-// when $TILESTACK_SOURCE_DIR names it.
-std::vector<std::filesystem::path> ResourceSearchFolders(const Environment& env);
 
 }  // namespace ts

@@ -80,8 +80,8 @@ Text* Label(GameObject* parent, const char* name, Vector2 position, Vector2 size
             int fontSize, Color color) {
     Text* label = Place(parent, name, {0.5f, 0.5f}, position, size)->AddComponent<Text>();
     label->text = std::move(text);
-    label->settings.fontSize = fontSize;
-    label->settings.alignment = TextAnchor::MiddleCenter;
+    label->fontSize = fontSize;
+    label->alignment = TextAnchor::MiddleCenter;
     label->color = color;
     return label;
 }
@@ -106,7 +106,7 @@ void BuildDemoScene(Engine& engine) {
                             "Tap an uncovered tile to move it into the tray. Three equal tiles vanish. "
                             "点击未被遮挡的图块，三个相同的图块会消除。",
                             40, Color::FromBytes(230, 240, 255));
-    paragraph->settings.lineSpacing = 1.1f;
+    paragraph->lineSpacing = 1.1f;
 
     // A board of sliced tiles inside a mask, the last column cut by it.
     SpritePtr tile = Sprite::FromTexture(MakeTileTexture(), {24, 24, 24, 24});

@@ -67,7 +67,7 @@ Board BuildBoard(Engine& engine) {
         auto* label = place(root, {40.0f + (i % 5) * 200.0f, 1750.0f - (i / 5) * 40.0f}, {190, 36})
                           ->AddComponent<Text>();
         label->text = (i % 3 == 0 ? "关卡 " : i % 3 == 1 ? "Level " : "स्तर ") + std::to_string(i);
-        label->settings.fontSize = 28;
+        label->fontSize = 28;
         board.labels.push_back(label);
     }
     place(root, {440, 100}, {200, 200})->AddComponent<Fan>()->color = Color{0.4f, 0.6f, 1, 1};

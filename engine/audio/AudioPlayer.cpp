@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
-#include "engine/resources/Resources.h"
+#include "engine/render/TextureCache.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ AudioPlayer& AudioPlayer::Shared() {
     auto& slot = SharedSlot();
     if (!slot) {
         const Environment env = Environment::System();
-        slot = std::make_unique<AudioPlayer>(OpenBackend(env), ResourceSearchFolders(env));
+        slot = std::make_unique<AudioPlayer>(OpenBackend(env), DefaultResourceFolders(env));
     }
     return *slot;
 }

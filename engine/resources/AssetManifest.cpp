@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "engine/resources/Resources.h"
 
 namespace fs = std::filesystem;
 
@@ -88,11 +87,6 @@ AssetManifest AssetManifest::LoadBeside(const std::vector<fs::path>& resourceFol
         Log::Error(file.filename().string() + ": " + parsed.error());
     }
     return {};
-}
-
-const AssetManifest& AssetManifest::Shared() {
-    static const AssetManifest manifest = LoadBeside(ResourceLibrary::Shared().folders());
-    return manifest;
 }
 
 const AssetEntry* AssetManifest::Find(std::string_view path) const {

@@ -35,8 +35,6 @@ public:
     static Result<AssetManifest> Parse(std::string_view text);
     // The manifest.tsv beside the first of `resourceFolders` that has one (empty when none).
     static AssetManifest LoadBeside(const std::vector<std::filesystem::path>& resourceFolders);
-    // The manifest of the shared resource folders, read once.
-    static const AssetManifest& Shared();
 
     const AssetEntry* Find(std::string_view path) const;
     size_t size() const { return entries_.size(); }

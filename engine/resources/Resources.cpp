@@ -7,7 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Folders.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/AssetManifest.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -217,8 +218,8 @@ private:
         component.position = doc_.PositionOf(v.offset);
         const DocMember* typeMember = nullptr;
         for (const DocMember& m : v.members)
-            if (m.key == "type") typeMember = &m;
-        if (!typeMember) return doc_.Fail(v.offset, "a component needs a \"type\"");
+            if (m.key == "component") typeMember = &m;
+        if (!typeMember) return doc_.Fail(v.offset, "a component entry needs \"component\": <type name>");
         if (!typeMember->value.IsString()) return Expect(typeMember->value, "a component type name");
         component.type = typeMember->value.text;
         const ComponentType* type = registry_.Find(component.type);
@@ -336,6 +337,17 @@ bool WithHexColours(FieldValue& v) {
     return changed;
 }
 
+// The sprite form of a text naming a sliced image of the manifest: [path, left, bottom, right, top].
+std::optional<FieldValue> SlicedSprite(const std::string& text, const AssetManifest* manifest) {
+    if (!manifest || text.empty()) return std::nullopt;
+    const AssetEntry* entry = manifest->Find(text);
+    if (!entry || entry->kind != AssetEntry::Kind::Image) return std::nullopt;
+    if (entry->left == 0 && entry->bottom == 0 && entry->right == 0 && entry->top == 0) return std::nullopt;
+    return FieldValue::List({FieldValue::Text(text), FieldValue::Number(entry->left),
+                             FieldValue::Number(entry->bottom), FieldValue::Number(entry->right),
+                             FieldValue::Number(entry->top)});
+}
+
 struct BuildContext {
     const Template* source;  // for messages
     GameObject* scopeRoot;   // bindings are paths from here
@@ -401,8 +413,14 @@ public:
         for (const PendingField& p : pending_) {
             const Template::Kind kind = p.context.source->kind();
             auto value = Resolve(p.field->value, p.context);
-            Status s = value ? p.context.registry->SetField(*p.component, p.field->name, *value)
-                             : Status(Fail(value.error()));
+            Status s = Fail("");
+            if (value && value->kind == FieldValue::Kind::Text) {
+                if (auto sliced = SlicedSprite(value->text, p.context.source->manifest()))
+                    s = p.context.registry->SetField(*p.component, p.field->name, *sliced);
+            }
+            if (!s)
+                s = value ? p.context.registry->SetField(*p.component, p.field->name, *value)
+                          : Status(Fail(value.error()));
             // A text that is not taken as it is may be a colour ("#RRGGBB"), alone or in a list.
             if (!s && value && WithHexColours(*value)) {
                 Status retry = p.context.registry->SetField(*p.component, p.field->name, *value);
@@ -498,12 +516,13 @@ ResourceLibrary::ResourceLibrary(std::vector<fs::path> folders, const ComponentR
     : folders_(std::move(folders)), registry_(registry ? registry : &ComponentRegistry::Global()) {}
 
 ResourceLibrary& ResourceLibrary::Shared() {
-    static ResourceLibrary library(ResourceSearchFolders(Environment::System()));
+    static ResourceLibrary library(DefaultResourceFolders(Environment::System()));
     return library;
 }
 
 void ResourceLibrary::SetFolders(std::vector<fs::path> folders) {
     folders_ = std::move(folders);
+    manifest_.reset();
     Clear();
 }
 
@@ -567,8 +586,9 @@ Result<TemplatePtr> ResourceLibrary::Parse(std::string path, std::string_view te
     auto roots = parser.ParseRoots(kind);
     loading_.pop_back();
     if (!roots) return Fail(roots.error());
+    if (!manifest_) manifest_ = std::make_shared<const AssetManifest>(AssetManifest::LoadBeside(folders_));
     return TemplatePtr(
-        std::make_shared<const Template>(std::move(path), kind, std::move(*roots), *registry_));
+        std::make_shared<const Template>(std::move(path), kind, std::move(*roots), *registry_, manifest_));
 }
 
 // ---- instances ----
@@ -609,24 +629,6 @@ GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
         return nullptr;
     }
     return ts::Instantiate(**loaded, parent);
-}
-
-std::vector<fs::path> ResourceSearchFolders(const Environment& env) {
-    std::vector<fs::path> folders;
-    if (auto list = env.GetNonEmpty("TILESTACK_RESOURCES_DIR")) {
-        std::string_view rest = *list;
-        while (!rest.empty()) {
-            size_t end = std::min(rest.find(':'), rest.size());
-            if (end > 0) folders.emplace_back(std::string(rest.substr(0, end)));
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return folders;
-    }
-    const fs::path streaming = ResolveStreamingAssetsFolder(env, ExecutableFolder());
-    if (!streaming.empty()) folders.push_back(streaming.parent_path() / "Resources");
-    if (auto source = env.GetNonEmpty("TILESTACK_SOURCE_DIR"))
-        folders.push_back(fs::path(*source) / "assets" / "Resources");
-    return folders;
 }
 
 }  // namespace ts

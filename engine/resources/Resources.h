@@ -10,12 +10,12 @@
 //       "name": "TextDialog", "tag": "TextDialog",
 //       "rect": {"anchors": "stretch"},
 //       "components": [
-//         {"type": "Image", "sprite": "Image/ui/dim", "color": "#000000B0"},
-//         {"type": "TextDialog", "titleText": "@Panel/Title", "autoClose": true}
+//         {"component": "Image", "sprite": "Image/ui/dim", "color": "#000000B0"},
+//         {"component": "TextDialog", "titleText": "@Panel/Title", "autoClose": true}
 //       ],
 //       "children": [
 //         {"name": "Panel", "rect": {"anchors": "center", "size": [900, 620]},
-//          "children": [{"name": "Title", "components": [{"type": "Text", "text": "Title"}]}]},
+//          "children": [{"name": "Title", "components": [{"component": "Text", "text": "Title"}]}]},
 //         {"name": "Ok", "template": "Prefer/Base/Button", "rect": {"pos": [0, -200]}}
 //       ]
 //     }
@@ -28,12 +28,16 @@
 // same way, other children are appended). Rect members: "anchorMin", "anchorMax", "anchors" (a preset
 // such as "center", "stretch", "top", "top-left", "stretch-top", or [minX, minY, maxX, maxY]),
 // "pivot", "anchoredPosition" (or "pos"), "sizeDelta" (or "size"), "offsetMin", "offsetMax",
-// "scale" (a number or a pair), "rotation" (degrees). A component entry is {"type": <registered
-// name>, "enabled": <bool>, <field>: <value>, ...}. Field values: numbers, booleans, texts, null,
+// "scale" (a number or a pair), "rotation" (degrees). A component entry is {"component": <registered
+// type name>, "enabled": <bool>, <field>: <value>, ...}. Field values: numbers, booleans, texts, null,
 // lists (vectors [x, y], colours [r, g, b, a] in 0..1 or the text "#RRGGBB" / "#RRGGBBAA",
 // lists of anything), sprite and sound resource paths as texts, and bindings "@Panel/Title" to
 // an object of the same template by path from the template's root ("@" alone is the root
 // itself; "@@" starts a text that begins with "@"). Comments and trailing commas are allowed.
+//
+// Sprites. A text that names a sliced image of the asset manifest (beside the resource folders)
+// is offered to its field with the image's 9-slice border first ([path, left, bottom, right,
+// top], what sprite fields take), and as the plain text when the field does not take that.
 //
 // Errors. A malformed file, an unknown component type or field, a bad member, a missing or
 // cyclic nested template is a failure "path.prefab.json:line:column: message". Values that do
@@ -54,7 +58,6 @@
 #include <vector>
 
 #include "engine/Result.h"
-#include "engine/platform/Environment.h"
 #include "engine/resources/Template.h"
 
 namespace ts {
@@ -68,8 +71,8 @@ public:
     explicit ResourceLibrary(std::vector<std::filesystem::path> folders = {},
                              const ComponentRegistry* registry = nullptr);
 
-    // The process's library, searching ResourceSearchFolders of the system environment and
-    // creating components from ComponentRegistry::Global().
+    // The process's library, searching DefaultResourceFolders (engine/render/TextureCache.h) of the system
+    // environment and creating components from ComponentRegistry::Global().
     static ResourceLibrary& Shared();
 
     void SetFolders(std::vector<std::filesystem::path> folders);
@@ -95,6 +98,7 @@ private:
 
     std::vector<std::filesystem::path> folders_;
     const ComponentRegistry* registry_;
+    std::shared_ptr<const AssetManifest> manifest_;  // read on first use
     std::map<std::string, TemplatePtr, std::less<>> cache_;
     std::vector<std::string> loading_;  // the chain of templates being parsed (cycle check)
 };
@@ -114,10 +118,5 @@ struct Resources {
     // Loads and instantiates in one step; null (with the failure logged) when the template is bad.
     static GameObject* Instantiate(std::string_view path, GameObject* parent);
 };
-
-// The resource folders: $TILESTACK_RESOURCES_DIR (folders separated by ':'), else the build's
-// assets/Resources beside the streaming-assets folder, then the source tree's assets/Resources
-// when $TILESTACK_SOURCE_DIR names it.
-std::vector<std::filesystem::path> ResourceSearchFolders(const Environment& env);
 
 }  // namespace ts

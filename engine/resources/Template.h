@@ -21,6 +21,7 @@
 
 namespace ts {
 
+class AssetManifest;
 class ComponentRegistry;
 class Template;
 using TemplatePtr = std::shared_ptr<const Template>;
@@ -71,8 +72,12 @@ public:
     enum class Kind : uint8_t { Prefab, Scene };
 
     Template(std::string path, Kind kind, std::vector<TemplateObject> roots,
-             const ComponentRegistry& registry)
-        : path_(std::move(path)), kind_(kind), roots_(std::move(roots)), registry_(&registry) {}
+             const ComponentRegistry& registry, std::shared_ptr<const AssetManifest> manifest = nullptr)
+        : path_(std::move(path)),
+          kind_(kind),
+          roots_(std::move(roots)),
+          registry_(&registry),
+          manifest_(std::move(manifest)) {}
 
     // The resource path it was loaded from ("Prefer/Base/TextDialogSlot").
     const std::string& path() const { return path_; }
@@ -82,12 +87,15 @@ public:
     const TemplateObject& root() const { return roots_.front(); }
     // The registry its component types were checked against and are created from.
     const ComponentRegistry& registry() const { return *registry_; }
+    // The asset manifest of its resource folders (sprite borders), or null.
+    const AssetManifest* manifest() const { return manifest_.get(); }
 
 private:
     std::string path_;
     Kind kind_;
     std::vector<TemplateObject> roots_;
     const ComponentRegistry* registry_;
+    std::shared_ptr<const AssetManifest> manifest_;
 };
 
 }  // namespace ts

@@ -137,8 +137,7 @@ void Selectable::ApplyTint(bool /*instant*/) {
     tintApplied_ = true;
 }
 
-void Selectable::OnPointerDown(PointerEventData& e) {
-    if (e.pointerId != 0 && pointerDown_) return;
+void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
     Select();
     pointerDown_ = true;

@@ -38,6 +38,9 @@ struct ColorBlock {
     float fadeDuration = 0.1f;
 };
 
+class ComponentRegistry;
+void RegisterWidgetComponents(ComponentRegistry& registry);
+
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -83,6 +86,7 @@ protected:
 
 private:
     SelectionState ComputeState() const;
+    friend void RegisterWidgetComponents(ComponentRegistry& registry);
     Color TintOf(SelectionState state) const;
     void ApplyTint(bool instant);
 

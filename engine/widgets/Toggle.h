@@ -16,6 +16,9 @@
 
 namespace ts {
 
+class ComponentRegistry;
+void RegisterWidgetComponents(ComponentRegistry& registry);
+
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler, public IKeyDownHandler {
@@ -42,6 +45,7 @@ public:
 
 private:
     friend class ToggleGroup;
+    friend void RegisterWidgetComponents(ComponentRegistry& registry);
     void Set(bool value, bool notify);
     void InternalToggle();
     void ShowGraphic();

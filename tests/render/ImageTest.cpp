@@ -147,5 +147,25 @@ TEST_F(ImageTest, MeshGraphicDrawsItsOwnTriangles) {
     EXPECT_NEAR(Count(0, 0, 100, 100, kGreen), 5000, 120);
 }
 
+TEST_F(ImageTest, AlphaHitTestLetsPointersThroughClearPixels) {
+    // Left half opaque, right half clear.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch)[x] =
+                SDL_MapRGBA(surface->format, 255, 255, 255, x < 2 ? 255 : 0);
+    Image* image = Add<Image>(canvas_->gameObject(), "Shape", 0, 0, 100, 100);
+    image->sprite = Sprite::FromTexture(std::move(Texture::FromSurface(surface, "half")).value());
+    EXPECT_TRUE(image->IsRaycastLocationValid({75, 50}));  // no threshold: the whole rect
+    image->alphaHitTestMinimumThreshold = 0.5f;
+    EXPECT_TRUE(image->IsRaycastLocationValid({25, 50}));
+    EXPECT_FALSE(image->IsRaycastLocationValid({75, 50}));
+    image->rectTransform()->SetPivot({0.5f, 0.5f});
+    image->rectTransform()->SetAnchoredPosition({100, 100});
+    image->rectTransform()->SetLocalRotation(180);  // the opaque half is now on the right
+    EXPECT_TRUE(image->IsRaycastLocationValid({125, 100}));
+    EXPECT_FALSE(image->IsRaycastLocationValid({75, 100}));
+}
+
 }  // namespace
 }  // namespace ts::testrender

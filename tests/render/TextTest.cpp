@@ -14,7 +14,7 @@ protected:
     Text* Label(std::string text, float w, float h, int size = 24) {
         Text* label = Add<Text>(canvas_->gameObject(), "Label", 0, 0, w, h);
         label->text = std::move(text);
-        label->settings.fontSize = size;
+        label->fontSize = size;
         return label;
     }
 };
@@ -42,7 +42,7 @@ TEST_F(TextTest, EachScriptDrawsInkWithItsFace) {
         {"Level 12 关卡 स्तर", {Script::Latin, Script::Cjk, Script::Devanagari}},
     };
     Text* label = Label("", 200, 60);
-    label->settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    label->horizontalOverflow = HorizontalWrapMode::Overflow;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         label->text = c.text;
@@ -77,12 +77,12 @@ TEST_F(TextTest, NarrowerRectsWrapIntoMoreLines) {
 
 TEST_F(TextTest, AlignmentPlacesTheBlock) {
     Text* label = Label("Hi", 200, 200, 30);
-    label->settings.alignment = TextAnchor::LowerRight;
+    label->alignment = TextAnchor::LowerRight;
     Frame();
     EXPECT_EQ(Inked(0, 100, kSize, kSize), 0);
     EXPECT_EQ(Inked(0, 0, 100, kSize), 0);
     EXPECT_GT(Inked(100, 0, kSize, 100), 50);
-    label->settings.alignment = TextAnchor::MiddleCenter;
+    label->alignment = TextAnchor::MiddleCenter;
     Frame();
     EXPECT_EQ(Inked(0, 0, kSize, 60), 0);
     EXPECT_GT(Inked(60, 60, 140, 140), 50);
@@ -97,9 +97,9 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_GE(layout.fontSize, 6);
     EXPECT_EQ(layout.visibleCharacters, layout.totalCharacters);
     const int fitted = layout.fontSize;
-    label->settings.maxSize = fitted;  // the size found fits; one more does not
-    label->settings.minSize = fitted + 1;
-    label->settings.maxSize = fitted + 1;
+    label->resizeTextMaxSize = fitted;  // the size found fits; one more does not
+    label->resizeTextMinSize = fitted + 1;
+    label->resizeTextMaxSize = fitted + 1;
     EXPECT_FALSE(label->Layout().fits);
     label->text = "Short";
     label->SetBestFit(6, 20);
@@ -124,7 +124,7 @@ TEST_F(TextTest, VisibleCharactersCountWhatTheRectShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Text* label = Label(c.text, c.width, 30, 20);  // one line of 20-unit text
-        label->settings.horizontalOverflow = c.wrap;
+        label->horizontalOverflow = c.wrap;
         const int total = CountCodePoints(c.text);
         const int visible = label->VisibleCharacterCount();
         if (c.all) {
@@ -134,7 +134,7 @@ TEST_F(TextTest, VisibleCharactersCountWhatTheRectShows) {
             EXPECT_LT(visible, total);
             // The visible prefix fits the width and one more character does not.
             Text* probe = Label(std::string(FirstCodePoints(c.text, visible)), 1000, 30, 20);
-            probe->settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+            probe->horizontalOverflow = HorizontalWrapMode::Overflow;
             EXPECT_LE(probe->Layout().width, c.width + 0.5f);
             probe->text = std::string(FirstCodePoints(c.text, visible + 1));
             EXPECT_GT(probe->Layout().width, c.width);

@@ -7,8 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/graphics/GraphicsRegistration.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/RawImage.h"
+#include "engine/graphics/Text.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/UIRegistration.h"
 #include "tests/render/RenderFixture.h"
 
 namespace ts::testrender {
@@ -32,6 +36,7 @@ protected:
                 reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
                     x < 2 ? SDL_MapRGBA(s->format, 255, 0, 0, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 0);
         fs::path file = folder_ / (resourcePath + (jpeg ? ".jpg" : ".png"));
+        fs::create_directories(file.parent_path());
         jpeg ? IMG_SaveJPG(s, file.string().c_str(), 95) : IMG_SavePNG(s, file.string().c_str());
         SDL_FreeSurface(s);
         return file;
@@ -89,6 +94,45 @@ TEST_F(TextureTest, StaticContentUploadsOnceAndDeadTexturesAreReleased) {
     for (int i = 0; i < 40; ++i) Frame();
     EXPECT_EQ(renderer_->stats().liveUploads, 1u);  // the first one went with its texture
     EXPECT_EQ(Count(0, 0, 50, 50, Color{0, 1, 0, 1}), 2500);
+}
+
+TEST_F(TextureTest, TemplatesSetGraphicsFieldsByName) {
+    WriteImage("Image/panel/bg");
+    const auto folders = TextureCache::Shared().folders();
+    TextureCache::Shared().SetFolders({folder_});
+    ComponentRegistry registry;
+    RegisterUIComponents(registry);
+    RegisterGraphicsComponents(registry);
+    GameObject* go = Place(canvas_->gameObject(), "Panel", 0, 0, 40, 40);
+    auto* image = static_cast<Image*>(registry.Find("Image")->create(*go));
+    using V = FieldValue;
+    const auto sliced =
+        V::List({V::Text("Image/panel/bg"), V::Number(1), V::Number(0), V::Number(1), V::Number(0)});
+    const Status set = registry.SetField(*image, "sprite", sliced);
+    EXPECT_TRUE(set.ok()) << set.error();
+    EXPECT_TRUE(registry.SetField(*image, "type", V::Number(1)).ok());
+    EXPECT_TRUE(registry.SetField(*image, "color", V::List({V::Number(0), V::Number(1), V::Number(0)})).ok());
+    ASSERT_NE(image->sprite, nullptr);
+    EXPECT_EQ(image->sprite->border.right, 1);
+    EXPECT_EQ(image->type, Image::Type::Sliced);
+    EXPECT_FALSE(registry.SetField(*image, "sprite", V::Text("Image/none")).ok());
+    EXPECT_FALSE(
+        registry.SetField(*image, "sprite", V::List({V::Text("Image/panel/bg"), V::Number(-1)})).ok());
+
+    auto* text =
+        static_cast<Text*>(registry.Find("Text")->create(*Place(canvas_->gameObject(), "L", 0, 50, 90, 30)));
+    EXPECT_TRUE(registry.SetField(*text, "text", V::Text("Hi")).ok());
+    EXPECT_TRUE(registry.SetField(*text, "fontSize", V::Number(22)).ok());
+    EXPECT_TRUE(registry.SetField(*text, "alignment", V::Number(4)).ok());
+    EXPECT_EQ(text->alignment, TextAnchor::MiddleCenter);
+    auto* raw = static_cast<RawImage*>(
+        registry.Find("RawImage")->create(*Place(canvas_->gameObject(), "R", 0, 0, 9, 9)));
+    EXPECT_TRUE(
+        registry
+            .SetField(*raw, "uvRect", V::List({V::Number(0), V::Number(0.5), V::Number(1), V::Number(0.5)}))
+            .ok());
+    EXPECT_EQ(raw->uvRect, (Rect{0, 0.5f, 1, 0.5f}));
+    TextureCache::Shared().SetFolders(folders);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ constexpr const char* kDialog = R"({
   "layer": 5,
   "rect": {"anchors": "stretch", "offsetMin": [10, 20], "offsetMax": [-30, -40]},
   "components": [
-    {"type": "TestDialog", "titleText": "@Panel/Title", "okButton": "@Panel/Ok", "self": "@",
+    {"component": "TestDialog", "titleText": "@Panel/Title", "okButton": "@Panel/Ok", "self": "@",
      "labels": ["@Panel/Title", "@Panel/Body"], "delay": 0.25}
   ],
   "children": [
@@ -126,11 +126,11 @@ constexpr const char* kDialog = R"({
               "scale": 0.5, "rotation": 90},
      "children": [
        {"name": "Title", "components": [
-          {"type": "TestLabel", "text": "@@home", "fontSize": 48, "color": "#FF800080", "bold": true,
+          {"component": "TestLabel", "text": "@@home", "fontSize": 48, "color": "#FF800080", "bold": true,
            "offset": [1.5, -2], "mode": "Filled", "lines": ["a", "b"],
            "palette": ["#00FF00", [0, 0, 1, 0.5]]}]},
        {"name": "Body", "active": false, "components": [
-          {"type": "TestLabel", "text": "你好 नमस्ते", "color": [0, 0.5, 1], "mode": 1, "enabled": false}]},
+          {"component": "TestLabel", "text": "你好 नमस्ते", "color": [0, 0.5, 1], "mode": 1, "enabled": false}]},
        {"name": "Ok", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "size": [300, 120]}},
      ]}
   ]
@@ -216,20 +216,20 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
     Write("Prefer/Base/Button.prefab.json", R"({
       "name": "Button", "active": true,
       "rect": {"size": [300, 100], "pos": [5, 5]},
-      "components": [{"type": "TestDialog", "titleText": "@Label", "delay": 1}],
-      "children": [{"name": "Label", "components": [{"type": "TestLabel", "text": "OK"}]}]
+      "components": [{"component": "TestDialog", "titleText": "@Label", "delay": 1}],
+      "children": [{"name": "Label", "components": [{"component": "TestLabel", "text": "OK"}]}]
     })");
     Write("Prefer/Base/Hidden.prefab.json",
           R"({"name": "Hidden", "active": false, "template": "Prefer/Base/Button"})");
     Write("Prefer/Page.prefab.json", R"({
       "name": "Page",
-      "components": [{"type": "TestDialog", "okButton": "@Confirm", "titleText": "@Confirm/Label"}],
+      "components": [{"component": "TestDialog", "okButton": "@Confirm", "titleText": "@Confirm/Label"}],
       "children": [
         {"name": "Confirm", "template": "Prefer/Base/Button", "rect": {"pos": [0, -200]},
-         "components": [{"type": "TestDialog", "delay": 3}, {"type": "TestLabel", "text": "extra"}],
+         "components": [{"component": "TestDialog", "delay": 3}, {"component": "TestLabel", "text": "extra"}],
          "children": [{"name": "Icon"},
                       {"name": "Label", "rect": {"pos": [7, 8]},
-                       "components": [{"type": "TestLabel", "text": "Confirm"}]}]},
+                       "components": [{"component": "TestLabel", "text": "Confirm"}]}]},
         {"template": "Prefer/Base/Button"},
         {"name": "Ghost", "template": "Prefer/Base/Hidden"}
       ]
@@ -283,10 +283,10 @@ TEST_F(TemplateTest, MalformedTemplatesAreReportedWithTheirPosition) {
         {"unterminated", "{\"name\": \"A\",\n \"tag\": \"x", "Bad.prefab.json:2:"},
         {"empty", "", "Bad.prefab.json:1:1:"},
         {"not an object", "[1, 2]", "1:1: expected an object, found a list"},
-        {"unknown type", "{\"name\": \"A\",\n \"components\": [\n  {\"type\": \"NoSuchThing\"}]}",
-         "3:12: unknown component type \"NoSuchThing\""},
+        {"unknown type", "{\"name\": \"A\",\n \"components\": [\n  {\"component\": \"NoSuchThing\"}]}",
+         "3:17: unknown component type \"NoSuchThing\""},
         {"unknown field",
-         "{\"name\": \"A\", \"components\": [\n {\"type\": \"TestLabel\",\n  \"txt\": \"x\"}]}",
+         "{\"name\": \"A\", \"components\": [\n {\"component\": \"TestLabel\",\n  \"txt\": \"x\"}]}",
          "3:3: TestLabel has no field \"txt\""},
         {"unknown member", "{\"name\": \"A\",\n\"colour\": 1}", "2:1: unknown object member \"colour\""},
         {"no name", "{\"tag\": \"x\"}", "1:1: an object needs a \"name\""},
@@ -294,9 +294,10 @@ TEST_F(TemplateTest, MalformedTemplatesAreReportedWithTheirPosition) {
          "1:35: unknown anchor preset"},
         {"bad pair", "{\"name\": \"A\", \"rect\": {\"size\": [1, 2, 3]}}", "1:32: expected two numbers"},
         {"bad layer", "{\"name\": \"A\", \"layer\": 1.5}", "expected a whole number"},
-        {"object value", "{\"name\": \"A\", \"components\": [{\"type\": \"TestLabel\", \"text\": {}}]}",
+        {"object value", "{\"name\": \"A\", \"components\": [{\"component\": \"TestLabel\", \"text\": {}}]}",
          "a field value cannot be an object"},
-        {"bad path", "{\"name\": \"A\", \"components\": [{\"type\": \"TestDialog\", \"self\": \"@a//b\"}]}",
+        {"bad path",
+         "{\"name\": \"A\", \"components\": [{\"component\": \"TestDialog\", \"self\": \"@a//b\"}]}",
          "bad object path"},
         {"missing nested", "{\"name\": \"A\",\n \"children\": [{\"template\": \"Prefer/None\"}]}",
          "2:28: no template \"Prefer/None\""},
@@ -325,10 +326,11 @@ TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {
     ASSERT_FALSE(cyclic.ok());
     EXPECT_NE(cyclic.error().find("template cycle: A → B → A"), std::string::npos) << cyclic.error();
 
-    Write("Mixed.prefab.json",
-          "{\"name\": \"M\", \"components\": [\n"
-          "  {\"type\": \"TestLabel\", \"fontSize\": \"big\", \"text\": \"kept\", \"mode\": \"Tiled\"},\n"
-          "  {\"type\": \"TestDialog\", \"titleText\": \"@Nowhere\"}]}");
+    Write(
+        "Mixed.prefab.json",
+        "{\"name\": \"M\", \"components\": [\n"
+        "  {\"component\": \"TestLabel\", \"fontSize\": \"big\", \"text\": \"kept\", \"mode\": \"Tiled\"},\n"
+        "  {\"component\": \"TestDialog\", \"titleText\": \"@Nowhere\"}]}");
     TemplatePtr mixed = LoadOk("Mixed");
     ASSERT_TRUE(mixed);
     Engine engine;
@@ -337,25 +339,25 @@ TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {
     EXPECT_EQ(made->GetComponent<Label>()->fontSize, 0);
     EXPECT_EQ(made->GetComponent<Label>()->text, "kept");
     ASSERT_EQ(LoggedErrors().size(), 3u);
-    EXPECT_NE(LoggedErrors()[0].find("Mixed.prefab.json:2:25: TestLabel.fontSize: expected a number"),
+    EXPECT_NE(LoggedErrors()[0].find("Mixed.prefab.json:2:30: TestLabel.fontSize: expected a number"),
               std::string::npos)
         << LoggedErrors()[0];
     EXPECT_NE(LoggedErrors()[1].find("TestLabel.mode: expected one of Plain, Sliced, Filled"),
               std::string::npos)
         << LoggedErrors()[1];
-    EXPECT_NE(LoggedErrors()[2].find("Mixed.prefab.json:3:26: no object \"Nowhere\""), std::string::npos)
+    EXPECT_NE(LoggedErrors()[2].find("Mixed.prefab.json:3:31: no object \"Nowhere\""), std::string::npos)
         << LoggedErrors()[2];
 }
 
 TEST_F(TemplateTest, LoadSceneReplacesTheSceneAndKeepsPersistentObjects) {
     Write("Scenes/LoginScenes.scene.json", R"({"objects": [
-      {"name": "LoginCanvas", "tag": "UICanvas", "components": [{"type": "TestLabel", "text": "login"}]},
+      {"name": "LoginCanvas", "tag": "UICanvas", "components": [{"component": "TestLabel", "text": "login"}]},
       {"name": "Manager"}
     ]})");
     Write("Scenes/GameMainScene.scene.json", R"({"name": "GameMainScene", "objects": [
       {"name": "UICanvas", "tag": "UICanvas",
-       "children": [{"name": "Home", "components": [{"type": "TestDialog", "titleText": "@Home/Title"}],
-                     "children": [{"name": "Title", "components": [{"type": "TestLabel"}]}]}]}
+       "children": [{"name": "Home", "components": [{"component": "TestDialog", "titleText": "@Home/Title"}],
+                     "children": [{"name": "Title", "components": [{"component": "TestLabel"}]}]}]}
     ]})");
     Engine engine;
     SceneManager::Install(engine, library_.get());

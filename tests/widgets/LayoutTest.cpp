@@ -1,3 +1,6 @@
+#include <cctype>
+#include <string_view>
+
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
 #include "engine/widgets/layout/LayoutSystem.h"
@@ -5,6 +8,14 @@
 
 namespace ts::testwidgets {
 namespace {
+
+// Test names from a case's description: letters and digits only.
+std::string NameOf(std::string_view text) {
+    std::string name;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
 
 // A child's place in its 400 × 300 container: left and top insets, width and height.
 struct Place {
@@ -43,6 +54,9 @@ struct StackCase {
     bool controlSize;
     Place first, last;
 };
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StackLayoutTest : public LayoutTest, public ::testing::WithParamInterface<StackCase> {};
 
@@ -129,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   {10, 30, 120, 50},
-                  {260, 30, 120, 50}}));
+                  {260, 30, 120, 50}}),
+    [](const auto& info) { return NameOf(info.param.name); });
 
 TEST_F(LayoutTest, FlexibleAndMinSizesShareSpaceAndInactiveOrIgnoredChildrenAreLeftOut) {
     auto* group = container_->AddComponent<HorizontalLayoutGroup>();
@@ -156,6 +171,9 @@ struct GridCase {
     GridLayoutGroup::StartAxis axis;
     Place first, fifth;
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << "corner " << static_cast<int>(c.corner) << ", axis " << static_cast<int>(c.axis);
+}
 
 class GridLayoutTest : public LayoutTest, public ::testing::WithParamInterface<GridCase> {};
 
@@ -187,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Corners, GridLayoutTest,
                                            GridCase{GridLayoutGroup::Corner::UpperLeft,
                                                     GridLayoutGroup::StartAxis::Vertical,
                                                     {5, 5, 100, 50},
-                                                    {115, 60, 100, 50}}));
+                                                    {115, 60, 100, 50}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(LayoutTest, ContentSizeFitterTakesTextAndGroupSizes) {
     GameObject* labelObject = MakeObject(root(), "Label", 500, 500, 10, 10);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/headless/HeadlessDriver.h"
@@ -18,6 +19,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
 #include "engine/ui/UISystem.h"
+#include "engine/widgets/ImageAccess.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Instantiate.h"
 #include "engine/widgets/TextAccess.h"
 #include "engine/widgets/layout/ILayoutElement.h"
 
@@ -25,8 +29,11 @@ namespace ts::testwidgets {
 
 // A label with a fixed metric: every character (code point) is 10 units wide, a line 20 high;
 // the preferred height wraps at the rect's width.
-class TestLabel : public Graphic, public ITextContent, public ILayoutElement {
+class TestLabel : public Graphic, public ITextContent, public ILayoutElement, public ITextCaretLocator {
 public:
+    int CharacterIndexAt(Vector2 local) override {
+        return static_cast<int>(std::lround((local.x - rectTransform()->rect().x) / 10.0f));
+    }
     std::string text;
     const std::string& GetText() const override { return text; }
     void SetText(std::string value) override { text = std::move(value); }
@@ -46,9 +53,29 @@ public:
     }
 };
 
+// An image double that remembers the picture it was given (a text in tests).
+class TestImage : public Graphic, public ISpriteTarget {
+public:
+    std::string sprite;
+    void SetSpriteValue(const std::any& value) override {
+        const auto* s = std::any_cast<std::string>(&value);
+        sprite = s ? *s : std::string();
+    }
+};
+
 class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest() : scene_(engine_.CreateScene("Main")), driver_(engine_) {
+        CloneRegistry::Register<TestLabel>([](const TestLabel& f, TestLabel& t, const CloneContext&) {
+            t.color = f.color;
+            t.raycastTarget = f.raycastTarget;
+            t.text = f.text;
+        });
+        CloneRegistry::Register<TestImage>([](const TestImage& f, TestImage& t, const CloneContext&) {
+            t.color = f.color;
+            t.raycastTarget = f.raycastTarget;
+            t.sprite = f.sprite;
+        });
         UISystem::Install(engine_);
         driver_.Resize(1080, 1920);
         Frame();
@@ -106,6 +133,8 @@ protected:
     GameObject* selected() const { return eventSystem_->currentSelectedGameObject(); }
 
     TestPlatform platform_;
+    // Callback logs live here, above the engine: widgets may still report while it tears down.
+    std::vector<std::string> changes_, ends_;
     Engine engine_;
     Scene& scene_;
     HeadlessDriver driver_;

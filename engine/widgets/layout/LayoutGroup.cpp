@@ -1,8 +1,10 @@
 #include "engine/widgets/layout/LayoutGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/scene/GameObject.h"
@@ -15,11 +17,12 @@ namespace ts {
 
 namespace {
 
+// A cheap running hash (FNV-1a style, a word at a time): it only has to tell frames apart.
 size_t Mix(size_t seed, size_t v) {
-    return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    return (seed ^ v) * 0x100000001b3ull;
 }
 size_t MixF(size_t seed, float f) {
-    return Mix(seed, std::hash<float>{}(f));
+    return Mix(seed, std::bit_cast<uint32_t>(f));
 }
 
 // The model's clamp: the lower bound wins when the bounds cross.
@@ -102,9 +105,10 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int ax
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const LayoutSizes sizes = LayoutUtility::GetSizes(child, axis);
+        min = sizes.min;
+        preferred = sizes.preferred;
+        flexible = sizes.flexible;
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -333,8 +337,8 @@ void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     RectTransform& rect = *rectTransform();
-    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
-                                                : LayoutUtility::GetPreferredSize(rect, axis);
+    const LayoutSizes sizes = LayoutUtility::GetSizes(rect, axis);
+    const float size = mode == FitMode::MinSize ? sizes.min : sizes.preferred;
     if (rect.size()[axis] != size)
         rect.SetSizeWithCurrentAnchors(axis == 0 ? Axis::Horizontal : Axis::Vertical, size);
 }

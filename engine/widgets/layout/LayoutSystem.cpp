@@ -1,6 +1,8 @@
 #include "engine/widgets/layout/LayoutSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -15,11 +17,12 @@ namespace ts {
 
 namespace {
 
+// A cheap running hash (FNV-1a style, a word at a time): it only has to tell frames apart.
 size_t Mix(size_t seed, size_t v) {
-    return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    return (seed ^ v) * 0x100000001b3ull;
 }
 size_t MixF(size_t seed, float f) {
-    return Mix(seed, std::hash<float>{}(f));
+    return Mix(seed, std::bit_cast<uint32_t>(f));
 }
 size_t MixV(size_t seed, Vector2 v) {
     return MixF(MixF(seed, v.x), v.y);
@@ -38,21 +41,6 @@ bool HasLayoutElement(const GameObject* object) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && TextAccess::IsText(g)) return true;
     }
     return false;
-}
-
-// What an object asks of the group that lays it out.
-size_t HashElement(size_t h, const GameObject* object) {
-    h = Mix(h, object->activeSelf() ? 1 : 2);
-    const RectTransform* rt = object->rectTransform();
-    h = MixV(MixV(MixV(h, rt->sizeDelta()), rt->anchorMin()), rt->anchorMax());
-    if (!object->activeSelf() || !HasLayoutElement(object)) return h;
-    if (auto* e = object->GetComponent<LayoutElement>()) h = Mix(h, e->ignoreLayout ? 3 : 4);
-    for (int axis = 0; axis < 2; ++axis) {
-        h = MixF(h, LayoutUtility::GetMinSize(*rt, axis));
-        h = MixF(h, LayoutUtility::GetPreferredSize(*rt, axis));
-        h = MixF(h, LayoutUtility::GetFlexibleSize(*rt, axis));
-    }
-    return h;
 }
 
 template <typename Fn>
@@ -113,21 +101,69 @@ void LayoutSystem::Unregister(Component* controller) {
     dirty_ = true;
 }
 
-size_t LayoutSystem::InputsHash() const {
-    size_t h = 0;
+static GameObject* RootOf(Component* controller) {
+    GameObject* root = controller->gameObject();
+    while (root->parent() && EnabledGroup(root->parent())) root = root->parent();
+    return root;
+}
+
+void LayoutSystem::BuildWatches() {
+    liveControllers_.clear();
+    watches_.clear();
+    auto watch = [&](GameObject* object) {
+        Watch w;
+        w.rect = object->rectTransform();
+        for (const auto& c : object->components()) {
+            if (c.get() == w.rect || !c->isActiveAndEnabled()) continue;
+            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+                w.elements.push_back(e);
+                if (auto* le = dynamic_cast<LayoutElement*>(e)) w.element = le;
+            } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && TextAccess::IsText(g)) {
+                w.texts.push_back(g);
+            }
+        }
+        watches_.push_back(std::move(w));
+    };
     for (const auto& ref : controllers_) {
         Component* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        GameObject* object = c->gameObject();
-        h = MixV(h, object->rectTransform()->size());
-        if (auto* group = dynamic_cast<LayoutGroup*>(c)) {
-            h = Mix(h, group->SettingsHash());
-            for (const auto& child : object->children()) h = HashElement(h, child.get());
-        } else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c)) {
-            h = Mix(
-                h, static_cast<size_t>(fitter->horizontalFit) * 3 + static_cast<size_t>(fitter->verticalFit));
-            h = HashElement(h, object);
+        ControllerWatch cw;
+        cw.controller = c;
+        cw.root = RootOf(c);
+        cw.begin = watches_.size();
+        if (dynamic_cast<LayoutGroup*>(c)) {
+            for (const auto& child : c->gameObject()->children()) watch(child.get());
+        } else {
+            watch(c->gameObject());
         }
+        cw.end = watches_.size();
+        liveControllers_.push_back(cw);
+    }
+    watchVersion_ = engine_.hierarchyVersion();
+}
+
+size_t LayoutSystem::InputsHash(const ControllerWatch& cw) const {
+    Component* c = cw.controller;
+    size_t h = MixV(0, c->rectTransform()->size());
+    if (auto* group = dynamic_cast<LayoutGroup*>(c))
+        h = Mix(h, group->SettingsHash());
+    else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c))
+        h = Mix(h, static_cast<size_t>(fitter->horizontalFit) * 3 + static_cast<size_t>(fitter->verticalFit));
+    for (size_t i = cw.begin; i < cw.end; ++i) {
+        const Watch& w = watches_[i];
+        h = Mix(h, w.rect->gameObject()->activeSelf() ? 1 : 2);
+        h = MixV(MixV(MixV(h, w.rect->sizeDelta()), w.rect->anchorMin()), w.rect->anchorMax());
+        for (ILayoutElement* e : w.elements) {
+            h = Mix(h, static_cast<size_t>(e->layoutPriority()));
+            for (int axis = 0; axis < 2; ++axis) {
+                h = MixF(h, e->GetMinSize(axis));
+                h = MixF(h, e->GetPreferredSize(axis));
+                h = MixF(h, e->GetFlexibleSize(axis));
+            }
+        }
+        if (w.element) h = Mix(h, w.element->ignoreLayout ? 3 : 4);
+        for (Graphic* t : w.texts)
+            for (int axis = 0; axis < 2; ++axis) h = MixF(h, TextAccess::PreferredSize(t, axis));
     }
     return h;
 }
@@ -137,27 +173,40 @@ void LayoutSystem::Layout(Engine& engine) {
     if (controllers_.empty()) return;
     if (engine.hierarchyVersion() != hierarchyVersion_ || engine.screenVersion() != screenVersion_)
         dirty_ = true;
-    if (!dirty_ && InputsHash() == lastHash_) return;
-    Rebuild();
+    if (dirty_) {
+        Rebuild();
+        return;
+    }
+    if (watchVersion_ != engine.hierarchyVersion()) BuildWatches();
+    std::vector<GameObject*> roots;
+    for (const ControllerWatch& cw : liveControllers_)
+        if (InputsHash(cw) != cw.hash && std::find(roots.begin(), roots.end(), cw.root) == roots.end())
+            roots.push_back(cw.root);
+    if (roots.empty()) return;
+    ++rebuilds_;
+    RebuildRoots(roots);
+    for (ControllerWatch& cw : liveControllers_)
+        if (std::find(roots.begin(), roots.end(), cw.root) != roots.end()) cw.hash = InputsHash(cw);
 }
 
 void LayoutSystem::Rebuild() {
     ++rebuilds_;
+    if (watchVersion_ != engine_.hierarchyVersion()) BuildWatches();
     std::vector<GameObject*> roots;
-    for (const auto& ref : controllers_) {
-        Component* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        GameObject* root = c->gameObject();
-        while (root->parent() && EnabledGroup(root->parent())) root = root->parent();
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const GameObject* a, const GameObject* b) { return Depth(a) < Depth(b); });
-    for (GameObject* root : roots) RebuildRoot(root);
+    for (const ControllerWatch& cw : liveControllers_)
+        if (std::find(roots.begin(), roots.end(), cw.root) == roots.end()) roots.push_back(cw.root);
+    RebuildRoots(roots);
     dirty_ = false;
     hierarchyVersion_ = engine_.hierarchyVersion();
     screenVersion_ = engine_.screenVersion();
-    lastHash_ = InputsHash();
+    for (ControllerWatch& cw : liveControllers_) cw.hash = InputsHash(cw);
+}
+
+void LayoutSystem::RebuildRoots(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> sorted = roots;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GameObject* a, const GameObject* b) { return Depth(a) < Depth(b); });
+    for (GameObject* root : sorted) RebuildRoot(root);
 }
 
 void LayoutSystem::RebuildRoot(GameObject* root) {

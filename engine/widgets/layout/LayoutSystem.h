@@ -9,7 +9,8 @@
 // beyond that check, and no rect is touched.
 //
 // A rebuild starts at layout roots: the top of each chain of objects with layout groups, shallow
-// roots first (see LayoutGroup.h for the passes).
+// roots first (see LayoutGroup.h for the passes). A change the check finds rebuilds only the
+// roots it touches; a change of the tree or the screen rebuilds every root.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,9 @@ namespace ts {
 
 class Component;
 class Engine;
+class Graphic;
+class ILayoutElement;
+class LayoutElement;
 class GameObject;
 class RectTransform;
 
@@ -47,7 +51,24 @@ public:
     void Shutdown(Engine& engine) override;
 
 private:
-    size_t InputsHash() const;
+    // What the per-frame check reads, gathered once per shape of the tree: the enabled
+    // controllers, and for each object they lay out its layout elements and texts. Raw pointers
+    // are safe while the tree's version is unchanged (every removal or enabling changes it).
+    struct Watch {
+        RectTransform* rect = nullptr;
+        std::vector<ILayoutElement*> elements;
+        LayoutElement* element = nullptr;
+        std::vector<Graphic*> texts;
+    };
+    struct ControllerWatch {
+        Component* controller = nullptr;
+        GameObject* root = nullptr;  // its layout root
+        size_t begin = 0, end = 0;   // its objects in watches_
+        size_t hash = 0;             // of its inputs after the last layout
+    };
+    void BuildWatches();
+    size_t InputsHash(const ControllerWatch& c) const;
+    void RebuildRoots(const std::vector<GameObject*>& roots);
     static void RebuildRoot(GameObject* root);
 
     Engine& engine_;
@@ -55,7 +76,9 @@ private:
     bool dirty_ = true;
     uint64_t hierarchyVersion_ = ~0ull;
     uint64_t screenVersion_ = ~0ull;
-    size_t lastHash_ = 0;
+    std::vector<ControllerWatch> liveControllers_;
+    std::vector<Watch> watches_;
+    uint64_t watchVersion_ = ~0ull;
     int rebuilds_ = 0;
 };
 

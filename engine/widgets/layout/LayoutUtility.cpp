@@ -11,46 +11,48 @@ namespace ts::LayoutUtility {
 
 namespace {
 
-enum class Which { Min, Preferred, Flexible };
-
-float Property(const RectTransform& rect, int axis, Which which, float fallback) {
-    float value = fallback;
+// The winner among the answers of one size: the highest priority with an opinion; equal
+// priorities take the largest value.
+struct Pick {
+    float value;
     int best = INT_MIN;
-    auto consider = [&](int priority, float v) {
+    void Consider(int priority, float v) {
         if (priority < best || v < 0.0f) return;
         if (priority > best || v > value) value = v;
         best = priority;
-    };
-    for (const auto& c : rect.gameObject()->components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
-            const float v = which == Which::Min         ? e->GetMinSize(axis)
-                            : which == Which::Preferred ? e->GetPreferredSize(axis)
-                                                        : e->GetFlexibleSize(axis);
-            consider(e->layoutPriority(), v);
-        } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && TextAccess::IsText(g)) {
-            // A text without its own layout answers: no minimum, its preferred size, no flexibility.
-            if (which == Which::Min) consider(0, 0.0f);
-            if (which == Which::Preferred) consider(0, TextAccess::PreferredSize(g, axis));
-        }
     }
-    return value;
-}
+};
 
 }  // namespace
 
+LayoutSizes GetSizes(const RectTransform& rect, int axis) {
+    Pick min{0.0f}, preferred{0.0f}, flexible{0.0f};
+    for (const auto& c : rect.gameObject()->components()) {
+        if (c.get() == &rect || !c->isActiveAndEnabled()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+            const int priority = e->layoutPriority();
+            min.Consider(priority, e->GetMinSize(axis));
+            preferred.Consider(priority, e->GetPreferredSize(axis));
+            flexible.Consider(priority, e->GetFlexibleSize(axis));
+        } else if (auto* g = dynamic_cast<Graphic*>(c.get()); g && TextAccess::IsText(g)) {
+            // A text without its own layout answers: no minimum, its preferred size, no flexibility.
+            min.Consider(0, 0.0f);
+            preferred.Consider(0, TextAccess::PreferredSize(g, axis));
+        }
+    }
+    return {min.value, preferred.value > min.value ? preferred.value : min.value, flexible.value};
+}
+
 float GetMinSize(const RectTransform& rect, int axis) {
-    return Property(rect, axis, Which::Min, 0.0f);
+    return GetSizes(rect, axis).min;
 }
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
-    const float min = GetMinSize(rect, axis);
-    const float preferred = Property(rect, axis, Which::Preferred, 0.0f);
-    return preferred > min ? preferred : min;
+    return GetSizes(rect, axis).preferred;
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-    return Property(rect, axis, Which::Flexible, 0.0f);
+    return GetSizes(rect, axis).flexible;
 }
 
 }  // namespace ts::LayoutUtility

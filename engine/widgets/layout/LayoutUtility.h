@@ -7,7 +7,16 @@ namespace ts {
 
 class RectTransform;
 
+struct LayoutSizes {
+    float min = 0.0f;
+    float preferred = 0.0f;  // never below min
+    float flexible = 0.0f;
+};
+
 namespace LayoutUtility {
+
+// All three sizes on an axis in one look at the object's components.
+LayoutSizes GetSizes(const RectTransform& rect, int axis);
 
 float GetMinSize(const RectTransform& rect, int axis);
 // Never below the min size.

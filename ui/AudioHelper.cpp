@@ -5,6 +5,7 @@
 #include "engine/resources/AssetManifest.h"
 #include "engine/scene/GameObject.h"
 #include "ui/ControlUtils.h"
+#include "ui/UiSprites.h"
 
 namespace ts {
 namespace {
@@ -40,7 +41,7 @@ GameObject* AudioHelper::Playing(std::string_view clip, float volume, bool check
 }
 
 float AudioHelper::ClipLength(std::string_view clip) {
-    const AssetEntry* entry = AssetManifest::Shared().Find(clip);
+    const AssetEntry* entry = UiSprites::Manifest().Find(clip);
     if (!entry || entry->kind != AssetEntry::Kind::Sound || entry->width <= 0) return 0.0f;
     return static_cast<float>(entry->height) / static_cast<float>(entry->width);
 }

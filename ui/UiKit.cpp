@@ -5,7 +5,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/BaseDialog.h"
 #include "ui/Loading.h"
-#include "ui/PopupTemplates.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
@@ -25,7 +24,6 @@ void RegisterUiKit(ComponentRegistry& registry) {
     registry.Register<IconHandler>("IconHandler")
         .Field("IconName", &IconHandler::IconName)
         .Field("FolderName", &IconHandler::FolderName);
-    RegisterBaseTemplates();
 }
 
 void RegisterUiKit() {

@@ -1,6 +1,7 @@
 #pragma once
-// The UI kit's start-up: registers its component types (for templates and animation marks) and
-// its built-in pop-up templates. Call once before showing anything.
+// The UI kit's start-up: registers its component types, so that templates can name them and
+// animation marks reach their handlers. The engine's own types (graphics, widgets) must be
+// registered too. Call once before showing anything.
 
 namespace ts {
 

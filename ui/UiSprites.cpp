@@ -5,8 +5,13 @@
 
 namespace ts {
 
+const AssetManifest& UiSprites::Manifest() {
+    static const AssetManifest manifest = AssetManifest::LoadBeside(TextureCache::Shared().folders());
+    return manifest;
+}
+
 SpriteBorder UiSprites::BorderOf(std::string_view resourcePath) {
-    const AssetEntry* entry = AssetManifest::Shared().Find(resourcePath);
+    const AssetEntry* entry = Manifest().Find(resourcePath);
     if (!entry || entry->kind != AssetEntry::Kind::Image) return {};
     return {entry->left, entry->bottom, entry->right, entry->top};
 }

@@ -76,9 +76,7 @@ protected:
         background_ = frame_;
     }
 
-    void Draw() {
-        frame_ = std::move(renderer_->ReadPixels()).value();
-    }
+    void Draw() { frame_ = std::move(renderer_->ReadPixels()).value(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             Frame();

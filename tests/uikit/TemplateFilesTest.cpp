@@ -1,56 +1,57 @@
-// The template files of the four pop-ups load and bind every field their components need, and
-// the pop-ups made from them work like the built-in ones.
+// The template files of the four pop-ups load and bind every field their components need,
+// including the values the engine would drop with only a log line.
 
-#include "engine/core/EngineComponents.h"
+#include "UiKitFixture.h"
+#include "core/LangHandler.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
+#include "engine/resources/Resources.h"
 #include "engine/widgets/Button.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/UIRegistration.h"
-#include "ui/PopupTemplates.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/Toast.h"
-#include "UiKitFixture.h"
 
 namespace ts::testuikit {
 namespace {
 
-class TemplateFilesTest : public UiKitTest {
-protected:
-    void SetUp() override {
-        ComponentRegistry& r = ComponentRegistry::Global();
-        if (!r.Find("Canvas")) RegisterUIComponents(r);
-        if (!r.Find("Animator")) RegisterEngineComponents(r);
-        for (const char* type : {"Image", "Text", "Button"})
-            if (!r.Find(type)) GTEST_SKIP() << "the engine does not register \"" << type << "\" for templates yet";
-    }
-    void TearDown() override { PopupTemplates::SetLoader({}); }
-};
+using TemplateFilesTest = UiKitTest;
 
-TEST_F(TemplateFilesTest, EveryFileBindsItsComponent) {
-    for (std::string_view path : {TextDialog::kTemplate, SingleTextDialog::kTemplate, Toast::kTemplate,
-                                  Loading::kTemplate}) {
-        GameObject* root = PopupTemplates::InstantiateFile(path, *dialogHost_);
-        ASSERT_NE(root, nullptr) << path;
-        Destroy(root);
+TEST_F(TemplateFilesTest, EveryFileLoads) {
+    for (std::string_view path :
+         {TextDialog::kTemplate, SingleTextDialog::kTemplate, Toast::kTemplate, Loading::kTemplate}) {
+        auto loaded = Resources::Load(path);
+        EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
     }
-    GameObject* root = PopupTemplates::InstantiateFile(TextDialog::kTemplate, *dialogHost_);
-    auto* dialog = root->GetComponent<TextDialog>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->dialogPanel && dialog->titleBar && dialog->cancel && dialog->confirm && dialog->titleText &&
-                dialog->contentText && dialog->cancelText && dialog->confirmText);
-    EXPECT_EQ(dialog->openSound, "Sound/ui/dialog_open");
 }
 
-TEST_F(TemplateFilesTest, DialogFromTheFileClosesAndCallsBack) {
-    PopupTemplates::UseTemplateFiles();
-    std::optional<bool> got;
-    TextDialog* dialog = TextDialog::ShowText("From the file", [&](bool c) { got = c; }, "DialogCanvas");
+TEST_F(TemplateFilesTest, TextDialogBindsItsFieldsAndKeepsItsValues) {
+    TextDialog* dialog = TextDialog::ShowText("x", "DialogCanvas");
     ASSERT_NE(dialog, nullptr);
-    Seconds(0.3);
-    ASSERT_TRUE(Tap("UICanvas/DialogCanvas/TextDialogSlot/DialogPanel/Confirm"));
-    Seconds(0.3);
-    EXPECT_EQ(got, true);
+    EXPECT_TRUE(dialog->dialogPanel && dialog->titleBar && dialog->cancel && dialog->confirm &&
+                dialog->titleText && dialog->contentText && dialog->cancelText && dialog->confirmText);
+    EXPECT_EQ(dialog->openSound, "Sound/ui/dialog_open");
+    EXPECT_EQ(dialog->gameObject()->tag(), "TextDialog");
+    auto* panel = dialog->dialogPanel->GetComponent<Image>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->type, Image::Type::Sliced);
+    ASSERT_NE(panel->sprite, nullptr);
+    EXPECT_TRUE(panel->sprite->HasBorder()) << "the manifest's 9-slice border";
+    EXPECT_EQ(dialog->contentText->alignment, TextAnchor::MiddleCenter);
+    EXPECT_TRUE(dialog->contentText->resizeTextForBestFit);
+    EXPECT_EQ(dialog->confirmText->GetComponent<LangHandler>()->LangKey, "19002");
+}
+
+TEST_F(TemplateFilesTest, OtherPopupsBindTheirParts) {
+    SingleTextDialog* single = SingleTextDialog::Open("t", "x", nullptr, "DialogCanvas");
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->dialogPanel && single->titleBar && single->confirm && single->titleText &&
+                single->contentText && single->confirmText);
+    Toast* toast = Toast::Show("x", "DialogCanvas");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->text);
+    Loading* loading = Loading::Show("LoadingCanvas");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->spinner);
 }
 
 }  // namespace

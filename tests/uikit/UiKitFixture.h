@@ -2,7 +2,8 @@
 // The UI kit fixture: an engine with the UI system on a 1080 × 1920 screen, a root canvas tagged
 // "UICanvas" holding the two pop-up hosts "DialogCanvas" and "LoadingCanvas", an event system,
 // the platform's test doubles, the recording audio backend, the language manager and the real
-// localisation workbook of the build in English.
+// localisation workbook of the build in English. Pop-ups come from the template files of the
+// source tree as the build copies them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/graphics/GraphicsRegistration.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/platform/TestDoubles.h"
 #include "engine/render/TextureCache.h"
@@ -29,7 +32,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
+#include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
+#include "engine/widgets/WidgetRegistration.h"
 #include "ui/AudioHelper.h"
 #include "ui/Loading.h"
 #include "ui/UiKit.h"
@@ -54,7 +59,12 @@ protected:
             // Every shared resource lookup (textures, sounds, the manifest) sees the build's assets.
             setenv("TILESTACK_RESOURCES_DIR", TILESTACK_BUILD_DIR "/assets/Resources", 1);
             TextureCache::Shared().SetFolders({std::string(TILESTACK_BUILD_DIR) + "/assets/Resources"});
-            RegisterUiKit();
+            ComponentRegistry& registry = ComponentRegistry::Global();
+            RegisterUIComponents(registry);
+            RegisterEngineComponents(registry);
+            RegisterGraphicsComponents(registry);
+            RegisterWidgetComponents(registry);
+            RegisterUiKit(registry);
             return true;
         }();
         (void)once;

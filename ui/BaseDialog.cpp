@@ -1,8 +1,11 @@
 #include "ui/BaseDialog.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -56,6 +59,21 @@ void BaseDialog::Update() {
 
 void BaseDialog::PlayOpenSound() const {
     if (!openSound.empty()) AudioHelper::Playing(openSound, 1.0f, true);
+}
+
+void BaseDialog::FillTextView(GameObject* titleBar, Text* titleText, std::string_view title,
+                              Text* contentText, std::string_view content) {
+    const bool titled = !title.empty();
+    if (titleText) titleText->SetText(std::string(title));
+    if (titleBar) titleBar->SetActive(titled);
+    if (!contentText) return;
+    contentText->SetText(std::string(content));
+    RectTransform* rt = contentText->transform();
+    if (!contentTopKnown_) contentTop_ = rt->offsetMax().y, contentTopKnown_ = true;
+    float top = contentTop_;
+    if (!titled && titleBar && titleBar->parent() == contentText->gameObject()->parent())
+        top += titleBar->transform()->rect().height;
+    rt->SetOffsetMax({rt->offsetMax().x, std::min(top, 0.0f)});
 }
 
 void BaseDialog::CloseDialog() {

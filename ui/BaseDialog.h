@@ -34,6 +34,7 @@ namespace ts {
 
 class Animator;
 class ComponentRegistry;
+class Text;
 
 class BaseDialog : public Component {
 public:
@@ -74,6 +75,11 @@ public:
 
 protected:
     void PlayOpenSound() const;
+    // The text view of a message dialog: the title (its strip shown only for a non-empty title)
+    // and the message. Without a title the message's area grows up by the strip's height
+    // (when both lie in the same panel).
+    void FillTextView(GameObject* titleBar, Text* titleText, std::string_view title, Text* contentText,
+                      std::string_view content);
     // What the dialog reports when dismissed.
     virtual void InvokeCallback() {}
     Animator* animator() const;
@@ -83,6 +89,8 @@ private:
     static void Fail(GameObject* root, std::string_view templatePath);
     void Pop(float from, float to, float seconds, bool in);
 
+    float contentTop_ = 0.0f;  // the message's top offset as the template has it
+    bool contentTopKnown_ = false;
     bool closing_ = false;
     bool dismissed_ = false;
 };

@@ -28,9 +28,8 @@ SingleTextDialog* SingleTextDialog::Open(std::string_view title, std::string_vie
     if (!dialog) return nullptr;
     dialog->btnAction = std::move(onClick);
     dialog->PlayOpenSound();
-    if (Text* t = dialog->titleText.Get()) t->SetText(std::string(title));
-    if (GameObject* bar = dialog->titleBar.Get()) bar->SetActive(!title.empty());
-    if (Text* t = dialog->contentText.Get()) t->SetText(std::string(content));
+    dialog->FillTextView(dialog->titleBar.Get(), dialog->titleText.Get(), title, dialog->contentText.Get(),
+                         content);
     return dialog;
 }
 

@@ -51,6 +51,15 @@ const Shot kShots[] = {
     {"SingleTextDialog", "zh-CN",
      [](const char*) { SingleTextDialog::ShowText("提现申请已提交，请耐心等待审核。", "DialogCanvas"); }, 60,
      330, 480, 650},
+    {"UntitledLongMessage", "en-GB",
+     [](const char*) {
+         SingleTextDialog::Show("",
+                                "Your withdrawal of $25.00 to the bank account ending in 4821 has been sent. "
+                                "Transfers usually arrive within one to three working days; you can follow it "
+                                "in the wallet's records at any time.",
+                                nullptr, "DialogCanvas");
+     },
+     60, 330, 480, 650},
     {"Toast", "en-GB", [](const char*) { Toast::Show("Copied to the clipboard", "DialogCanvas"); }, 150, 455,
      390, 505},
     {"Toast", "zh-CN", [](const char*) { Toast::Show("已复制到剪贴板", "DialogCanvas"); }, 190, 455, 350,

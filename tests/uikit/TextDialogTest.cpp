@@ -103,6 +103,8 @@ TEST_F(TextDialogTest, TitleFromTheTableOrGivenOrHidden) {
     TextDialog* untitled = TextDialog::Show("", "Only a message", nullptr, "DialogCanvas");
     EXPECT_FALSE(untitled->titleBar->activeSelf());
     EXPECT_EQ(untitled->contentText->GetText(), "Only a message");
+    EXPECT_GT(untitled->contentText->transform()->size().y, table->contentText->transform()->size().y)
+        << "the message takes the title strip's room";
     EXPECT_EQ(dialogHost_->GetChild(dialogHost_->childCount() - 1), untitled->gameObject())
         << "the newest dialog is the host's last child";
 

@@ -60,7 +60,7 @@ void IconScaleEffect::Start() {
 void IconScaleEffect::OnPointerDown(PointerEventData&) {
     parent = gameObject()->parent();
     if (!itemSlotScript || !itemSlotScript->IconIsOnTop() || !enableScaleEffect ||
-        itemSlotScript->IconTableType() != ItemTableType::ON_PANEL)
+        !itemSlotScript->IconIsOnBoard())
         return;
     SiblingIndex = gameObject()->GetSiblingIndex();
     if (GameObject* canvas = engine().FindWithTag("UICanvas"))
@@ -70,7 +70,7 @@ void IconScaleEffect::OnPointerDown(PointerEventData&) {
 
 void IconScaleEffect::OnPointerUp(PointerEventData&) {
     if (!itemSlotScript) return;
-    const bool onBoard = itemSlotScript->IconTableType() == ItemTableType::ON_PANEL;
+    const bool onBoard = itemSlotScript->IconIsOnBoard();
     if (itemSlotScript->IconIsOnTop()) {
         if (GameObject* home = parent.Get(); home && gameObject()->parent() != home) {
             gameObject()->SetParent(home, KeepWorld::Yes);

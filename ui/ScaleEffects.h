@@ -24,14 +24,13 @@ namespace ts {
 class ComponentRegistry;
 class RectTransform;
 
-// Where a tile lies: the tray, the move-out bag, or the board.
-enum class ItemTableType { ON_TABLE = 0, ON_BAG = 1, ON_PANEL = 2 };
-
-// What IconScaleEffect asks of the tile component next to it.
+// What IconScaleEffect asks of the tile component next to it (the board's tile implements it).
 class IIconScaleTile {
 public:
+    // Nothing lies on it.
     virtual bool IconIsOnTop() const = 0;
-    virtual ItemTableType IconTableType() const = 0;
+    // It lies on the board (not in the tray or the move-out bag).
+    virtual bool IconIsOnBoard() const = 0;
 
 protected:
     ~IIconScaleTile() = default;

@@ -24,9 +24,9 @@ GameObject* Box(GameObject* parent, std::string name, Vector2 pos, Vector2 size)
 class FakeTile : public Component, public IIconScaleTile {
 public:
     bool onTop = true;
-    ItemTableType table = ItemTableType::ON_PANEL;
+    bool onBoard = true;
     bool IconIsOnTop() const override { return onTop; }
-    ItemTableType IconTableType() const override { return table; }
+    bool IconIsOnBoard() const override { return onBoard; }
 };
 
 using PressEffectTest = UiKitTest;
@@ -106,7 +106,7 @@ TEST_F(PressEffectTest, TileOnTheBoardIsLiftedWhilePressed) {
     Frame();
 
     fake->onTop = true;
-    fake->table = ItemTableType::ON_TABLE;  // in the tray
+    fake->onBoard = false;  // in the tray
     driver_.PointerDown(world);
     Frame(12);
     EXPECT_EQ(tile->parent(), board);

@@ -9,6 +9,7 @@
 #include "ui/PopupAnimations.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
+#include "ui/Toast.h"
 
 namespace ts::testuikit {
 namespace {
@@ -205,6 +206,20 @@ TEST_F(TextDialogTest, OneShotObjectLivesForTheClip) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(SoundsNamed("Sound/ui/dialog_open"), 1);
     EXPECT_EQ(AudioHelper::Playing("", 1.0f, false), nullptr);
+}
+
+TEST_F(TextDialogTest, SceneChangeMidCloseEndsEverythingQuietly) {
+    int calls = 0;
+    TextDialog::ShowText(
+        "x", [&](bool) { ++calls; }, "DialogCanvas");
+    Loading::Show("LoadingCanvas");
+    Toast::Show("t", "DialogCanvas");
+    Open();
+    Back();
+    engine_.LoadScene("Other");
+    Seconds(3.0);
+    EXPECT_EQ(calls, 0) << "a dialog that died with its scene never calls back";
+    EXPECT_EQ(Loading::Current(), nullptr);
 }
 
 }  // namespace

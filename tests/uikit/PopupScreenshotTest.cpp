@@ -53,11 +53,12 @@ const Shot kShots[] = {
      330, 480, 650},
     {"UntitledLongMessage", "en-GB",
      [](const char*) {
-         SingleTextDialog::Show("",
-                                "Your withdrawal of $25.00 to the bank account ending in 4821 has been sent. "
-                                "Transfers usually arrive within one to three working days; you can follow it "
-                                "in the wallet's records at any time.",
-                                nullptr, "DialogCanvas");
+         SingleTextDialog::Show(
+             "",
+             "Your withdrawal of $25.00 to the bank account ending in 4821 has been sent. "
+             "Transfers usually arrive within one to three working days; you can follow it "
+             "in the wallet's records at any time.",
+             nullptr, "DialogCanvas");
      },
      60, 330, 480, 650},
     {"Toast", "en-GB", [](const char*) { Toast::Show("Copied to the clipboard", "DialogCanvas"); }, 150, 455,

@@ -49,6 +49,7 @@ enum class Msg {
 std::string MessageText(Msg msg, bool chinese);
 
 struct RequestContext {
+    GameServer& server;
     Database& db;
     const Economy& economy;
     const GameServerSettings& settings;
@@ -102,6 +103,7 @@ struct Endpoint {
     std::string_view path;
     bool needsLogin;
     Reply (*handle)(RequestContext& ctx);
+    bool readOnly = false;  // never writes: runs in a read transaction beside the writer
 };
 
 std::span<const Endpoint> Endpoints();

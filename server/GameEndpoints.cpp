@@ -178,7 +178,7 @@ Reply HandleStartGame(RequestContext& ctx) {
     if (!passed) return Internal(ctx, passed.error());
     if (*passed) return Failed(ctx, kPassedToday, Msg::PassedToday);
 
-    auto generated = levels::GenerateLevel(level->number, ctx.day, ctx.economy.levelSeed);
+    auto generated = ctx.server.LevelLayout(level->number, ctx.day);
     if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
 
     // A new play ends the caller's earlier open play: only the latest one may be continued.
@@ -203,8 +203,8 @@ Reply HandleStartGame(RequestContext& ctx) {
         if (!booked) return Internal(ctx, booked.error());
         if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
     }
-    generated->layout.OrderId = static_cast<int32_t>(playId);
-    GameLevelDataBean bean = ToRecord(generated->layout);
+    generated->OrderId = static_cast<int32_t>(playId);
+    GameLevelDataBean bean = ToRecord(*generated);
     const std::string layoutJson = JsonHelper::ToJson(bean);
     auto store = ctx.db.Prepare("UPDATE plays SET layout = ? WHERE id = ?");
     if (!store) return Internal(ctx, store.error());

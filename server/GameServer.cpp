@@ -6,6 +6,7 @@
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
+#include "levels/LevelGenerator.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "server/Endpoint.h"
@@ -140,10 +141,10 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
             Log::Error("database: " + db.error());
             return fail(kInternal, Msg::Internal);
         }
-        Transaction tx(**db);
+        Transaction tx(**db, endpoint->readOnly ? TransactionKind::Read : TransactionKind::Write);
         if (!tx.Began()) return fail(kBusy, Msg::Busy);
 
-        RequestContext ctx{**db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
+        RequestContext ctx{*this, **db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
         ctx.language = request.Header("language").substr(0, 16);
         const std::string& host = request.Header("host");
         if (!host.empty() && host.size() < 256 &&
@@ -186,6 +187,20 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         Log::Error(std::string("request failed: ") + error.what());
         return fail(kInternal, Msg::Internal);
     }
+}
+
+Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
+    {
+        std::lock_guard lock(levelsMutex_);
+        if (auto it = levels_.find({level, day}); it != levels_.end()) return it->second;
+    }
+    auto generated = levels::GenerateLevel(level, day, economy_.levelSeed);
+    if (!generated) return Fail(generated.error());
+    std::lock_guard lock(levelsMutex_);
+    // Only today's (and, around midnight, yesterday's) layouts are asked for again.
+    std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
+    levels_.emplace(std::make_pair(level, day), generated->layout);
+    return std::move(generated->layout);
 }
 
 HttpAnswer GameServer::HandleGet(const HttpRequest& request) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/Result.h"
+#include "levels/Layout.h"
 #include "net/CryptoSettings.h"
 #include "server/Database.h"
 #include "server/Economy.h"
@@ -62,6 +63,9 @@ public:
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
 
+    // The layout of a level on a day (days since 1970-01-01), generated once and kept.
+    Result<levels::Layout> LevelLayout(int level, std::int64_t day);
+
     const Economy& economy() const { return economy_; }
     const GameServerSettings& settings() const { return settings_; }
 
@@ -76,6 +80,8 @@ private:
     Economy economy_;
     std::mutex connectionsMutex_;
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+    std::mutex levelsMutex_;
+    std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;
 };
 
 }  // namespace ts::server

@@ -112,6 +112,7 @@ TestClient::TestClient(int port, std::string device) : device_(std::move(device)
     http_->enable_server_certificate_verification(true);
     http_->set_address_family(AF_INET);
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
     http_->set_connection_timeout(5, 0);
     http_->set_read_timeout(30, 0);
 }

@@ -44,6 +44,9 @@ enum class Msg {
     BadPage,
     DailyTaken,
     DailyRemark,
+    SocialUnverified,
+    SocialPlatformClosed,
+    SocialLinkedElsewhere,
 };
 
 std::string MessageText(Msg msg, bool chinese);

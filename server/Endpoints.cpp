@@ -22,6 +22,8 @@ Reply HandleGetTandleTaskList(RequestContext&);
 Reply HandleGetTandleTaskData(RequestContext&);
 Reply HandleGetUserToBeWithdrawnCount(RequestContext&);
 Reply HandleGetUserPassLevelRecordPageList(RequestContext&);
+Reply HandleVerifyUser(RequestContext&);
+Reply HandleQuickLogin(RequestContext&);
 Reply HandleRegistCountry(RequestContext&);
 Reply HandleEnableLanguageList(RequestContext&);
 Reply HandleGetSocialPlatform(RequestContext&);
@@ -57,6 +59,8 @@ const Endpoint kEndpoints[] = {
     {Api::getTandleTaskData, kLogin, HandleGetTandleTaskData, kReadOnly},
     {Api::GetUserToBeWithdrawnCount, kLogin, HandleGetUserToBeWithdrawnCount, kReadOnly},
     {Api::GetUserPassLevelRecordPageList, kLogin, HandleGetUserPassLevelRecordPageList, kReadOnly},
+    {Api::verifyUser, kOpen, HandleVerifyUser},
+    {Api::quickLogin, kOpen, HandleQuickLogin},
     {Api::RegistCountry, kOpen, HandleRegistCountry, kReadOnly},
     {Api::EnableLanguageList, kOpen, HandleEnableLanguageList, kReadOnly},
     {Api::GetSocialPlatform, kOpen, HandleGetSocialPlatform, kReadOnly},

@@ -16,6 +16,7 @@ namespace ts::server {
 namespace {
 
 constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
+constexpr std::string_view kIdentityPath = "/api/v1/tool/IdentityStandIn";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -203,6 +204,35 @@ Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
     return std::move(generated->layout);
 }
 
+// The stand-in provider's sign-in: a token for ?platform=P&userId=U, as JSON
+// {"PlatformName": P, "UserId": U, "IdToken": token}.
+HttpAnswer GameServer::IdentityToken(const HttpRequest& request) const {
+    HttpAnswer answer;
+    auto find = [&](const char* name) -> std::string {
+        auto it = request.query.find(name);
+        return it == request.query.end() ? std::string() : it->second;
+    };
+    const std::string platform = find("platform");
+    const std::string userId = find("userId");
+    if (platform.empty() || userId.empty() || platform.size() > 32 || userId.size() > 128) {
+        answer.status = 400;
+        answer.contentType = "text/plain;charset=utf-8";
+        answer.body = "platform and userId are required";
+        return answer;
+    }
+    JsonWriter writer;
+    writer.StartObject();
+    writer.Key("PlatformName");
+    writer.String(platform);
+    writer.Key("UserId");
+    writer.String(userId);
+    writer.Key("IdToken");
+    writer.String(identity_.Issue(platform, userId, NowMs()));
+    writer.EndObject();
+    answer.body = writer.Text();
+    return answer;
+}
+
 HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     HttpAnswer answer;
     auto plain = [&](int status, std::string text) {
@@ -226,6 +256,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
             answer.body = std::move(*png);
             return answer;
         }
+        if (path == kIdentityPath && settings_.identityStandIn) return IdentityToken(request);
         if (path != "/api/v1/tool/ValidationImg") return plain(404, "not found");
         // The Authorization value stands unescaped in the query (Base64 with "+" and "="), so the
         // raw request target is read rather than the decoded parameters.

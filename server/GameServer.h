@@ -25,6 +25,7 @@
 #include "server/Database.h"
 #include "server/Economy.h"
 #include "server/HttpsServer.h"
+#include "server/IdentityStandIn.h"
 
 namespace ts::server {
 
@@ -35,6 +36,7 @@ struct GameServerSettings {
     int sessionDays = 30;
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
+    bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
 };
 
 // Outcome codes of the envelope besides 200, 4002, 101 and 102.
@@ -66,6 +68,7 @@ public:
     // The layout of a level on a day (days since 1970-01-01), generated once and kept.
     Result<levels::Layout> LevelLayout(int level, std::int64_t day);
 
+    const IdentityStandIn& Identity() const { return identity_; }
     const Economy& economy() const { return economy_; }
     const GameServerSettings& settings() const { return settings_; }
 
@@ -75,9 +78,11 @@ public:
 private:
     GameServer(GameServerSettings settings, Economy economy);
     Result<Database*> Connection();
+    HttpAnswer IdentityToken(const HttpRequest& request) const;
 
     GameServerSettings settings_;
     Economy economy_;
+    IdentityStandIn identity_;
     std::mutex connectionsMutex_;
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
     std::mutex levelsMutex_;

@@ -342,6 +342,58 @@ TEST_F(ServerFlow, BadInputGetsAClearFailure) {
     EXPECT_EQ(client.Post(Api::GetDiamondBalance, "{}").code, 200);
 }
 
+TEST_F(ServerFlow, SocialSignInNeedsTheProvidersToken) {
+    VerifyParamReq verify;
+    verify.PlatformName = "google";
+    verify.SocialPlatformUserIdentity = "g-1001";
+    // A user id alone, or a token for somebody else, signs nobody in.
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+    verify.AccessToken = client.IdentityToken("google", "g-2002");
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+    verify.AccessToken = client.IdentityToken("facebook", "g-1001");
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+
+    // Not linked yet: State false and no login.
+    verify.AccessToken = client.IdentityToken("google", "g-1001");
+    auto unlinked = client.Call<LoginUserDtoResp>(Api::verifyUser, verify);
+    ASSERT_TRUE(unlinked.ok()) << unlinked.error();
+    EXPECT_FALSE(unlinked->State);
+    EXPECT_TRUE(unlinked->userDto.Token.empty());
+
+    // Linked after a registration, with the new account's token; then verification logs in.
+    ASSERT_TRUE(client.Register("social@example.org").ok());
+    BindReq bind;
+    bind.PlatformName = "google";
+    bind.SocialPlatformUserIdentity = "g-1001";
+    bind.AccessToken = verify.AccessToken;
+    EXPECT_EQ(client.Post(Api::quickLogin, JsonHelper::ToJson(bind)).code, 200);
+    TestClient device(server.Port(), "phone");
+    auto linked = device.Call<LoginUserDtoResp>(Api::verifyUser, verify);
+    ASSERT_TRUE(linked.ok()) << linked.error();
+    EXPECT_TRUE(linked->State);
+    EXPECT_EQ(linked->userDto.Email, "social@example.org");
+    device.token = linked->userDto.Token;
+    EXPECT_EQ(device.Post(Api::GetDiamondBalance, "{}").code, 200);
+
+    // Another account cannot take the link over.
+    TestClient other(server.Port(), "other");
+    ASSERT_TRUE(other.Register("other-social@example.org").ok());
+    EXPECT_EQ(other.Post(Api::quickLogin, JsonHelper::ToJson(bind)).code, kRefused);
+
+    // The one-step form signs a new social user in with a new account.
+    QuickloginParamReq quick;
+    quick.PlatformName = "facebook";
+    quick.SocialPlatformUserIdentity = "fb-77";
+    quick.AccessToken = other.IdentityToken("facebook", "fb-77");
+    quick.Email = "fb77@example.org";
+    TestClient fresh(server.Port(), "fresh");
+    auto first = fresh.Call<LoginResultBean>(Api::quickLogin, quick);
+    ASSERT_TRUE(first.ok()) << first.error();
+    auto again = fresh.Call<LoginResultBean>(Api::quickLogin, quick);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(first->UserId, again->UserId);
+}
+
 TEST_F(ServerFlow, DemoAccountIsSeeded) {
     const auto& economy = server.Game().economy();
     LoginReq login;

@@ -75,6 +75,7 @@ TestServer::TestServer(TestServerOptions options) {
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
+    settings.identityStandIn = true;
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());
     game_ = std::move(*game);
@@ -167,6 +168,14 @@ std::pair<int, std::string> TestClient::GetPictureCode() {
     auto result = http_->Get(path);
     if (!result) return {0, ""};
     return {result->status, result->body};
+}
+
+std::string TestClient::IdentityToken(const std::string& platform, const std::string& userId) {
+    auto result = http_->Get("/api/v1/tool/IdentityStandIn?platform=" + platform + "&userId=" + userId);
+    if (!result || result->status != 200) return "";
+    auto json = ParseJson(result->body);
+    if (!json || !json->Find("IdToken")) return "";
+    return json->Find("IdToken")->AsString();
 }
 
 Status TestClient::Register(const std::string& account, const std::string& password) {

@@ -95,6 +95,9 @@ public:
         return JsonHelper::FromJson<T>(*answer.payload);
     }
 
+    // A token of the local identity provider stand-in for a platform's user ("" on failure).
+    std::string IdentityToken(const std::string& platform, const std::string& userId);
+
     // Registers `account` (fetching the picture code first) and keeps the token.
     Status Register(const std::string& account, const std::string& password = "secret-1");
 

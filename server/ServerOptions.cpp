@@ -185,6 +185,18 @@ settings (each also readable from the [server] table of the settings file, witho
   --max-body BYTES         largest accepted request body (default 65536)
   --threads N              worker threads (default 8)
   --help                   this text
+
+economy and content: the settings file's tables [economy], [app], [props], [[levels]],
+[[countries]], [[languages]], [[social]], [[notices]], [[tasks]] and [demo] replace the built-in
+ones (server/DefaultEconomy.toml in the source tree): today's levels with stakes, rewards, pass
+rates and prop prices, prop uses per play, the gift of a new account, countries with flag colours,
+languages, notices with HTML bodies, the app's versions and links, and the earning tasks.
+
+demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
+1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.
+
+local identity provider: on a loopback address the server also hands out sign-in tokens of a
+stand-in for the social platforms: GET /api/v1/tool/IdentityStandIn?platform=google&userId=ID.
 )";
 }
 

@@ -129,6 +129,18 @@ TEST_F(ServerFlow, PictureCodeIsAPngUsedUpByOneAttempt) {
     TestClient fresh(server.Port(), "never-fetched");
     EXPECT_EQ(fresh.Post(Api::Registere, JsonHelper::ToJson(req)).code, kRefused);
 
+    // An expired code is no code.
+    ASSERT_EQ(client.GetPictureCode().first, 200);
+    {
+        auto db = Database::Open(server.DbPath().string());
+        ASSERT_TRUE((*db)->ExecScript("UPDATE picture_codes SET expires_at = 0").ok());
+    }
+    EXPECT_EQ(client.Post(Api::Registere, JsonHelper::ToJson(req)).code, kRefused);
+
+    // A picture asked for with a bad signature is refused.
+    TestClient forger(server.Port(), "forger");
+    EXPECT_EQ(forger.GetPictureCode(std::string_view("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")).first, 403);
+
     // A fresh picture, and the right code registers.
     EXPECT_TRUE(client.Register("someone@example.org").ok());
 }

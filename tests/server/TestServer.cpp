@@ -161,10 +161,10 @@ Answer TestClient::PostRaw(std::string_view path, std::string_view body,
     return Read(result->status, result->body);
 }
 
-std::pair<int, std::string> TestClient::GetPictureCode() {
+std::pair<int, std::string> TestClient::GetPictureCode(std::optional<std::string_view> secret) {
     // As the client does: the Authorization value stands unescaped in the query.
     const std::string path =
-        "/api/v1/tool/ValidationImg?Authorization=" + Authorization() + "&imei=" + device_;
+        "/api/v1/tool/ValidationImg?Authorization=" + Authorization({}, secret) + "&imei=" + device_;
     auto result = http_->Get(path);
     if (!result) return {0, ""};
     return {result->status, result->body};

@@ -85,7 +85,7 @@ public:
     Answer PostRaw(std::string_view path, std::string_view body,
                    const std::map<std::string, std::string>& headers);
     // The picture code image of this device: HTTP status and body.
-    std::pair<int, std::string> GetPictureCode();
+    std::pair<int, std::string> GetPictureCode(std::optional<std::string_view> secret = {});
 
     template <typename T>
     Result<T> Call(std::string_view path, const auto& request) {

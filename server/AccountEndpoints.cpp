@@ -83,6 +83,7 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
 
 // Takes the device's latest open picture code; every attempt uses it up, right or wrong.
 Result<bool> TakePictureCode(RequestContext& ctx, std::string_view typed) {
+    if (ctx.device.empty() || ctx.device.size() > 128 || typed.size() > 16) return false;
     auto find = ctx.db.Prepare(
         "SELECT code_hash FROM picture_codes WHERE device = ? AND used = 0 AND expires_at > ? "
         "ORDER BY id DESC LIMIT 1");

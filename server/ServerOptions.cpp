@@ -3,6 +3,8 @@
 #include <toml++/toml.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -46,7 +48,15 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.secret = value;
     else if (name == "iv")
         options.iv = value;
-    else if (name == "config")
+    else if (name == "secret-file" || name == "iv-file") {
+        // Read from a file so the value never shows in the process list.
+        std::ifstream file(value, std::ios::binary);
+        if (!file) return Fail("--" + name + ": cannot read " + value);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        (name == "secret-file" ? options.secret : options.iv) = text;
+    } else if (name == "config")
         options.config = value;
     else if (name == "fixed-picture-code")
         options.fixedPictureCode = value;
@@ -78,6 +88,8 @@ const std::set<std::string> kValueFlags = {"db",
                                            "key",
                                            "secret",
                                            "iv",
+                                           "secret-file",
+                                           "iv-file",
                                            "config",
                                            "fixed-picture-code",
                                            "timestamp-window",
@@ -178,6 +190,8 @@ settings (each also readable from the [server] table of the settings file, witho
   --key FILE               PEM private key of the server
   --secret BASE64          the shared signing secret (32-character Base64 text; also the 3DES key)
   --iv HEX                 the 3DES initialisation vector (16 hex digits)
+  --secret-file FILE       read the secret from FILE instead (keeps it out of the process list)
+  --iv-file FILE           read the initialisation vector from FILE
   --config FILE            settings file (TOML): [server] settings, economy and content
   --fixed-picture-code C   every picture code is C (automated runs; loopback only)
   --timestamp-window S     accepted clock difference of signed requests in seconds (default 300)

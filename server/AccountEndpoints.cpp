@@ -181,8 +181,10 @@ Reply HandleRegistere(RequestContext& ctx) {
     if (req->PassWord.size() < kMinPassword || req->PassWord.size() > kMaxPassword) {
         return Failed(ctx, kBadRequest, Msg::BadPassword);
     }
-    if (req->CountryCode.size() > 8 || req->CountryAreaCode.size() > 8)
-        return Failed(ctx, kBadRequest, Msg::BadAccount);
+    if (!req->CountryCode.empty() && !ctx.economy.Country(req->CountryCode)) {
+        return Failed(ctx, kRefused, Msg::UnknownCountry);
+    }
+    if (req->CountryAreaCode.size() > 8) return Failed(ctx, kBadRequest, Msg::BadAccount);
     auto codeOk = TakePictureCode(ctx, req->Code);
     if (!codeOk) return Internal(ctx, codeOk.error());
     if (!*codeOk) {

@@ -44,6 +44,7 @@ enum class Msg {
     BadPage,
     DailyTaken,
     DailyRemark,
+    UnknownCountry,
     SocialUnverified,
     SocialPlatformClosed,
     SocialLinkedElsewhere,

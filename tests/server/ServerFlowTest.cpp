@@ -182,7 +182,7 @@ TEST_F(ServerFlow, NoviceLevelPlayWithPropsAndPass) {
 }
 
 TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
-    ASSERT_TRUE(client.Register("staker@example.org").ok());
+    ASSERT_TRUE(client.Register("staker@example.org", "secret-1", "ES").ok());
     const auto& economy = server.Game().economy();
     const LevelConfig& level2 = *economy.Level(2);
     const auto before = Balance(2);
@@ -201,6 +201,23 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     const auto after = Balance(2);
     EXPECT_EQ(after.Balance, *(*(before.Balance - level2.stake) + level2.reward));
     EXPECT_GT(after.Balance, before.Balance);
+
+    // The pass shows in the ticker (account masked), in the count of rewards and the ranking.
+    PageReq page;
+    page.PageIndex = 1;
+    page.PageSize = 100;
+    auto ticker =
+        client.Call<BasePageBean<UserPassLevelRecordItemBean>>(Api::GetUserPassLevelRecordPageList, page);
+    ASSERT_TRUE(ticker.ok()) << ticker.error();
+    ASSERT_EQ(ticker->Items.size(), 1u);
+    EXPECT_EQ(ticker->Items[0].Phone, "st****rg");
+    EXPECT_EQ(client.Call<int>(Api::GetUserToBeWithdrawnCount, BaseReq{}).value_or(-1), 1);
+    auto ranking = client.Call<TandleRankingBean>(Api::GetRankingListData, page);
+    ASSERT_TRUE(ranking.ok()) << ranking.error();
+    EXPECT_EQ(ranking->RegionalRankings, 1);
+    ASSERT_EQ(ranking->TandleRankingListDto.Items.size(), 1u);
+    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].CountryCode, "ES");
+    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].TotalMoney, level2.reward);
 
     // Level 3's stake exceeds what a new account holds: 101, nothing charged, no play left open.
     Answer refused = Start(3);

@@ -178,7 +178,8 @@ std::string TestClient::IdentityToken(const std::string& platform, const std::st
     return json->Find("IdToken")->AsString();
 }
 
-Status TestClient::Register(const std::string& account, const std::string& password) {
+Status TestClient::Register(const std::string& account, const std::string& password,
+                            const std::string& countryCode) {
     auto picture = GetPictureCode();
     if (picture.first != 200) return Fail("picture code: HTTP " + std::to_string(picture.first));
     RegisterReq req;
@@ -186,6 +187,7 @@ Status TestClient::Register(const std::string& account, const std::string& passw
     req.RegisterType = account.find('@') != std::string::npos ? "Email" : "Phone";
     req.PassWord = password;
     req.Code = std::string(TestServer::kPictureCode);
+    req.CountryCode = countryCode;
     auto bean = Call<LoginResultBean>("/api/v2/account/ConciseRegistere", req);
     if (!bean) return Fail(bean.error());
     token = bean->Token;

@@ -99,7 +99,8 @@ public:
     std::string IdentityToken(const std::string& platform, const std::string& userId);
 
     // Registers `account` (fetching the picture code first) and keeps the token.
-    Status Register(const std::string& account, const std::string& password = "secret-1");
+    Status Register(const std::string& account, const std::string& password = "secret-1",
+                    const std::string& countryCode = "");
 
     std::string Authorization(std::optional<std::int64_t> timestampMs = {},
                               std::optional<std::string_view> secret = {}) const;

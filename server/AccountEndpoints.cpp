@@ -325,7 +325,8 @@ Reply HandleQuickLogin(RequestContext& ctx) {
         const std::string password =
             req->PassWord.size() >= kMinPassword && req->PassWord.size() <= kMaxPassword ? req->PassWord
                                                                                          : NewToken();
-        auto created = CreateAccount(ctx.db, ctx.economy, account, password, req->CountryCode.substr(0, 8),
+        auto created = CreateAccount(ctx.db, ctx.economy, account, password,
+                                     ctx.economy.Country(req->CountryCode) ? req->CountryCode : "",
                                      req->CountryAreaCode.substr(0, 8), ctx.nowMs);
         if (!created) return Internal(ctx, created.error());
         if (auto status = Link(ctx, req->PlatformName, *subject, *created); !status)

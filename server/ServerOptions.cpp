@@ -197,7 +197,7 @@ settings (each also readable from the [server] table of the settings file, witho
   --timestamp-window S     accepted clock difference of signed requests in seconds (default 300)
   --session-days D         lifetime of a login token in days (default 30)
   --max-body BYTES         largest accepted request body (default 65536)
-  --threads N              worker threads (default 8)
+  --threads N              worker threads; a keep-alive connection holds one (default 16)
   --help                   this text
 
 economy and content: the settings file's tables [economy], [app], [props], [[levels]],

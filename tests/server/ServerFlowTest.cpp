@@ -198,6 +198,11 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     // Move-out frees the order, so the planned clearing order is accepted as well.
     Answer passed = Pass(order, WinningReport(server.Game(), 2));
     ASSERT_EQ(passed.code, 200) << passed.msg;
+    auto result = JsonHelper::FromJson<PassGameResultBean>(*passed.payload);
+    ASSERT_TRUE(result.ok());
+    // Money keeps its exact decimal text through the database and the wire.
+    EXPECT_EQ(result->RequireAmount.ToString(), level2.stake.ToString());
+    EXPECT_EQ(result->RewardAmount.ToString(), level2.reward.ToString());
     const auto after = Balance(2);
     EXPECT_EQ(after.Balance, *(*(before.Balance - level2.stake) + level2.reward));
     EXPECT_GT(after.Balance, before.Balance);

@@ -22,6 +22,8 @@ Reply HandleGetTandleTaskList(RequestContext&);
 Reply HandleGetTandleTaskData(RequestContext&);
 Reply HandleGetUserToBeWithdrawnCount(RequestContext&);
 Reply HandleGetUserPassLevelRecordPageList(RequestContext&);
+Reply HandleGetTandlePassRewardsHeadData(RequestContext&);
+Reply HandleGetUserPassLevelRecordByPage(RequestContext&);
 Reply HandleVerifyUser(RequestContext&);
 Reply HandleQuickLogin(RequestContext&);
 Reply HandleRegistCountry(RequestContext&);
@@ -59,6 +61,8 @@ const Endpoint kEndpoints[] = {
     {Api::getTandleTaskData, kLogin, HandleGetTandleTaskData, kReadOnly},
     {Api::GetUserToBeWithdrawnCount, kLogin, HandleGetUserToBeWithdrawnCount, kReadOnly},
     {Api::GetUserPassLevelRecordPageList, kLogin, HandleGetUserPassLevelRecordPageList, kReadOnly},
+    {Api::GetTandlePassRewardsHeadData, kLogin, HandleGetTandlePassRewardsHeadData, kReadOnly},
+    {Api::GetUserPassLevelRecordByPage, kLogin, HandleGetUserPassLevelRecordByPage, kReadOnly},
     {Api::verifyUser, kOpen, HandleVerifyUser},
     {Api::quickLogin, kOpen, HandleQuickLogin},
     {Api::RegistCountry, kOpen, HandleRegistCountry, kReadOnly},

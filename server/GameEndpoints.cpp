@@ -502,4 +502,62 @@ Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
     return Ok(ctx, page);
 }
 
+Reply HandleGetTandlePassRewardsHeadData(RequestContext& ctx) {
+    PassRewardHeadResp bean;
+    auto rows = ctx.db.Prepare("SELECT reward, day FROM passes WHERE user_id = ?");
+    if (!rows) return Internal(ctx, rows.error());
+    rows->BindAll(ctx.userId);
+    while (rows->Step()) {
+        auto reward = Decimal::Parse(rows->Text(0));
+        if (!reward) return Internal(ctx, reward.error());
+        auto total = bean.TotalReward + *reward;
+        if (!total) return Internal(ctx, total.error());
+        bean.TotalReward = *total;
+        if (rows->Text(1) == ctx.today) {
+            auto today = bean.TodayReward + *reward;
+            if (!today) return Internal(ctx, today.error());
+            bean.TodayReward = *today;
+        }
+    }
+    return Ok(ctx, bean);
+}
+
+Reply HandleGetUserPassLevelRecordByPage(RequestContext& ctx) {
+    auto req = ReadRequest<PageReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->PageIndex == 0) req->PageIndex = 1;
+    if (req->PageIndex < 1 || req->PageIndex > 100000 || req->PageSize < 1 || req->PageSize > 100) {
+        return Failed(ctx, kBadRequest, Msg::BadPage);
+    }
+    auto total = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE user_id = ?");
+    if (!total) return Internal(ctx, total.error());
+    total->BindAll(ctx.userId);
+    if (!total->Step()) return Internal(ctx, total->Error());
+    BasePageBean<PassLevelRecordResp> page;
+    page.PageIndex = req->PageIndex;
+    page.PageSize = req->PageSize;
+    page.TotalCount = static_cast<int>(total->Int(0));
+    page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
+    auto rows = ctx.db.Prepare(
+        "SELECT p.play_id, p.level_num, p.created_at, p.reward, g.stake, p.withdrawn FROM passes p "
+        "JOIN plays g ON g.id = p.play_id WHERE p.user_id = ? ORDER BY p.created_at DESC, p.play_id DESC "
+        "LIMIT ? OFFSET ?");
+    if (!rows) return Internal(ctx, rows.error());
+    rows->BindAll(ctx.userId, req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
+    while (rows->Step()) {
+        PassLevelRecordResp item;
+        item.UserGameRecordId = static_cast<int>(rows->Int(0));
+        item.LevelNum = static_cast<int>(rows->Int(1));
+        item.EndTimestamp = rows->Int(2);
+        auto reward = Decimal::Parse(rows->Text(3));
+        auto stake = Decimal::Parse(rows->Text(4));
+        if (!reward || !stake) return Internal(ctx, "unreadable pass record");
+        item.RewardAmount = *reward;
+        item.RequireAmount = *stake;
+        item.WithdrawStatus = static_cast<int>(rows->Int(5));
+        page.Items.push_back(std::move(item));
+    }
+    return Ok(ctx, page);
+}
+
 }  // namespace ts::server

@@ -223,6 +223,14 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     ASSERT_EQ(ranking->TandleRankingListDto.Items.size(), 1u);
     EXPECT_EQ(ranking->TandleRankingListDto.Items[0].CountryCode, "ES");
     EXPECT_EQ(ranking->TandleRankingListDto.Items[0].TotalMoney, level2.reward);
+    auto head = client.Call<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
+    ASSERT_TRUE(head.ok()) << head.error();
+    EXPECT_EQ(head->TodayReward, level2.reward);
+    auto records = client.Call<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, page);
+    ASSERT_TRUE(records.ok()) << records.error();
+    ASSERT_EQ(records->Items.size(), 1u);
+    EXPECT_EQ(records->Items[0].UserGameRecordId, order);
+    EXPECT_EQ(records->Items[0].RequireAmount, level2.stake);
 
     // Level 3's stake exceeds what a new account holds: 101, nothing charged, no play left open.
     Answer refused = Start(3);

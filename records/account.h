@@ -180,4 +180,46 @@ struct AppInstallReq : BaseReq {
     TS_RECORD_DERIVED(AppInstallReq, BaseReq, Appid, Imei, IsFirstInstall, PasteText)
 };
 
+// Social sign-in. `AccessToken` of VerifyParamReq is an addition of this server: the platform's
+// credential proves that the caller is the platform's user `SocialPlatformUserIdentity`.
+struct VerifyParamReq : BaseReq {
+    std::string SocialPlatformUserIdentity;
+    std::string PlatformName;  // "google" or "facebook"
+    std::string AccessToken;
+    TS_RECORD_DERIVED(VerifyParamReq, BaseReq, SocialPlatformUserIdentity, PlatformName, AccessToken)
+};
+
+struct LoginUserDtoResp {
+    LoginResultBean userDto;  // the linked account
+    bool State = false;       // true when the social account is linked
+    TS_RECORD(LoginUserDtoResp, userDto, State)
+};
+
+struct BindReq : BaseReq {
+    std::string PlatformName;
+    std::string SocialPlatformUserIdentity;
+    std::string AccessToken;
+    TS_RECORD_DERIVED(BindReq, BaseReq, PlatformName, SocialPlatformUserIdentity, AccessToken)
+};
+
+struct QuickloginParamReq : BaseReq {
+    std::string CountryAreaCode;
+    std::string CountryCode;
+    std::string PassWord;
+    int Type = 0;
+    std::string AppId;
+    std::string PlatformName;
+    std::string SocialPlatformUserIdentity;
+    std::string AccessToken;
+    std::string Email;
+    std::string MobilePhone;
+    std::string UserNick;
+    std::string Avatar;
+    std::string InviteCode;
+    std::string PasteText;
+    TS_RECORD_DERIVED(QuickloginParamReq, BaseReq, CountryAreaCode, CountryCode, PassWord, Type, AppId,
+                      PlatformName, SocialPlatformUserIdentity, AccessToken, Email, MobilePhone, UserNick,
+                      Avatar, InviteCode, PasteText)
+};
+
 }  // namespace ts

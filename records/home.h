@@ -130,4 +130,21 @@ struct GameCardDtoBean {
               CreateTime, DiamondSale, CustomsNum, Challenge)
 };
 
+struct PassRewardHeadResp {
+    Decimal TotalReward;  // all rewards of passed levels
+    Decimal TodayReward;
+    TS_RECORD(PassRewardHeadResp, TotalReward, TodayReward)
+};
+
+struct PassLevelRecordResp {
+    int UserGameRecordId = 0;
+    int LevelNum = 0;
+    std::int64_t EndTimestamp = 0;
+    Decimal RewardAmount;
+    Decimal RequireAmount;
+    int WithdrawStatus = 0;
+    TS_RECORD(PassLevelRecordResp, UserGameRecordId, LevelNum, EndTimestamp, RewardAmount, RequireAmount,
+              WithdrawStatus)
+};
+
 }  // namespace ts

@@ -1,5 +1,7 @@
 // Accounts: registration with a picture code, login, sessions.
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -81,6 +83,7 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
 
 // Takes the device's latest open picture code; every attempt uses it up, right or wrong.
 Result<bool> TakePictureCode(RequestContext& ctx, std::string_view typed) {
+    if (ctx.device.empty() || ctx.device.size() > 128 || typed.size() > 16) return false;
     auto find = ctx.db.Prepare(
         "SELECT code_hash FROM picture_codes WHERE device = ? AND used = 0 AND expires_at > ? "
         "ORDER BY id DESC LIMIT 1");
@@ -178,8 +181,10 @@ Reply HandleRegistere(RequestContext& ctx) {
     if (req->PassWord.size() < kMinPassword || req->PassWord.size() > kMaxPassword) {
         return Failed(ctx, kBadRequest, Msg::BadPassword);
     }
-    if (req->CountryCode.size() > 8 || req->CountryAreaCode.size() > 8)
-        return Failed(ctx, kBadRequest, Msg::BadAccount);
+    if (!req->CountryCode.empty() && !ctx.economy.Country(req->CountryCode)) {
+        return Failed(ctx, kRefused, Msg::UnknownCountry);
+    }
+    if (req->CountryAreaCode.size() > 8) return Failed(ctx, kBadRequest, Msg::BadAccount);
     auto codeOk = TakePictureCode(ctx, req->Code);
     if (!codeOk) return Internal(ctx, codeOk.error());
     if (!*codeOk) {
@@ -203,6 +208,137 @@ Reply HandleRegistere(RequestContext& ctx) {
     auto bean = LoginResult(ctx, *user, std::move(*token));
     if (!bean) return Internal(ctx, bean.error());
     return Ok(ctx, *bean);
+}
+
+namespace {
+
+bool PlatformOpen(const RequestContext& ctx, const std::string& platform) {
+    for (const auto& entry : ctx.economy.social) {
+        std::string a = entry.platform, b = platform;
+        std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(b.begin(), b.end(), b.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (a == b) return entry.open == "1";
+    }
+    return false;
+}
+
+// The platform's user id that the credential proves, or a failure reply.
+Result<std::string> VerifiedSocialUser(RequestContext& ctx, const std::string& platform,
+                                       const std::string& userId, const std::string& accessToken) {
+    if (!PlatformOpen(ctx, platform)) return Fail(ctx.Text(Msg::SocialPlatformClosed));
+    auto subject = ctx.server.Identity().Verify(platform, accessToken, ctx.nowMs);
+    if (!subject || userId.empty() || *subject != userId) {
+        if (!subject) Log::Info("social sign-in refused: " + subject.error());
+        return Fail(ctx.Text(Msg::SocialUnverified));
+    }
+    return *subject;
+}
+
+std::string PlatformKey(std::string platform) {
+    std::transform(platform.begin(), platform.end(), platform.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return platform;
+}
+
+// The account linked to the social account, or 0.
+Result<std::int64_t> LinkedUser(RequestContext& ctx, const std::string& platform,
+                                const std::string& subject) {
+    auto find = ctx.db.Prepare("SELECT user_id FROM social_logins WHERE platform = ? AND subject = ?");
+    if (!find) return Fail(find.error());
+    find->BindAll(PlatformKey(platform), subject);
+    if (!find->Step()) return std::int64_t{0};
+    return find->Int(0);
+}
+
+Status Link(RequestContext& ctx, const std::string& platform, const std::string& subject,
+            std::int64_t userId) {
+    auto insert = ctx.db.Prepare("INSERT INTO social_logins (platform, subject, user_id) VALUES (?, ?, ?)");
+    if (!insert) return Fail(insert.error());
+    return insert->BindAll(PlatformKey(platform), subject, userId).Run();
+}
+
+}  // namespace
+
+Reply HandleVerifyUser(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"SocialPlatformUserIdentity", "PlatformName"}); !status) {
+        return Failed(kBadRequest, status.error());
+    }
+    auto req = ReadRequest<VerifyParamReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    auto subject =
+        VerifiedSocialUser(ctx, req->PlatformName, req->SocialPlatformUserIdentity, req->AccessToken);
+    if (!subject) return Failed(kRefused, subject.error());
+    auto user = LinkedUser(ctx, req->PlatformName, *subject);
+    if (!user) return Internal(ctx, user.error());
+    LoginUserDtoResp bean;
+    if (*user != 0) {
+        auto token = NewSession(ctx, *user);
+        if (!token) return Internal(ctx, token.error());
+        auto login = LoginResult(ctx, *user, std::move(*token));
+        if (!login) return Internal(ctx, login.error());
+        bean.userDto = std::move(*login);
+        bean.userDto.SocialPlatformType = PlatformKey(req->PlatformName);
+        bean.State = true;
+    }
+    return Ok(ctx, bean);
+}
+
+// Two forms: with a session, a BindReq links the social account to the caller's account (no
+// payload); without one, a QuickloginParamReq signs in, creating and linking an account for a
+// social account seen for the first time.
+Reply HandleQuickLogin(RequestContext& ctx) {
+    if (auto status = Require(ctx, {"PlatformName", "SocialPlatformUserIdentity", "AccessToken"}); !status) {
+        return Failed(kBadRequest, status.error());
+    }
+    if (ctx.userId != 0) {
+        auto req = ReadRequest<BindReq>(ctx);
+        if (!req) return Failed(kBadRequest, req.error());
+        auto subject =
+            VerifiedSocialUser(ctx, req->PlatformName, req->SocialPlatformUserIdentity, req->AccessToken);
+        if (!subject) return Failed(kRefused, subject.error());
+        auto linked = LinkedUser(ctx, req->PlatformName, *subject);
+        if (!linked) return Internal(ctx, linked.error());
+        if (*linked == ctx.userId) return OkEmpty(ctx);
+        if (*linked != 0) return Failed(ctx, kRefused, Msg::SocialLinkedElsewhere);
+        if (auto status = Link(ctx, req->PlatformName, *subject, ctx.userId); !status) {
+            return Internal(ctx, status.error());
+        }
+        return OkEmpty(ctx);
+    }
+    auto req = ReadRequest<QuickloginParamReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    auto subject =
+        VerifiedSocialUser(ctx, req->PlatformName, req->SocialPlatformUserIdentity, req->AccessToken);
+    if (!subject) return Failed(kRefused, subject.error());
+    auto user = LinkedUser(ctx, req->PlatformName, *subject);
+    if (!user) return Internal(ctx, user.error());
+    if (*user == 0) {
+        std::string account = !req->Email.empty() ? req->Email : req->MobilePhone;
+        if (account.empty() || account.size() > kMaxAccount)
+            account = PlatformKey(req->PlatformName) + ":" + *subject;
+        if (account.size() > kMaxAccount) return Failed(ctx, kBadRequest, Msg::BadAccount);
+        auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
+        if (!taken) return Internal(ctx, taken.error());
+        taken->BindAll(account);
+        if (taken->Step()) return Failed(ctx, kRefused, Msg::AccountTaken);
+        // Without a password of the user's own the account is reached only through the platform.
+        const std::string password =
+            req->PassWord.size() >= kMinPassword && req->PassWord.size() <= kMaxPassword ? req->PassWord
+                                                                                         : NewToken();
+        auto created = CreateAccount(ctx.db, ctx.economy, account, password,
+                                     ctx.economy.Country(req->CountryCode) ? req->CountryCode : "",
+                                     req->CountryAreaCode.substr(0, 8), ctx.nowMs);
+        if (!created) return Internal(ctx, created.error());
+        if (auto status = Link(ctx, req->PlatformName, *subject, *created); !status)
+            return Internal(ctx, status.error());
+        user = *created;
+    }
+    auto token = NewSession(ctx, *user);
+    if (!token) return Internal(ctx, token.error());
+    auto login = LoginResult(ctx, *user, std::move(*token));
+    if (!login) return Internal(ctx, login.error());
+    login->SocialPlatformType = PlatformKey(req->PlatformName);
+    return Ok(ctx, *login);
 }
 
 }  // namespace ts::server

@@ -124,8 +124,8 @@ int Database::Changes() const {
     return sqlite3_changes(db_);
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-    began_ = db_.ExecScript("BEGIN IMMEDIATE").ok();
+Transaction::Transaction(Database& db, TransactionKind kind) : db_(db) {
+    began_ = db_.ExecScript(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED").ok();
 }
 
 Transaction::~Transaction() {

@@ -100,10 +100,15 @@ private:
     sqlite3* db_;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
+enum class TransactionKind {
+    Write,  // BEGIN IMMEDIATE: takes the write lock at once, so writers queue instead of failing
+    Read,   // BEGIN DEFERRED: a consistent snapshot for requests that never write
+};
+
+// Begins on construction; rolls back on destruction unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, TransactionKind kind = TransactionKind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -44,11 +44,16 @@ enum class Msg {
     BadPage,
     DailyTaken,
     DailyRemark,
+    UnknownCountry,
+    SocialUnverified,
+    SocialPlatformClosed,
+    SocialLinkedElsewhere,
 };
 
 std::string MessageText(Msg msg, bool chinese);
 
 struct RequestContext {
+    GameServer& server;
     Database& db;
     const Economy& economy;
     const GameServerSettings& settings;
@@ -102,6 +107,7 @@ struct Endpoint {
     std::string_view path;
     bool needsLogin;
     Reply (*handle)(RequestContext& ctx);
+    bool readOnly = false;  // never writes: runs in a read transaction beside the writer
 };
 
 std::span<const Endpoint> Endpoints();

@@ -22,6 +22,10 @@ Reply HandleGetTandleTaskList(RequestContext&);
 Reply HandleGetTandleTaskData(RequestContext&);
 Reply HandleGetUserToBeWithdrawnCount(RequestContext&);
 Reply HandleGetUserPassLevelRecordPageList(RequestContext&);
+Reply HandleGetTandlePassRewardsHeadData(RequestContext&);
+Reply HandleGetUserPassLevelRecordByPage(RequestContext&);
+Reply HandleVerifyUser(RequestContext&);
+Reply HandleQuickLogin(RequestContext&);
 Reply HandleRegistCountry(RequestContext&);
 Reply HandleEnableLanguageList(RequestContext&);
 Reply HandleGetSocialPlatform(RequestContext&);
@@ -39,35 +43,40 @@ namespace {
 
 constexpr bool kLogin = true;
 constexpr bool kOpen = false;
+constexpr bool kReadOnly = true;
 
 const Endpoint kEndpoints[] = {
     {Api::Login, kOpen, HandleLogin},
     {Api::Registere, kOpen, HandleRegistere},
-    {Api::GetDiamondBalance, kLogin, HandleGetDiamondBalance},
-    {Api::GetGameLevel2, kLogin, HandleGetGameLevel2},
-    {Api::GetDataByLevelNum, kLogin, HandleGetDataByLevelNum},
+    {Api::GetDiamondBalance, kLogin, HandleGetDiamondBalance, kReadOnly},
+    {Api::GetGameLevel2, kLogin, HandleGetGameLevel2, kReadOnly},
+    {Api::GetDataByLevelNum, kLogin, HandleGetDataByLevelNum, kReadOnly},
     {Api::StartGame, kLogin, HandleStartGame},
     {Api::TandleConsumableProps, kLogin, HandleTandleConsumableProps},
     {Api::PassGame, kLogin, HandlePassGame},
     {Api::GameOver, kLogin, HandleGameOver},
-    {Api::GameDie, kLogin, HandleGameDie},
+    {Api::GameDie, kLogin, HandleGameDie, kReadOnly},
     {Api::UpdateById, kLogin, HandleUpdateById},
-    {Api::GetTandleTaskList, kLogin, HandleGetTandleTaskList},
-    {Api::getTandleTaskData, kLogin, HandleGetTandleTaskData},
-    {Api::GetUserToBeWithdrawnCount, kLogin, HandleGetUserToBeWithdrawnCount},
-    {Api::GetUserPassLevelRecordPageList, kLogin, HandleGetUserPassLevelRecordPageList},
-    {Api::RegistCountry, kOpen, HandleRegistCountry},
-    {Api::EnableLanguageList, kOpen, HandleEnableLanguageList},
-    {Api::GetSocialPlatform, kOpen, HandleGetSocialPlatform},
-    {Api::GetAttribution, kOpen, HandleGetAttribution},
-    {Api::GetInstanceAppInformation, kOpen, HandleGetInstanceAppInformation},
+    {Api::GetTandleTaskList, kLogin, HandleGetTandleTaskList, kReadOnly},
+    {Api::getTandleTaskData, kLogin, HandleGetTandleTaskData, kReadOnly},
+    {Api::GetUserToBeWithdrawnCount, kLogin, HandleGetUserToBeWithdrawnCount, kReadOnly},
+    {Api::GetUserPassLevelRecordPageList, kLogin, HandleGetUserPassLevelRecordPageList, kReadOnly},
+    {Api::GetTandlePassRewardsHeadData, kLogin, HandleGetTandlePassRewardsHeadData, kReadOnly},
+    {Api::GetUserPassLevelRecordByPage, kLogin, HandleGetUserPassLevelRecordByPage, kReadOnly},
+    {Api::verifyUser, kOpen, HandleVerifyUser},
+    {Api::quickLogin, kOpen, HandleQuickLogin},
+    {Api::RegistCountry, kOpen, HandleRegistCountry, kReadOnly},
+    {Api::EnableLanguageList, kOpen, HandleEnableLanguageList, kReadOnly},
+    {Api::GetSocialPlatform, kOpen, HandleGetSocialPlatform, kReadOnly},
+    {Api::GetAttribution, kOpen, HandleGetAttribution, kReadOnly},
+    {Api::GetInstanceAppInformation, kOpen, HandleGetInstanceAppInformation, kReadOnly},
     {Api::AppInstall, kOpen, HandleAppInstall},
-    {Api::GetGameCard, kLogin, HandleGetGameCard},
-    {Api::GetNoticePageList, kLogin, HandleGetNoticePageList},
-    {Api::GetUserToDayGiveRecord, kLogin, HandleGetUserToDayGiveRecord},
+    {Api::GetGameCard, kLogin, HandleGetGameCard, kReadOnly},
+    {Api::GetNoticePageList, kLogin, HandleGetNoticePageList, kReadOnly},
+    {Api::GetUserToDayGiveRecord, kLogin, HandleGetUserToDayGiveRecord, kReadOnly},
     {Api::GetDiamondsDaily, kLogin, HandleGetDiamondsDaily},
     {Api::ActivityCallback, kLogin, HandleActivityCallback},
-    {Api::GetRankingListData, kLogin, HandleGetRankingListData},
+    {Api::GetRankingListData, kLogin, HandleGetRankingListData, kReadOnly},
 };
 
 }  // namespace

@@ -178,7 +178,7 @@ Reply HandleStartGame(RequestContext& ctx) {
     if (!passed) return Internal(ctx, passed.error());
     if (*passed) return Failed(ctx, kPassedToday, Msg::PassedToday);
 
-    auto generated = levels::GenerateLevel(level->number, ctx.day, ctx.economy.levelSeed);
+    auto generated = ctx.server.LevelLayout(level->number, ctx.day);
     if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
 
     // A new play ends the caller's earlier open play: only the latest one may be continued.
@@ -203,8 +203,8 @@ Reply HandleStartGame(RequestContext& ctx) {
         if (!booked) return Internal(ctx, booked.error());
         if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
     }
-    generated->layout.OrderId = static_cast<int32_t>(playId);
-    GameLevelDataBean bean = ToRecord(generated->layout);
+    generated->OrderId = static_cast<int32_t>(playId);
+    GameLevelDataBean bean = ToRecord(*generated);
     const std::string layoutJson = JsonHelper::ToJson(bean);
     auto store = ctx.db.Prepare("UPDATE plays SET layout = ? WHERE id = ?");
     if (!store) return Internal(ctx, store.error());
@@ -497,6 +497,64 @@ Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
                                     : " passed level " + std::to_string(rows->Int(3)) + " and won $") +
                        (reward ? reward->ToString() : std::string("0"));
         item.IsShow = 1;
+        page.Items.push_back(std::move(item));
+    }
+    return Ok(ctx, page);
+}
+
+Reply HandleGetTandlePassRewardsHeadData(RequestContext& ctx) {
+    PassRewardHeadResp bean;
+    auto rows = ctx.db.Prepare("SELECT reward, day FROM passes WHERE user_id = ?");
+    if (!rows) return Internal(ctx, rows.error());
+    rows->BindAll(ctx.userId);
+    while (rows->Step()) {
+        auto reward = Decimal::Parse(rows->Text(0));
+        if (!reward) return Internal(ctx, reward.error());
+        auto total = bean.TotalReward + *reward;
+        if (!total) return Internal(ctx, total.error());
+        bean.TotalReward = *total;
+        if (rows->Text(1) == ctx.today) {
+            auto today = bean.TodayReward + *reward;
+            if (!today) return Internal(ctx, today.error());
+            bean.TodayReward = *today;
+        }
+    }
+    return Ok(ctx, bean);
+}
+
+Reply HandleGetUserPassLevelRecordByPage(RequestContext& ctx) {
+    auto req = ReadRequest<PageReq>(ctx);
+    if (!req) return Failed(kBadRequest, req.error());
+    if (req->PageIndex == 0) req->PageIndex = 1;
+    if (req->PageIndex < 1 || req->PageIndex > 100000 || req->PageSize < 1 || req->PageSize > 100) {
+        return Failed(ctx, kBadRequest, Msg::BadPage);
+    }
+    auto total = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE user_id = ?");
+    if (!total) return Internal(ctx, total.error());
+    total->BindAll(ctx.userId);
+    if (!total->Step()) return Internal(ctx, total->Error());
+    BasePageBean<PassLevelRecordResp> page;
+    page.PageIndex = req->PageIndex;
+    page.PageSize = req->PageSize;
+    page.TotalCount = static_cast<int>(total->Int(0));
+    page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
+    auto rows = ctx.db.Prepare(
+        "SELECT p.play_id, p.level_num, p.created_at, p.reward, g.stake, p.withdrawn FROM passes p "
+        "JOIN plays g ON g.id = p.play_id WHERE p.user_id = ? ORDER BY p.created_at DESC, p.play_id DESC "
+        "LIMIT ? OFFSET ?");
+    if (!rows) return Internal(ctx, rows.error());
+    rows->BindAll(ctx.userId, req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
+    while (rows->Step()) {
+        PassLevelRecordResp item;
+        item.UserGameRecordId = static_cast<int>(rows->Int(0));
+        item.LevelNum = static_cast<int>(rows->Int(1));
+        item.EndTimestamp = rows->Int(2);
+        auto reward = Decimal::Parse(rows->Text(3));
+        auto stake = Decimal::Parse(rows->Text(4));
+        if (!reward || !stake) return Internal(ctx, "unreadable pass record");
+        item.RewardAmount = *reward;
+        item.RequireAmount = *stake;
+        item.WithdrawStatus = static_cast<int>(rows->Int(5));
         page.Items.push_back(std::move(item));
     }
     return Ok(ctx, page);

@@ -6,6 +6,7 @@
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
+#include "levels/LevelGenerator.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "server/Endpoint.h"
@@ -15,6 +16,7 @@ namespace ts::server {
 namespace {
 
 constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
+constexpr std::string_view kIdentityPath = "/api/v1/tool/IdentityStandIn";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -140,10 +142,10 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
             Log::Error("database: " + db.error());
             return fail(kInternal, Msg::Internal);
         }
-        Transaction tx(**db);
+        Transaction tx(**db, endpoint->readOnly ? TransactionKind::Read : TransactionKind::Write);
         if (!tx.Began()) return fail(kBusy, Msg::Busy);
 
-        RequestContext ctx{**db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
+        RequestContext ctx{*this, **db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
         ctx.language = request.Header("language").substr(0, 16);
         const std::string& host = request.Header("host");
         if (!host.empty() && host.size() < 256 &&
@@ -188,6 +190,49 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     }
 }
 
+Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
+    {
+        std::lock_guard lock(levelsMutex_);
+        if (auto it = levels_.find({level, day}); it != levels_.end()) return it->second;
+    }
+    auto generated = levels::GenerateLevel(level, day, economy_.levelSeed);
+    if (!generated) return Fail(generated.error());
+    std::lock_guard lock(levelsMutex_);
+    // Only today's (and, around midnight, yesterday's) layouts are asked for again.
+    std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
+    levels_.emplace(std::make_pair(level, day), generated->layout);
+    return std::move(generated->layout);
+}
+
+// The stand-in provider's sign-in: a token for ?platform=P&userId=U, as JSON
+// {"PlatformName": P, "UserId": U, "IdToken": token}.
+HttpAnswer GameServer::IdentityToken(const HttpRequest& request) const {
+    HttpAnswer answer;
+    auto find = [&](const char* name) -> std::string {
+        auto it = request.query.find(name);
+        return it == request.query.end() ? std::string() : it->second;
+    };
+    const std::string platform = find("platform");
+    const std::string userId = find("userId");
+    if (platform.empty() || userId.empty() || platform.size() > 32 || userId.size() > 128) {
+        answer.status = 400;
+        answer.contentType = "text/plain;charset=utf-8";
+        answer.body = "platform and userId are required";
+        return answer;
+    }
+    JsonWriter writer;
+    writer.StartObject();
+    writer.Key("PlatformName");
+    writer.String(platform);
+    writer.Key("UserId");
+    writer.String(userId);
+    writer.Key("IdToken");
+    writer.String(identity_.Issue(platform, userId, NowMs()));
+    writer.EndObject();
+    answer.body = writer.Text();
+    return answer;
+}
+
 HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     HttpAnswer answer;
     auto plain = [&](int status, std::string text) {
@@ -211,6 +256,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
             answer.body = std::move(*png);
             return answer;
         }
+        if (path == kIdentityPath && settings_.identityStandIn) return IdentityToken(request);
         if (path != "/api/v1/tool/ValidationImg") return plain(404, "not found");
         // The Authorization value stands unescaped in the query (Base64 with "+" and "="), so the
         // raw request target is read rather than the decoded parameters.

@@ -20,10 +20,12 @@
 #include <thread>
 
 #include "engine/Result.h"
+#include "levels/Layout.h"
 #include "net/CryptoSettings.h"
 #include "server/Database.h"
 #include "server/Economy.h"
 #include "server/HttpsServer.h"
+#include "server/IdentityStandIn.h"
 
 namespace ts::server {
 
@@ -34,6 +36,7 @@ struct GameServerSettings {
     int sessionDays = 30;
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
+    bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
 };
 
 // Outcome codes of the envelope besides 200, 4002, 101 and 102.
@@ -62,6 +65,10 @@ public:
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
 
+    // The layout of a level on a day (days since 1970-01-01), generated once and kept.
+    Result<levels::Layout> LevelLayout(int level, std::int64_t day);
+
+    const IdentityStandIn& Identity() const { return identity_; }
     const Economy& economy() const { return economy_; }
     const GameServerSettings& settings() const { return settings_; }
 
@@ -71,11 +78,15 @@ public:
 private:
     GameServer(GameServerSettings settings, Economy economy);
     Result<Database*> Connection();
+    HttpAnswer IdentityToken(const HttpRequest& request) const;
 
     GameServerSettings settings_;
     Economy economy_;
+    IdentityStandIn identity_;
     std::mutex connectionsMutex_;
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+    std::mutex levelsMutex_;
+    std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;
 };
 
 }  // namespace ts::server

@@ -58,6 +58,8 @@ Status HttpsServer::Bind(const HttpsServerConfig& config) {
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     server_->set_keep_alive_timeout(5);
+    // Small answers go out at once instead of waiting for the peer's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
 
     server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Write(post_(Convert(request)), response);

@@ -42,7 +42,7 @@ struct HttpsServerConfig {
     std::string certFile;
     std::string keyFile;
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 8;
+    int threads = 16;
 };
 
 class HttpsServer {

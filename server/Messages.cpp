@@ -59,6 +59,16 @@ std::string MessageText(Msg msg, bool chinese) {
             return pick({"Not found.", "记录不存在。"});
         case Msg::BadPage:
             return pick({"PageIndex and PageSize must be from 1 to 100.", "页码和每页条数须为 1 到 100。"});
+        case Msg::UnknownCountry:
+            return pick({"Choose a country from the list.", "请从列表中选择国家。"});
+        case Msg::SocialUnverified:
+            return pick({"The sign-in could not be verified. Please sign in again.",
+                         "第三方登录验证失败，请重新登录。"});
+        case Msg::SocialPlatformClosed:
+            return pick({"This sign-in platform is not offered.", "不支持该第三方登录平台。"});
+        case Msg::SocialLinkedElsewhere:
+            return pick({"This social account is already linked to another account.",
+                         "该第三方账号已绑定其他账号。"});
         case Msg::DailyTaken:
             return pick({"Today's bonus is already collected.", "今日奖励已领取。"});
         case Msg::DailyRemark:

@@ -57,7 +57,7 @@ CREATE TABLE plays (
   user_id        INTEGER NOT NULL REFERENCES users(id),
   level_num      INTEGER NOT NULL,
   day            TEXT NOT NULL,                 -- YYYY-MM-DD of the level's day
-  stake          INTEGER NOT NULL,
+  stake          TEXT NOT NULL,                 -- money charged at the start, exact decimal text
   state          TEXT NOT NULL CHECK (state IN ('open', 'passed', 'failed')),
   layout         TEXT NOT NULL,                 -- the layout JSON handed out
   revives        INTEGER NOT NULL DEFAULT 0,

@@ -3,6 +3,8 @@
 #include <toml++/toml.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -46,7 +48,15 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.secret = value;
     else if (name == "iv")
         options.iv = value;
-    else if (name == "config")
+    else if (name == "secret-file" || name == "iv-file") {
+        // Read from a file so the value never shows in the process list.
+        std::ifstream file(value, std::ios::binary);
+        if (!file) return Fail("--" + name + ": cannot read " + value);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        (name == "secret-file" ? options.secret : options.iv) = text;
+    } else if (name == "config")
         options.config = value;
     else if (name == "fixed-picture-code")
         options.fixedPictureCode = value;
@@ -78,6 +88,8 @@ const std::set<std::string> kValueFlags = {"db",
                                            "key",
                                            "secret",
                                            "iv",
+                                           "secret-file",
+                                           "iv-file",
                                            "config",
                                            "fixed-picture-code",
                                            "timestamp-window",
@@ -178,13 +190,27 @@ settings (each also readable from the [server] table of the settings file, witho
   --key FILE               PEM private key of the server
   --secret BASE64          the shared signing secret (32-character Base64 text; also the 3DES key)
   --iv HEX                 the 3DES initialisation vector (16 hex digits)
+  --secret-file FILE       read the secret from FILE instead (keeps it out of the process list)
+  --iv-file FILE           read the initialisation vector from FILE
   --config FILE            settings file (TOML): [server] settings, economy and content
   --fixed-picture-code C   every picture code is C (automated runs; loopback only)
   --timestamp-window S     accepted clock difference of signed requests in seconds (default 300)
   --session-days D         lifetime of a login token in days (default 30)
   --max-body BYTES         largest accepted request body (default 65536)
-  --threads N              worker threads (default 8)
+  --threads N              worker threads; a keep-alive connection holds one (default 16)
   --help                   this text
+
+economy and content: the settings file's tables [economy], [app], [props], [[levels]],
+[[countries]], [[languages]], [[social]], [[notices]], [[tasks]] and [demo] replace the built-in
+ones (server/DefaultEconomy.toml in the source tree): today's levels with stakes, rewards, pass
+rates and prop prices, prop uses per play, the gift of a new account, countries with flag colours,
+languages, notices with HTML bodies, the app's versions and links, and the earning tasks.
+
+demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
+1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.
+
+local identity provider: on a loopback address the server also hands out sign-in tokens of a
+stand-in for the social platforms: GET /api/v1/tool/IdentityStandIn?platform=google&userId=ID.
 )";
 }
 

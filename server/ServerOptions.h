@@ -27,7 +27,7 @@ struct ServerOptions {
     int timestampWindowSeconds = 300;             // signed requests older or newer than this are refused
     int sessionDays = 30;                         // lifetime of a login token
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 8;
+    int threads = 16;
 
     // Whether listenHost is a loopback address.
     bool ListensOnLoopback() const;

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     settings.sessionDays = options->sessionDays;
     settings.maxBodyBytes = options->maxBodyBytes;
     settings.fixedPictureCode = options->fixedPictureCode;
+    settings.identityStandIn = options->ListensOnLoopback();
     if (!options->init) {
         auto crypto = ts::CryptoSettings::Create(options->secret, options->iv);
         if (!crypto) {

@@ -129,6 +129,18 @@ TEST_F(ServerFlow, PictureCodeIsAPngUsedUpByOneAttempt) {
     TestClient fresh(server.Port(), "never-fetched");
     EXPECT_EQ(fresh.Post(Api::Registere, JsonHelper::ToJson(req)).code, kRefused);
 
+    // An expired code is no code.
+    ASSERT_EQ(client.GetPictureCode().first, 200);
+    {
+        auto db = Database::Open(server.DbPath().string());
+        ASSERT_TRUE((*db)->ExecScript("UPDATE picture_codes SET expires_at = 0").ok());
+    }
+    EXPECT_EQ(client.Post(Api::Registere, JsonHelper::ToJson(req)).code, kRefused);
+
+    // A picture asked for with a bad signature is refused.
+    TestClient forger(server.Port(), "forger");
+    EXPECT_EQ(forger.GetPictureCode(std::string_view("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")).first, 403);
+
     // A fresh picture, and the right code registers.
     EXPECT_TRUE(client.Register("someone@example.org").ok());
 }
@@ -170,7 +182,7 @@ TEST_F(ServerFlow, NoviceLevelPlayWithPropsAndPass) {
 }
 
 TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
-    ASSERT_TRUE(client.Register("staker@example.org").ok());
+    ASSERT_TRUE(client.Register("staker@example.org", "secret-1", "ES").ok());
     const auto& economy = server.Game().economy();
     const LevelConfig& level2 = *economy.Level(2);
     const auto before = Balance(2);
@@ -186,9 +198,39 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     // Move-out frees the order, so the planned clearing order is accepted as well.
     Answer passed = Pass(order, WinningReport(server.Game(), 2));
     ASSERT_EQ(passed.code, 200) << passed.msg;
+    auto result = JsonHelper::FromJson<PassGameResultBean>(*passed.payload);
+    ASSERT_TRUE(result.ok());
+    // Money keeps its exact decimal text through the database and the wire.
+    EXPECT_EQ(result->RequireAmount.ToString(), level2.stake.ToString());
+    EXPECT_EQ(result->RewardAmount.ToString(), level2.reward.ToString());
     const auto after = Balance(2);
     EXPECT_EQ(after.Balance, *(*(before.Balance - level2.stake) + level2.reward));
     EXPECT_GT(after.Balance, before.Balance);
+
+    // The pass shows in the ticker (account masked), in the count of rewards and the ranking.
+    PageReq page;
+    page.PageIndex = 1;
+    page.PageSize = 100;
+    auto ticker =
+        client.Call<BasePageBean<UserPassLevelRecordItemBean>>(Api::GetUserPassLevelRecordPageList, page);
+    ASSERT_TRUE(ticker.ok()) << ticker.error();
+    ASSERT_EQ(ticker->Items.size(), 1u);
+    EXPECT_EQ(ticker->Items[0].Phone, "st****rg");
+    EXPECT_EQ(client.Call<int>(Api::GetUserToBeWithdrawnCount, BaseReq{}).value_or(-1), 1);
+    auto ranking = client.Call<TandleRankingBean>(Api::GetRankingListData, page);
+    ASSERT_TRUE(ranking.ok()) << ranking.error();
+    EXPECT_EQ(ranking->RegionalRankings, 1);
+    ASSERT_EQ(ranking->TandleRankingListDto.Items.size(), 1u);
+    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].CountryCode, "ES");
+    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].TotalMoney, level2.reward);
+    auto head = client.Call<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
+    ASSERT_TRUE(head.ok()) << head.error();
+    EXPECT_EQ(head->TodayReward, level2.reward);
+    auto records = client.Call<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, page);
+    ASSERT_TRUE(records.ok()) << records.error();
+    ASSERT_EQ(records->Items.size(), 1u);
+    EXPECT_EQ(records->Items[0].UserGameRecordId, order);
+    EXPECT_EQ(records->Items[0].RequireAmount, level2.stake);
 
     // Level 3's stake exceeds what a new account holds: 101, nothing charged, no play left open.
     Answer refused = Start(3);
@@ -340,6 +382,58 @@ TEST_F(ServerFlow, BadInputGetsAClearFailure) {
     }
     // The server is still there.
     EXPECT_EQ(client.Post(Api::GetDiamondBalance, "{}").code, 200);
+}
+
+TEST_F(ServerFlow, SocialSignInNeedsTheProvidersToken) {
+    VerifyParamReq verify;
+    verify.PlatformName = "google";
+    verify.SocialPlatformUserIdentity = "g-1001";
+    // A user id alone, or a token for somebody else, signs nobody in.
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+    verify.AccessToken = client.IdentityToken("google", "g-2002");
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+    verify.AccessToken = client.IdentityToken("facebook", "g-1001");
+    EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
+
+    // Not linked yet: State false and no login.
+    verify.AccessToken = client.IdentityToken("google", "g-1001");
+    auto unlinked = client.Call<LoginUserDtoResp>(Api::verifyUser, verify);
+    ASSERT_TRUE(unlinked.ok()) << unlinked.error();
+    EXPECT_FALSE(unlinked->State);
+    EXPECT_TRUE(unlinked->userDto.Token.empty());
+
+    // Linked after a registration, with the new account's token; then verification logs in.
+    ASSERT_TRUE(client.Register("social@example.org").ok());
+    BindReq bind;
+    bind.PlatformName = "google";
+    bind.SocialPlatformUserIdentity = "g-1001";
+    bind.AccessToken = verify.AccessToken;
+    EXPECT_EQ(client.Post(Api::quickLogin, JsonHelper::ToJson(bind)).code, 200);
+    TestClient device(server.Port(), "phone");
+    auto linked = device.Call<LoginUserDtoResp>(Api::verifyUser, verify);
+    ASSERT_TRUE(linked.ok()) << linked.error();
+    EXPECT_TRUE(linked->State);
+    EXPECT_EQ(linked->userDto.Email, "social@example.org");
+    device.token = linked->userDto.Token;
+    EXPECT_EQ(device.Post(Api::GetDiamondBalance, "{}").code, 200);
+
+    // Another account cannot take the link over.
+    TestClient other(server.Port(), "other");
+    ASSERT_TRUE(other.Register("other-social@example.org").ok());
+    EXPECT_EQ(other.Post(Api::quickLogin, JsonHelper::ToJson(bind)).code, kRefused);
+
+    // The one-step form signs a new social user in with a new account.
+    QuickloginParamReq quick;
+    quick.PlatformName = "facebook";
+    quick.SocialPlatformUserIdentity = "fb-77";
+    quick.AccessToken = other.IdentityToken("facebook", "fb-77");
+    quick.Email = "fb77@example.org";
+    TestClient fresh(server.Port(), "fresh");
+    auto first = fresh.Call<LoginResultBean>(Api::quickLogin, quick);
+    ASSERT_TRUE(first.ok()) << first.error();
+    auto again = fresh.Call<LoginResultBean>(Api::quickLogin, quick);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(first->UserId, again->UserId);
 }
 
 TEST_F(ServerFlow, DemoAccountIsSeeded) {

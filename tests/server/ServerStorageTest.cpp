@@ -124,7 +124,19 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
     auto broken = ParseServerOptions({"--db", "x.db", "--config", file.string()});
     ASSERT_FALSE(broken.ok());
     EXPECT_NE(broken.error().find(file.string() + ":2:"), std::string::npos) << broken.error();
+
+    // The secret read from a file, its line end dropped; a missing file is an error.
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs("c2VjcmV0\n", out);
+        std::fclose(out);
+    }
+    auto fromFile = ParseServerOptions(
+        {"--db", "x.db", "--cert", "c", "--key", "k", "--iv", "00", "--secret-file", file.string()});
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    EXPECT_EQ(fromFile->secret, "c2VjcmV0");
     std::filesystem::remove(file);
+    EXPECT_FALSE(ParseServerOptions({"--db", "x.db", "--secret-file", file.string()}).ok());
 }
 
 }  // namespace

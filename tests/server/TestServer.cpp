@@ -75,6 +75,7 @@ TestServer::TestServer(TestServerOptions options) {
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
+    settings.identityStandIn = true;
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());
     game_ = std::move(*game);
@@ -112,6 +113,7 @@ TestClient::TestClient(int port, std::string device) : device_(std::move(device)
     http_->enable_server_certificate_verification(true);
     http_->set_address_family(AF_INET);
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
     http_->set_connection_timeout(5, 0);
     http_->set_read_timeout(30, 0);
 }
@@ -159,16 +161,25 @@ Answer TestClient::PostRaw(std::string_view path, std::string_view body,
     return Read(result->status, result->body);
 }
 
-std::pair<int, std::string> TestClient::GetPictureCode() {
+std::pair<int, std::string> TestClient::GetPictureCode(std::optional<std::string_view> secret) {
     // As the client does: the Authorization value stands unescaped in the query.
     const std::string path =
-        "/api/v1/tool/ValidationImg?Authorization=" + Authorization() + "&imei=" + device_;
+        "/api/v1/tool/ValidationImg?Authorization=" + Authorization({}, secret) + "&imei=" + device_;
     auto result = http_->Get(path);
     if (!result) return {0, ""};
     return {result->status, result->body};
 }
 
-Status TestClient::Register(const std::string& account, const std::string& password) {
+std::string TestClient::IdentityToken(const std::string& platform, const std::string& userId) {
+    auto result = http_->Get("/api/v1/tool/IdentityStandIn?platform=" + platform + "&userId=" + userId);
+    if (!result || result->status != 200) return "";
+    auto json = ParseJson(result->body);
+    if (!json || !json->Find("IdToken")) return "";
+    return json->Find("IdToken")->AsString();
+}
+
+Status TestClient::Register(const std::string& account, const std::string& password,
+                            const std::string& countryCode) {
     auto picture = GetPictureCode();
     if (picture.first != 200) return Fail("picture code: HTTP " + std::to_string(picture.first));
     RegisterReq req;
@@ -176,6 +187,7 @@ Status TestClient::Register(const std::string& account, const std::string& passw
     req.RegisterType = account.find('@') != std::string::npos ? "Email" : "Phone";
     req.PassWord = password;
     req.Code = std::string(TestServer::kPictureCode);
+    req.CountryCode = countryCode;
     auto bean = Call<LoginResultBean>("/api/v2/account/ConciseRegistere", req);
     if (!bean) return Fail(bean.error());
     token = bean->Token;

@@ -85,7 +85,7 @@ public:
     Answer PostRaw(std::string_view path, std::string_view body,
                    const std::map<std::string, std::string>& headers);
     // The picture code image of this device: HTTP status and body.
-    std::pair<int, std::string> GetPictureCode();
+    std::pair<int, std::string> GetPictureCode(std::optional<std::string_view> secret = {});
 
     template <typename T>
     Result<T> Call(std::string_view path, const auto& request) {
@@ -95,8 +95,12 @@ public:
         return JsonHelper::FromJson<T>(*answer.payload);
     }
 
+    // A token of the local identity provider stand-in for a platform's user ("" on failure).
+    std::string IdentityToken(const std::string& platform, const std::string& userId);
+
     // Registers `account` (fetching the picture code first) and keeps the token.
-    Status Register(const std::string& account, const std::string& password = "secret-1");
+    Status Register(const std::string& account, const std::string& password = "secret-1",
+                    const std::string& countryCode = "");
 
     std::string Authorization(std::optional<std::int64_t> timestampMs = {},
                               std::optional<std::string_view> secret = {}) const;

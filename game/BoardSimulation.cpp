@@ -43,7 +43,7 @@ bool ParseInt(std::string_view text, int& out) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-JsonValue Number(double value) {
+JsonValue Number(float value) {
     return JsonValue::MakeNumber(ShortestText(value));
 }
 
@@ -75,7 +75,7 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
         if (!renderer) return Fail("no software renderer: " + renderer.error());
         sim->renderer_ = std::move(*renderer);
         RenderSystem& render = RenderSystem::Install(*sim->engine_);
-        render.SetRenderer(sim->renderer_.get());
+        render.SetRenderer(nullptr);  // frames are drawn only for screenshots
         render.clearColor = Color{0.98f, 0.93f, 0.86f, 1.0f};
     }
 
@@ -300,8 +300,12 @@ std::string BoardSimulation::ReportJson() const {
 
 Status BoardSimulation::SaveScreenshot(const std::filesystem::path& file) {
     if (!renderer_) return Fail("the simulation does not draw");
+    RenderSystem* render = RenderSystem::Of(*engine_);
+    render->SetRenderer(renderer_.get());
     driver_->Step();
-    return renderer_->SaveScreenshot(file);
+    Status saved = renderer_->SaveScreenshot(file);
+    render->SetRenderer(nullptr);
+    return saved;
 }
 
 }  // namespace ts

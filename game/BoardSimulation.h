@@ -33,7 +33,7 @@ struct BoardSimulationOptions {
     uint64_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    bool draw = false;  // draw every frame into a software renderer (screenshots)
+    bool draw = false;  // keep a software renderer for screenshots
     // The localisation workbook; empty: StreamingAssets/LanguagePack.xlsx as the folders resolve.
     std::filesystem::path languageWorkbook;
 };

@@ -149,10 +149,10 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
     GameObject* boardObject = root->AddChild("Panel");
     boardObject->SetTag("IconPanel");
     RectTransform* boardRect = boardObject->rectTransform();
-    const float margin = (1.0f - options.boardWidth / kReferenceWidth) / 2.0f;
-    boardRect->SetAnchors({margin, 1.0f}, {1.0f - margin, 1.0f});
+    // Stretched across the canvas less fixed margins, so a wider screen widens the board.
+    boardRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     boardRect->SetPivot({0.5f, 1.0f});
-    boardRect->SetSizeDelta({0.0f, 1070.0f});
+    boardRect->SetSizeDelta({options.boardWidth - kReferenceWidth, 1070.0f});
     boardRect->SetAnchoredPosition({0.0f, -190.0f});
 
     GameObject* bagObject = root->AddChild("BagPanel");

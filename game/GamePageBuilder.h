@@ -16,7 +16,7 @@
 //
 // Layout: a portrait canvas of 1080 × 1920 reference units that keeps its height (the width
 // follows the screen's shape). The board is centred, `boardWidth` units wide on the reference
-// canvas and the same share of any other canvas width.
+// canvas; on a canvas of another width it keeps its margins, so it grows and shrinks with it.
 
 #include "engine/math/Vector2.h"
 

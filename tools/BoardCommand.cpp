@@ -1,10 +1,11 @@
-// tilestack-tool board --layout FILE [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]
+// tilestack-tool board (--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]
 // Plays a layout on the game's own page (board, tray, bag, props) in the headless engine and
 // prints one JSON object: the grid unit, every tile's place and looks, the tray, the bag, the
 // cleared pictures, the undo list, the toasts and sounds so far and the level's state.
 //
 // The layout is the JSON of `GameLevelDataBean`, or a stored sample ("levelKey", "levelData",
-// "blockTypeData") whose tiles are dealt pictures round-robin. --ops is a comma-separated list:
+// "blockTypeData") whose tiles are dealt pictures round-robin; --sample 80001 or 90020 plays a
+// built-in sample in that stored form. --ops is a comma-separated list:
 // a tile Id (a real tap at a point where the tile shows), "undo", "moveout", "shuffle" (a press
 // of that prop's button, its dialog confirmed, the use granted), "revive" (the game-over panel's
 // revive), "resize:WxH" (a new screen size). After the fly-in and after each op the board is left
@@ -18,6 +19,7 @@
 
 #include "game/BoardSimulation.h"
 #include "game/GameLevelData.h"
+#include "levels/SampleLevels.h"
 #include "tools/Command.h"
 
 namespace {
@@ -41,7 +43,7 @@ std::vector<std::string> SplitOps(const std::string& list) {
 }
 
 int RunBoard(const ts::tool::Args& args) {
-    std::string layoutFile, opsList, screenshot;
+    std::string layoutFile, sampleKey, opsList, screenshot;
     ts::BoardSimulationOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -49,6 +51,8 @@ int RunBoard(const ts::tool::Args& args) {
         const std::string& value = args[++i];
         if (flag == "--layout") {
             layoutFile = value;
+        } else if (flag == "--sample") {
+            sampleKey = value;
         } else if (flag == "--width") {
             if (!ParseNumber(value, options.boardWidth) ||
                 !(options.boardWidth >= 64 && options.boardWidth <= 8192))
@@ -67,12 +71,21 @@ int RunBoard(const ts::tool::Args& args) {
             return ts::tool::BadInput(kName, "unknown argument " + flag);
         }
     }
-    if (layoutFile.empty()) return ts::tool::BadInput(kName, "--layout FILE is required");
-
-    std::ifstream in(layoutFile, std::ios::binary);
-    if (!in) return ts::tool::BadInput(kName, "cannot read " + layoutFile);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (text.size() > size_t(kMaxLayoutBytes)) return ts::tool::BadInput(kName, layoutFile + " is too large");
+    if (layoutFile.empty() == sampleKey.empty())
+        return ts::tool::BadInput(kName, "give either --layout FILE or --sample KEY");
+    std::string text;
+    if (!sampleKey.empty()) {
+        int32_t key = 0;
+        if (!ParseNumber(sampleKey, key) || (key != ts::levels::kSmallSampleKey && key != ts::levels::kLargeSampleKey))
+            return ts::tool::BadInput(kName, "--sample must be 80001 or 90020");
+        text = ts::levels::SampleLevelText(key);
+        layoutFile = "sample " + sampleKey;
+    } else {
+        std::ifstream in(layoutFile, std::ios::binary);
+        if (!in) return ts::tool::BadInput(kName, "cannot read " + layoutFile);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        if (text.size() > size_t(kMaxLayoutBytes)) return ts::tool::BadInput(kName, layoutFile + " is too large");
+    }
     auto layout = ts::ReadBoardLayout(text);
     if (!layout) return ts::tool::BadInput(kName, layoutFile + ": " + layout.error());
 
@@ -107,6 +120,6 @@ int RunBoard(const ts::tool::Args& args) {
 
 TILESTACK_TOOL_COMMAND(
     "board",
-    "--layout FILE [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: plays "
+    "(--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: plays "
     "a layout on the game page headless and prints the board, tray, bag and outcome as JSON",
     RunBoard);

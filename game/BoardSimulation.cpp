@@ -173,7 +173,10 @@ void BoardSimulation::Resize(int width, int height) {
 bool BoardSimulation::Settle(int maxFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         driver_->Step();
-        if (engine_->IsIdle() && page_.board->IsSettled()) return true;
+        // The next op's tap must not fall into the interval in which taps are dropped.
+        const bool tapReady =
+            engine_->time().fixedTime() - ItemSlotScript::lastClickTime > ItemSlotScript::kClickInterval;
+        if (engine_->IsIdle() && page_.board->IsSettled() && tapReady) return true;
     }
     return false;
 }

@@ -57,7 +57,8 @@ public:
     // "revive" presses the game-over panel's revive action.
     Status PressProp(std::string_view prop);
     void Resize(int width, int height);
-    // Steps frames until no flight, shift, shuffle or other animation runs. False if it never did.
+    // Steps frames until no flight, shift, shuffle or other animation runs and a new tap would be
+    // taken (the tap interval has passed). False if that never happened.
     bool Settle(int maxFrames = 20000);
 
     std::string ReportJson() const;

@@ -1,7 +1,7 @@
-// tilestack-tool board (--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]
-// Plays a layout on the game's own page (board, tray, bag, props) in the headless engine and
-// prints one JSON object: the grid unit, every tile's place and looks, the tray, the bag, the
-// cleared pictures, the undo list, the toasts and sounds so far and the level's state.
+// tilestack-tool board (--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST]
+// [--screenshot PNG] Plays a layout on the game's own page (board, tray, bag, props) in the headless engine
+// and prints one JSON object: the grid unit, every tile's place and looks, the tray, the bag, the cleared
+// pictures, the undo list, the toasts and sounds so far and the level's state.
 //
 // The layout is the JSON of `GameLevelDataBean`, or a stored sample ("levelKey", "levelData",
 // "blockTypeData") whose tiles are dealt pictures round-robin; --sample 80001 or 90020 plays a
@@ -76,7 +76,8 @@ int RunBoard(const ts::tool::Args& args) {
     std::string text;
     if (!sampleKey.empty()) {
         int32_t key = 0;
-        if (!ParseNumber(sampleKey, key) || (key != ts::levels::kSmallSampleKey && key != ts::levels::kLargeSampleKey))
+        if (!ParseNumber(sampleKey, key) ||
+            (key != ts::levels::kSmallSampleKey && key != ts::levels::kLargeSampleKey))
             return ts::tool::BadInput(kName, "--sample must be 80001 or 90020");
         text = ts::levels::SampleLevelText(key);
         layoutFile = "sample " + sampleKey;
@@ -84,7 +85,8 @@ int RunBoard(const ts::tool::Args& args) {
         std::ifstream in(layoutFile, std::ios::binary);
         if (!in) return ts::tool::BadInput(kName, "cannot read " + layoutFile);
         text.assign(std::istreambuf_iterator<char>(in), {});
-        if (text.size() > size_t(kMaxLayoutBytes)) return ts::tool::BadInput(kName, layoutFile + " is too large");
+        if (text.size() > size_t(kMaxLayoutBytes))
+            return ts::tool::BadInput(kName, layoutFile + " is too large");
     }
     auto layout = ts::ReadBoardLayout(text);
     if (!layout) return ts::tool::BadInput(kName, layoutFile + ": " + layout.error());
@@ -120,6 +122,7 @@ int RunBoard(const ts::tool::Args& args) {
 
 TILESTACK_TOOL_COMMAND(
     "board",
-    "(--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: plays "
+    "(--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: "
+    "plays "
     "a layout on the game page headless and prints the board, tray, bag and outcome as JSON",
     RunBoard);

@@ -129,7 +129,9 @@ TEST_F(PropsTest, ShuffleDealsTheSamePicturesAndKeepsPlacesAndCoveredStates) {
         EXPECT_EQ(tile->isOnTop, states[id].first) << id;
         EXPECT_EQ(BoardRect(id), states[id].second) << id;
         // Hidden faces stay hidden.
-        if (!tile->isOnTop && tile->onOverlapHideIcon) EXPECT_FALSE(tile->icon->enabled()) << id;
+        if (!tile->isOnTop && tile->onOverlapHideIcon) {
+            EXPECT_FALSE(tile->icon->enabled()) << id;
+        }
         changed += tile->iconIndex != tile->slotPositionData->Mold;
     }
     EXPECT_EQ(before, after);

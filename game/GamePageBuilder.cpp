@@ -183,6 +183,7 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
         MakePropButton(props, "RevokeBtn", "Image/图标/2022-11-12/撤回道具", 0.0f, &board->RevokeNumber);
     board->UpsetBtn =
         MakePropButton(props, "UpsetBtn", "Image/图标/2022-11-12/洗牌道具", 270.0f, &board->UpsetNumber);
+    board->templateSprites = {LoadSprite("Image/tile/face"), LoadSprite("Image/tile/back")};
     for (const char* name : kPictures)
         board->iconLevel2.push_back(LoadSprite(("Image/tile/pictures/" + std::string(name)).c_str()));
     tray->panelScript = board;

@@ -65,6 +65,8 @@ public:
     SellPanelScript* sellPanelScript = nullptr;
     BagPanelScript* bagPanelScript = nullptr;
     CanvasGroup* fadeGroup = nullptr;  // the page's fade group
+    // The tile template's sprites, held for the page's life so building a level decodes nothing.
+    std::vector<SpritePtr> templateSprites;
 
     // Props half.
     GameObject* UpsetBtn = nullptr;

@@ -29,7 +29,7 @@ void ClearIconSc::Start() {
             DOFade(image, 0.0f, kDuration).SetEase(Ease::InQuad);
         // Sparks fly outwards from the middle along their own direction.
         const Vector2 from = piece->anchoredPosition();
-        if (from.x != 0 || from.y != 0) DOAnchorPos(piece, from * 2.2f, kDuration).SetEase(Ease::OutCubic);
+        if (from.x != 0 || from.y != 0) DOAnchorPos(piece, from * 1.6f, kDuration).SetEase(Ease::OutCubic);
     }
     Ref<ClearIconSc> self = this;
     DelayedCall(this, kDuration, [self] {

@@ -157,20 +157,20 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
 
     GameObject* bagObject = root->AddChild("BagPanel");
     bagObject->SetTag("BagPanel");
-    PlaceFromTop(bagObject->rectTransform(), 1285.0f, {3 * kSlotSize.x + 2 * 18.0f + 56.0f, 175.0f});
+    PlaceFromTop(bagObject->rectTransform(), 1250.0f, {3 * kSlotSize.x + 2 * 18.0f + 56.0f, 175.0f});
     AddImage(bagObject, LoadSprite("Image/ui/game/bag", 31, 31, 31, 31));
     auto* bag = bagObject->AddComponent<BagPanelScript>();
     bag->pagsSlot = MakeSlots(bagObject, BagPanelScript::kSlots, 18.0f, true);
 
     GameObject* trayObject = root->AddChild("SellPanel");
-    PlaceFromTop(trayObject->rectTransform(), 1475.0f, {7 * kSlotSize.x + 6 * 12.0f + 64.0f, 190.0f});
+    PlaceFromTop(trayObject->rectTransform(), 1450.0f, {7 * kSlotSize.x + 6 * 12.0f + 64.0f, 190.0f});
     AddImage(trayObject, LoadSprite("Image/ui/game/tray", 35, 35, 35, 35));
     auto* tray = trayObject->AddComponent<SellPanelScript>();
     tray->BagPanel = bagObject->rectTransform();
     tray->panels = MakeSlots(trayObject, SellPanelScript::kSlots, 12.0f, true);
 
     GameObject* props = root->AddChild("Props");
-    PlaceFromTop(props->rectTransform(), 1700.0f, {900.0f, 170.0f});
+    PlaceFromTop(props->rectTransform(), 1685.0f, {900.0f, 170.0f});
 
     auto* board = boardObject->AddComponent<PanelScript>();
     board->itemSlot = &GamePageBuilder::CreateTile;
@@ -228,11 +228,11 @@ GameObject* GamePageBuilder::CreateClearIconSlot(GameObject* parent) {
     canvas->sortingOrder = ItemSlotScript::kLiftedSortingOrder + 10;
     GameObject* flash = object->AddChild("Flash");
     Stretch(flash->rectTransform());
-    AddImage(flash, LoadSprite("Image/ui/badge/number", 22, 22, 22, 22), false,
-             Color{1.0f, 0.93f, 0.55f, 0.9f});
+    AddImage(flash, LoadSprite("Image/ui/panel/card", 31, 31, 31, 31), false,
+             Color{1.0f, 0.97f, 0.8f, 0.95f});
     // Sparks around the middle; the effect drives each outwards along its offset.
-    constexpr Vector2 kSparks[] = {{-150, 40}, {-90, 75},   {0, 90},    {90, 75},
-                                   {150, 40},  {-120, -50}, {120, -50}, {0, -70}};
+    constexpr Vector2 kSparks[] = {{-140, 30}, {-80, 55},   {0, 62},    {80, 55},
+                                   {140, 30},  {-110, -45}, {110, -45}, {0, -60}};
     for (size_t i = 0; i < std::size(kSparks); ++i) {
         GameObject* spark = object->AddChild("Spark" + std::to_string(i));
         Place(spark->rectTransform(), Vector2::Half(), kSparks[i], {34.0f, 34.0f});
@@ -273,10 +273,10 @@ GameObject* GamePageBuilder::CreateGetPropPanel(GameObject* parent) {
     AddImage(buy, LoadSprite("Image/ui/button/primary", 35, 35, 35, 44), true);
     auto* buyPress = buy->AddComponent<PressTarget>();
     GameObject* diamond = buy->AddChild("Diamond");
-    Place(diamond->rectTransform(), {0.5f, 0.5f}, {-70.0f, 6.0f}, {72.0f, 72.0f});
+    Place(diamond->rectTransform(), {0.5f, 0.5f}, {-48.0f, 6.0f}, {72.0f, 72.0f});
     AddImage(diamond, LoadSprite("Image/ui/icon/diamond"))->preserveAspect = true;
     GameObject* amountObject = buy->AddChild("Amount");
-    Place(amountObject->rectTransform(), {0.5f, 0.5f}, {40.0f, 6.0f}, {200.0f, 80.0f});
+    Place(amountObject->rectTransform(), {0.5f, 0.5f}, {-4.0f, 6.0f}, {200.0f, 80.0f}, {0.0f, 0.5f});
     Text* amount = AddText(amountObject, "", 50, Color::White(), TextAnchor::MiddleLeft);
 
     GameObject* close = panel->AddChild("CloseBtn");

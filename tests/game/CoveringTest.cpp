@@ -132,3 +132,32 @@ TEST_F(CoveringTest, TilesLieOnTheGridOfTheBoardWidth) {
 
 }  // namespace
 }  // namespace ts::test
+
+namespace ts::test {
+namespace {
+
+class PictureListTest : public BoardTest {};
+
+TEST_F(PictureListTest, LevelOneShowsTheSetInOrderOtherLevelsShuffleIt) {
+    const GameLevelDataBean layout = RowLayout({{"p1", 1}, {"p2", 2}, {"p3", 3}, {"p4", 4}});
+    Start(layout);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(Tile(("p" + std::to_string(k)).c_str()).icon->sprite, Board().iconLevel2[size_t(k - 1)])
+            << k;
+
+    int differing = 0;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        BoardSimulationOptions options;
+        options.level = 2;
+        options.seed = seed;
+        Start(layout, options);
+        ASSERT_EQ(Board().iconLevel->size(), Board().iconLevel2.size());
+        differing += Tile("p1").icon->sprite != Board().iconLevel2[0];
+        // Equal numbers still show equal pictures: the list is one permutation of the set.
+        EXPECT_EQ(Tile("p2").icon->sprite, (*Board().iconLevel)[1]);
+    }
+    EXPECT_GT(differing, 0);
+}
+
+}  // namespace
+}  // namespace ts::test

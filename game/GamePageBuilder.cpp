@@ -51,8 +51,8 @@ Text* AddText(GameObject* object, std::string text, int size, Color color,
               TextAnchor anchor = TextAnchor::MiddleCenter) {
     auto* label = object->AddComponent<Text>();
     label->SetText(std::move(text));
-    label->SetFontSize(size);
-    label->SetAlignment(anchor);
+    label->fontSize = size;
+    label->alignment = anchor;
     label->SetColor(color);
     label->raycastTarget = false;
     return label;

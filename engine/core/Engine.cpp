@@ -18,6 +18,13 @@ Engine* current = nullptr;
 // on the 60th frame despite rounding in the summed frame times.
 constexpr double kTimeSlack = 1e-6;
 
+// Counts lifecycle callbacks on the stack, so a scene is never replaced under one of them.
+struct CallbackScope {
+    explicit CallbackScope(int& depth) : depth_(depth) { ++depth_; }
+    ~CallbackScope() { --depth_; }
+    int& depth_;
+};
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -67,7 +74,7 @@ Scene* Engine::FindScene(std::string_view name) const {
 void Engine::LoadScene(std::string name) {
     pendingLoad_ = std::move(name);
     loadPending_ = true;
-    if (!inFrame_) RunPendingLoad();
+    if (!inFrame_ && callbackDepth_ == 0) RunPendingLoad();
 }
 
 void Engine::RunPendingLoad() {
@@ -79,6 +86,7 @@ void Engine::RunPendingLoad() {
     Scene& scene = CreateScene(std::move(pendingLoad_));
     pendingLoad_.clear();
     if (!sceneLoader_) return;
+    BuildScope build(*this);
     if (Status status = sceneLoader_(scene); !status)
         Log::Error("scene \"" + scene.name() + "\" failed to load: " + status.error());
 }
@@ -192,8 +200,16 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::DispatchEnable(Component* c) {
     if (c->passive_ || c->destroyed_) return;
+    if (buildDepth_ > 0) {
+        if (!c->wakeQueued_ && !c->enableDispatched_) {
+            c->wakeQueued_ = true;
+            wakeQueue_.push_back(c->id());
+        }
+        return;
+    }
     if (!c->awoken_) {
         c->awoken_ = true;
+        CallbackScope scope(callbackDepth_);
         c->Awake();
     }
     // Awake may have disabled the component or deactivated its object.
@@ -206,7 +222,23 @@ void Engine::DispatchEnable(Component* c) {
         c->startQueued_ = true;
         startQueue_.push_back(c->id());
     }
+    CallbackScope scope(callbackDepth_);
     c->OnEnable();
+}
+
+void Engine::WakeBuilt() {
+    // Waking may open scopes of its own (a component instantiating a template in Awake); those
+    // wake their own components when they close, inside this loop.
+    while (!wakeQueue_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(wakeQueue_);
+        for (ObjectId id : batch) {
+            auto* c = static_cast<Component*>(ObjectDB::Resolve(id));
+            if (!c) continue;
+            c->wakeQueued_ = false;
+            if (c->gameObject_->activeInHierarchy_ && !c->gameObject_->dying_) DispatchEnable(c);
+        }
+    }
 }
 
 void Engine::DispatchDisable(Component* c) {
@@ -215,6 +247,7 @@ void Engine::DispatchDisable(Component* c) {
     ListRemove(fixedList_, c->fixedSlot_, fixedHoles_);
     ListRemove(updateList_, c->updateSlot_, updateHoles_);
     ListRemove(lateList_, c->lateSlot_, lateHoles_);
+    CallbackScope scope(callbackDepth_);
     c->OnDisable();
 }
 
@@ -301,6 +334,7 @@ void Engine::DestroyNow(GameObject* object) {
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            CallbackScope scope(callbackDepth_);
             if (c->awoken_) c->OnDestroy();
         }
     }
@@ -321,6 +355,7 @@ void Engine::DestroyComponentNow(Component* c) {
     routines_->StopAll(c);
     tweens_->Kill(c);
     c->destroyed_ = true;
+    CallbackScope scope(callbackDepth_);
     if (c->awoken_) c->OnDestroy();
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
@@ -449,8 +484,10 @@ void Engine::SetApplicationFocus(bool hasFocus) {
         }
     }
     for (ObjectId id : targets)
-        if (auto* c = static_cast<Component*>(ObjectDB::Resolve(id)); c && c->isActiveAndEnabled())
+        if (auto* c = static_cast<Component*>(ObjectDB::Resolve(id)); c && c->isActiveAndEnabled()) {
+            CallbackScope scope(callbackDepth_);
             c->OnApplicationFocus(hasFocus);
+        }
 }
 
 }  // namespace ts

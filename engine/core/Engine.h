@@ -72,8 +72,8 @@ public:
     Scene* FindScene(std::string_view name) const;
     // Scene loading. The loader (set by the resource layer) builds a scene's objects from its file;
     // LoadScene replaces every loaded scene except the persistent one by a new scene of that name:
-    // during a frame at its end (after deferred destruction), outside a frame at once. A loader
-    // failure is logged and leaves the new scene empty.
+    // during a frame (or from a lifecycle callback) at the end of the frame, after deferred
+    // destruction; otherwise at once. A loader failure is logged and leaves the new scene empty.
     using SceneLoader = std::function<Status(Scene& scene)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     void LoadScene(std::string name);
@@ -138,6 +138,24 @@ public:
     // idle.
     bool IsIdle() const;
 
+    // Makes a template or scene complete before any of its components runs: Awake and OnEnable of
+    // components that would wake while a BuildScope is open (added to active objects, or on
+    // objects activated meanwhile) wait until the outermost scope closes, and then run in the
+    // order they were due, for those whose objects are still active. Build a template's objects,
+    // add its components and bind their fields inside one scope. Scene loaders run inside one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        ~BuildScope() {
+            if (--engine_.buildDepth_ == 0) engine_.WakeBuilt();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
     // Holds the tree still: structural changes abort while any guard is alive.
     class TraversalGuard {
     public:
@@ -201,11 +219,16 @@ private:
     std::vector<ObjectId> destroyQueue_, destroyScratch_;
 
     void RunPendingLoad();
+    void WakeBuilt();
+
+    int buildDepth_ = 0;
+    std::vector<ObjectId> wakeQueue_;
 
     SceneLoader sceneLoader_;
     std::string pendingLoad_;
     bool loadPending_ = false;
     bool inFrame_ = false;
+    int callbackDepth_ = 0;
     Scene* persistent_ = nullptr;
 
     std::mutex postedMutex_;

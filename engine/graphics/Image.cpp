@@ -53,25 +53,31 @@ void Image::OnPopulateMesh(Mesh& mesh) {
     }
 }
 
-void Image::PopulateSimple(Mesh& mesh, Rect r) const {
-    if (preserveAspect && sprite->rect.width > 0 && sprite->rect.height > 0 && r.width > 0 && r.height > 0) {
-        const float spriteRatio = sprite->rect.width / sprite->rect.height;
-        const Vector2 pivot = rectTransform()->pivot();
-        if (spriteRatio > r.width / r.height) {
-            const float h = r.width / spriteRatio;
-            r.y += (r.height - h) * pivot.y;
-            r.height = h;
-        } else {
-            const float w = r.height * spriteRatio;
-            r.x += (r.width - w) * pivot.x;
-            r.width = w;
-        }
+Rect Image::SimpleRect(Rect r) const {
+    if (!preserveAspect || sprite->rect.width <= 0 || sprite->rect.height <= 0 || r.width <= 0 ||
+        r.height <= 0)
+        return r;
+    const float spriteRatio = sprite->rect.width / sprite->rect.height;
+    const Vector2 pivot = rectTransform()->pivot();
+    if (spriteRatio > r.width / r.height) {
+        const float h = r.width / spriteRatio;
+        r.y += (r.height - h) * pivot.y;
+        r.height = h;
+    } else {
+        const float w = r.height * spriteRatio;
+        r.x += (r.width - w) * pivot.x;
+        r.width = w;
     }
+    return r;
+}
+
+void Image::PopulateSimple(Mesh& mesh, Rect r) const {
+    r = SimpleRect(r);
     const Rect uv = sprite->uvRect();
     mesh.AddRect(r.min(), r.max(), color, uv.min(), uv.max());
 }
 
-void Image::PopulateSliced(Mesh& mesh, Rect r) const {
+Image::SliceGrid Image::Slices(Rect r) const {
     const Rect uv = sprite->uvRect();
     const SpriteBorder& b = sprite->border;
     const float scale =
@@ -86,20 +92,68 @@ void Image::PopulateSliced(Mesh& mesh, Rect r) const {
         const float k = r.height / (bottom + top);
         bottom *= k, top *= k;
     }
-    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
-    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
     const float tw = static_cast<float>(sprite->texture->width()),
                 th = static_cast<float>(sprite->texture->height());
-    const float us[4] = {uv.x, uv.x + b.left / tw, uv.xMax() - b.right / tw, uv.xMax()};
-    const float vs[4] = {uv.y, uv.y + b.bottom / th, uv.yMax() - b.top / th, uv.yMax()};
+    return SliceGrid{{r.x, r.x + left, r.xMax() - right, r.xMax()},
+                     {r.y, r.y + bottom, r.yMax() - top, r.yMax()},
+                     {uv.x, uv.x + b.left / tw, uv.xMax() - b.right / tw, uv.xMax()},
+                     {uv.y, uv.y + b.bottom / th, uv.yMax() - b.top / th, uv.yMax()}};
+}
+
+void Image::PopulateSliced(Mesh& mesh, Rect r) const {
+    const SliceGrid g = Slices(r);
     for (int yi = 0; yi < 3; ++yi) {
         for (int xi = 0; xi < 3; ++xi) {
             if (!fillCenter && xi == 1 && yi == 1) continue;
-            if (xs[xi + 1] - xs[xi] <= 0 || ys[yi + 1] - ys[yi] <= 0) continue;
-            mesh.AddRect({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, color, {us[xi], vs[yi]},
-                         {us[xi + 1], vs[yi + 1]});
+            if (g.xs[xi + 1] - g.xs[xi] <= 0 || g.ys[yi + 1] - g.ys[yi] <= 0) continue;
+            mesh.AddRect({g.xs[xi], g.ys[yi]}, {g.xs[xi + 1], g.ys[yi + 1]}, color, {g.us[xi], g.vs[yi]},
+                         {g.us[xi + 1], g.vs[yi + 1]});
         }
     }
+}
+
+namespace {
+
+// Where `p` falls along one axis of a slice grid, as a texture coordinate.
+float ThroughSlices(float p, const float (&edges)[4], const float (&uvs)[4]) {
+    for (int i = 0; i < 3; ++i) {
+        if (p <= edges[i + 1] || i == 2) {
+            const float span = edges[i + 1] - edges[i];
+            const float t = span > 0 ? (p - edges[i]) / span : 0.0f;
+            return uvs[i] + (uvs[i + 1] - uvs[i]) * std::clamp(t, 0.0f, 1.0f);
+        }
+    }
+    return uvs[3];
+}
+
+}  // namespace
+
+bool Image::IsRaycastLocationValid(Vector2 screenPoint) const {
+    if (alphaHitTestMinimumThreshold <= 0.0f || !sprite || !sprite->texture) return true;
+    const Matrix2D& world = rectTransform()->localToWorldMatrix();
+    if (world.Determinant() == 0.0f) return false;
+    const Vector2 p = world.Inverse().MultiplyPoint(screenPoint);
+    const Rect r = rectTransform()->rect();
+    Vector2 uv;
+    if (type == Type::Sliced && sprite->HasBorder()) {
+        const SliceGrid g = Slices(r);
+        uv = {ThroughSlices(p.x, g.xs, g.us), ThroughSlices(p.y, g.ys, g.vs)};
+    } else {
+        const Rect drawn = type == Type::Simple ? SimpleRect(r) : r;
+        if (!drawn.Contains(p) || drawn.width <= 0 || drawn.height <= 0) return false;
+        Vector2 t{(p.x - drawn.x) / drawn.width, (p.y - drawn.y) / drawn.height};
+        if (type == Type::Tiled) {
+            const Vector2 tile = NativeSize() / std::max(1e-3f, pixelsPerUnitMultiplier);
+            if (tile.x > 0 && tile.y > 0)
+                t = {std::fmod(p.x - drawn.x, tile.x) / tile.x, std::fmod(p.y - drawn.y, tile.y) / tile.y};
+        }
+        const Rect spriteUv = sprite->uvRect();
+        uv = {spriteUv.x + spriteUv.width * t.x, spriteUv.y + spriteUv.height * t.y};
+    }
+    const TexturePtr& texture = sprite->texture;
+    const int x = std::clamp(static_cast<int>(uv.x * texture->width()), 0, texture->width() - 1);
+    const int y = std::clamp(static_cast<int>((1.0f - uv.y) * texture->height()), 0, texture->height() - 1);
+    return texture->PixelAt(x, y).a >= alphaHitTestMinimumThreshold;
 }
 
 void Image::PopulateTiled(Mesh& mesh, Rect r) const {

@@ -37,6 +37,8 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     float pixelsPerUnitMultiplier = 1.0f;
+    // Pointers pass through where the sprite's alpha is below this (0: the whole rect is hit).
+    float alphaHitTestMinimumThreshold = 0.0f;
 
     void SetSprite(SpritePtr s) { sprite = std::move(s); }
     void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0 : amount > 1 ? 1 : amount; }
@@ -48,8 +50,15 @@ public:
 
     void OnPopulateMesh(Mesh& mesh) override;
     TexturePtr mainTexture() const override { return sprite ? sprite->texture : nullptr; }
+    bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
 private:
+    struct SliceGrid {
+        float xs[4], ys[4];  // edges of the 3 × 3 cells in local space
+        float us[4], vs[4];  // and in the texture
+    };
+    Rect SimpleRect(Rect r) const;  // the rect, narrowed to keep the sprite's aspect if asked
+    SliceGrid Slices(Rect r) const;
     void PopulateSimple(Mesh& mesh, Rect r) const;
     void PopulateSliced(Mesh& mesh, Rect r) const;
     void PopulateTiled(Mesh& mesh, Rect r) const;

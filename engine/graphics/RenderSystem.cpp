@@ -21,6 +21,7 @@ void RenderSystem::Draw(Engine& engine) {
     if (!renderer_) return;
     renderer_->BeginFrame(clearColor);
     DrawScene(engine, *renderer_);
+    renderer_->FinishFrame();
     ++framesDrawn_;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// RenderSystem: the engine's draw stage. Every frame it clears the renderer and draws the UI
-// system's draw list back to front: each graphic with its object's world transform, the alpha
-// of the canvas groups above it, and clipped to the rect masks above it. The driver that owns
-// the renderer shows the frame afterwards (Renderer::EndFrame), so it can read the pixels first.
+// RenderSystem: the engine's draw stage. Every frame it clears the renderer, draws the UI
+// system's draw list back to front (each graphic with its object's world transform, the alpha
+// of the canvas groups above it, clipped to the rect masks above it) and finishes the frame.
+// A window driver shows it afterwards (Renderer::Present), so it can read the pixels first.
 //
 //     RenderSystem& render = RenderSystem::Install(engine);
 //     render.SetRenderer(renderer.get());   // null: frames are not drawn

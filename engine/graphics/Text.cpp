@@ -19,14 +19,27 @@ float Text::ScreenScale() const {
     return scale > 0 ? scale : 1.0f;
 }
 
+TextSettings Text::settings() const {
+    TextSettings s;
+    s.fontSize = fontSize;
+    s.lineSpacing = lineSpacing;
+    s.alignment = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = resizeTextMinSize;
+    s.maxSize = resizeTextMaxSize;
+    return s;
+}
+
 const TextLayoutResult& Text::Layout() {
     return LayoutAt(ScreenScale());
 }
 
 const TextLayoutResult& Text::LayoutAt(float pixelScale) {
-    CacheKey key{text, settings, rectTransform()->rect().size(), pixelScale, &library()};
+    CacheKey key{text, settings(), rectTransform()->rect().size(), pixelScale, &library()};
     if (!cached_ || !(key == key_)) {
-        layout_ = LayoutText(library(), text, settings, key.size, pixelScale);
+        layout_ = LayoutText(library(), text, key.settings, key.size, pixelScale);
         key_ = std::move(key);
         cached_ = true;
         runsReady_ = false;
@@ -36,7 +49,7 @@ const TextLayoutResult& Text::LayoutAt(float pixelScale) {
 }
 
 float Text::PreferredWidth() {
-    TextSettings one = settings;
+    TextSettings one = settings();
     one.horizontalOverflow = HorizontalWrapMode::Overflow;
     one.verticalOverflow = VerticalWrapMode::Overflow;
     one.bestFit = false;
@@ -45,7 +58,7 @@ float Text::PreferredWidth() {
 }
 
 float Text::PreferredHeight() {
-    TextSettings tall = settings;
+    TextSettings tall = settings();
     tall.verticalOverflow = VerticalWrapMode::Overflow;
     tall.bestFit = false;
     const float scale = ScreenScale();

@@ -23,24 +23,25 @@ namespace ts {
 class Text : public Graphic {
 public:
     std::string text;
-    TextSettings settings;
+    int fontSize = 14;  // canvas units
+    float lineSpacing = 1.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    bool resizeTextForBestFit = false;  // best fit between the two sizes below
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
     FontLibrary* fonts = nullptr;  // null: the system fonts (FontLibrary::Shared)
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
-    int fontSize() const { return settings.fontSize; }
-    void SetFontSize(int size) { settings.fontSize = size; }
-    void SetAlignment(TextAnchor anchor) { settings.alignment = anchor; }
-    void SetLineSpacing(float spacing) { settings.lineSpacing = spacing; }
     void SetBestFit(int minSize, int maxSize) {
-        settings.bestFit = true;
-        settings.minSize = minSize;
-        settings.maxSize = maxSize;
+        resizeTextForBestFit = true;
+        resizeTextMinSize = minSize;
+        resizeTextMaxSize = maxSize;
     }
-    void SetOverflow(HorizontalWrapMode horizontal, VerticalWrapMode vertical) {
-        settings.horizontalOverflow = horizontal;
-        settings.verticalOverflow = vertical;
-    }
+    // The fields above as the layout takes them.
+    TextSettings settings() const;
 
     // The layout for the current rect at the current screen scale.
     const TextLayoutResult& Layout();

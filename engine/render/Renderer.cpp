@@ -88,8 +88,7 @@ Status Renderer::Resize(int width, int height) {
     auto fresh = CreateSoftware(width, height);
     if (!fresh) return Fail(fresh.error());
     ReleaseAllUploads();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
+    // The fresh renderer takes over the old surface and renderer and frees them as it goes.
     std::swap(renderer_, (*fresh)->renderer_);
     std::swap(surface_, (*fresh)->surface_);
     width_ = width;
@@ -107,13 +106,14 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::EndFrame() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
-        SDL_RenderFlush(renderer_);
+void Renderer::FinishFrame() {
+    SDL_RenderFlush(renderer_);
     if (++framesSinceSweep_ >= 30) ReleaseDeadUploads();
     stats_.liveUploads = uploads_.size();
+}
+
+void Renderer::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
 }
 
 SDL_Texture* Renderer::UploadOf(const TexturePtr& texture) {

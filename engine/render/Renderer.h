@@ -69,8 +69,12 @@ public:
 
     // Starts a frame: reads the output size, resets clipping and clears to `clear`.
     void BeginFrame(Color clear = Color::Black());
-    // Ends a frame: shows it (window) and releases the uploads of textures that died.
-    void EndFrame();
+    // Ends the drawing of a frame: carries out every queued draw (the pixels can be read now)
+    // and now and then releases the uploads of textures that died.
+    void FinishFrame();
+    // Shows the finished frame in the window (nothing for a software renderer). The pixels of
+    // a shown frame are gone: read them before.
+    void Present();
 
     // Triangles in world coordinates; `texture` may be null for plain colour. Runs of quads laid
     // out as Mesh::AddRect lays them out take SDL's rectangle path when they are axis-aligned and
@@ -89,6 +93,9 @@ public:
     Result<TexturePtr> ReadPixels();
     // Writes the frame drawn so far as a PNG file.
     Status SaveScreenshot(const std::filesystem::path& file);
+
+    // Releases every upload (after a device reset lost them); textures upload again when drawn.
+    void ReleaseUploads() { ReleaseAllUploads(); }
 
     const RenderStats& stats() const { return stats_; }
     SDL_Renderer* sdl() const { return renderer_; }

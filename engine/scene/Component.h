@@ -3,8 +3,9 @@
 //
 // Lifecycle, as the engine drives it (see engine/core/Engine.h for the frame order):
 //   Awake      once, right after the component is added to an object that is active in the
-//              hierarchy, or else when its object first becomes active. Runs whether or not the
-//              component is enabled.
+//              hierarchy, or else when its object first becomes active (inside an
+//              Engine::BuildScope: when the scope closes). Runs whether or not the component is
+//              enabled.
 //   OnEnable   each time the component becomes enabled while its object is active in the
 //              hierarchy (after Awake).
 //   Start      once, at the beginning of the next frame's update pass, before its first Update,
@@ -44,7 +45,7 @@ public:
     Scene& scene() const;
     Engine& engine() const { return *engine_; }
 
-    // Unity's `enabled`: a disabled component gets no Update and no OnEnable, but keeps its routines.
+    // A disabled component gets no Update and no OnEnable, but keeps its routines.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -89,6 +90,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool wakeQueued_ = false;  // waiting for a BuildScope to close
     bool enableDispatched_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyQueued_ = false;
     bool destroyed_ = false;  // OnDestroy ran

@@ -10,6 +10,9 @@
 //     GameObject* title = panel->AddChild("Title");               // last child of panel
 //     auto* dialog = panel->AddComponent<TextDialog>(args...);    // Awake/OnEnable run now if active
 //
+// A template or scene is built inside an Engine::BuildScope, so its components wake only once
+// the whole tree exists and their fields are bound.
+//
 // Activity. `activeSelf` is the object's own flag; `activeInHierarchy` is true when it and every
 // ancestor are active. Components only run (and only receive Awake/OnEnable) while their object is
 // active in the hierarchy. SetActive fires OnEnable/OnDisable only where activeInHierarchy really

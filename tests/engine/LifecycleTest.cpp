@@ -137,6 +137,34 @@ TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyAfterTheFrameForTheSubtree) {
     EXPECT_EQ(scene_.rootCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ABuildScopeWakesATemplateOnlyOnceItIsComplete) {
+    struct NeedsChild : Probe {
+        using Probe::Probe;
+        void Awake() override {
+            Probe::Awake();
+            EXPECT_NE(gameObject()->Find("Child"), nullptr);  // the whole tree exists
+            EXPECT_EQ(bound, 7);                              // and fields are bound
+        }
+        int bound = 0;
+    };
+    {
+        Engine::BuildScope build(engine_);
+        GameObject* dialog = scene_.CreateGameObject("Dialog");
+        auto* root = dialog->AddComponent<NeedsChild>(log_);
+        GameObject* child = dialog->AddChild("Child");
+        child->AddComponent<Probe>(log_);
+        GameObject* hidden = dialog->AddChild("Hidden");
+        hidden->AddComponent<Probe>(log_);
+        hidden->SetActive(false);  // inactive in the template: stays asleep
+        root->bound = 7;
+        EXPECT_EQ(Take(), Log{});
+    }
+    EXPECT_EQ(Take(), (Log{"Dialog.Awake", "Dialog.OnEnable", "Child.Awake", "Child.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Log{"Dialog.Start", "Child.Start", "Dialog.Update", "Child.Update",
+                           "Dialog.LateUpdate", "Child.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FocusIsBroadcastToEnabledActiveComponents) {
     scene_.CreateGameObject("A")->AddComponent<Probe>(log_);
     GameObject* b = scene_.CreateGameObject("B");

@@ -173,6 +173,20 @@ TEST(SceneTreeTest, LoadSceneReplacesScenesAtTheEndOfTheFrameAndKeepsPersistentO
     EXPECT_EQ(loaded, (std::vector<std::string>{"LoginScenes", "GameMainScene", "Broken"}));
 }
 
+TEST(SceneTreeTest, LoadSceneFromACallbackWaitsForTheEndOfTheFrame) {
+    struct Redirect : Component {
+        void Awake() override { engine().LoadScene("Next"); }  // must not free the object running Awake
+    };
+    Engine engine;
+    engine.LoadScene("First");
+    Ref<Redirect> redirect = engine.activeScene()->CreateGameObject("Go")->AddComponent<Redirect>();
+    EXPECT_TRUE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "First");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(redirect);
+    EXPECT_EQ(engine.activeScene()->name(), "Next");
+}
+
 TEST(SceneTreeTest, ReparentingIntoOwnSubtreeIsRefused) {
     Engine engine;
     GameObject* a = engine.CreateScene("Main").CreateGameObject("A");

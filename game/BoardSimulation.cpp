@@ -8,6 +8,7 @@
 #include "core/LangConst.h"
 #include "core/NumberText.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Text.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "game/BagPanelScript.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
+#include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
 
@@ -85,8 +87,14 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     sim->page_ = GamePageBuilder::Build(scene, pageOptions);
 
     PanelScript* board = sim->page_.board;
+    if (!board)
+        return Fail("the game page template \"" + std::string(GamePageBuilder::kGamePage) +
+                    "\" did not load");
     BoardSimulation* self = sim.get();
     board->GameLevel = options.level;
+    if (GameObject* title = sim->page_.page->Find("LevelTitle"))
+        if (auto* label = title->GetComponent<Text>())
+            label->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(options.level)));
     board->random = levels::Random(options.seed);
     board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
     board->services.toast = [self](const std::string& text) { self->toasts_.push_back(text); };

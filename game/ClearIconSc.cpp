@@ -11,6 +11,7 @@ namespace ts {
 ClearIconSc* ClearIconSc::Show(RectTransform* transform, float width, float height, float position_x,
                                float position_y, float) {
     GameObject* effect = GamePageBuilder::CreateClearIconSlot(transform->gameObject());
+    if (!effect) return nullptr;
     RectTransform* rect = effect->rectTransform();
     rect->SetPosition({position_x, position_y});
     rect->SetSizeDelta({width, height});

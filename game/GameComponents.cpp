@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +21,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ItemSlotScript>("ItemSlotScript")
         .Field("icon", &ItemSlotScript::icon)
         .Field("background", &ItemSlotScript::background)
+        .Field("faceSprite", &ItemSlotScript::faceSprite)
+        .Field("backSprite", &ItemSlotScript::backSprite)
         .Field("noTopColorR", &ItemSlotScript::noTopColorR)
         .Field("onTopColorR", &ItemSlotScript::onTopColorR)
         .Field("noTopColorG", &ItemSlotScript::noTopColorG)
@@ -36,7 +39,10 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         .Field("unEnableColor", &PanelScript::unEnableColor)
         .Field("sellPanelScript", &PanelScript::sellPanelScript)
         .Field("bagPanelScript", &PanelScript::bagPanelScript)
-        .Field("fadeGroup", &PanelScript::fadeGroup);
+        .Field("fadeGroup", &PanelScript::fadeGroup)
+        .Field("itemSlot", &PanelScript::itemSlot)
+        .Field("iconLevel2", &PanelScript::iconLevel2)
+        .Field("templateSprites", &PanelScript::templateSprites);
     registry.Register<SellPanelScript>("SellPanelScript")
         .Field("BagPanel", &SellPanelScript::BagPanel)
         .Field("panels", &SellPanelScript::panels)

@@ -1,18 +1,17 @@
 #pragma once
-// GamePageBuilder: the game page and the templates it instantiates (tile, clearing effect, prop
-// dialog), built in code. Each function stands for one template file and builds exactly its
-// tree, names and tags, so a declarative template can replace it one for one:
+// GamePageBuilder: the game page and the templates it instantiates.
 //
-//   Build               the game page under its own canvases: "UICanvas" (tag "UICanvas") with
-//                       the page "GamePage" (fade group), the board "Panel" (tag "IconPanel"),
-//                       the bag "BagPanel" (tag "BagPanel", slots "Slot0".."Slot2"), the tray
-//                       "SellPanel" (slots "Slot0".."Slot6"), the prop buttons "Props/MoveOutBtn",
-//                       "Props/RevokeBtn", "Props/UpsetBtn" with their badges "Number"; the hosts
-//                       "DialogCanvas" and "LoadingCanvas"; an "EventSystem".
-//   CreateTile          "Prefer/Slot/闯关界面/IconSlot": face, picture "icon", own sorting canvas.
-//   CreateClearIconSlot "Prefer/Slot/闯关界面/消除动画/ClearIconSlot".
-//   CreateGetPropPanel  "Prefer/Slot/闯关界面/GetPropPanel" (created inactive; the caller
-//                       activates it once it is placed).
+// The page's pieces are template files under assets/Resources/Prefer/Slot/闯关界面/:
+//   GamePage              the page "GamePage" (fade group) with the board "Panel" (tag
+//                         "IconPanel"), the bag "BagPanel" (tag "BagPanel", slots "Slot0".."Slot2"),
+//                         the tray "SellPanel" (slots "Slot0".."Slot6"), the prop buttons
+//                         "Props/MoveOutBtn", "Props/RevokeBtn", "Props/UpsetBtn" with their badges
+//                         "Number";
+//   IconSlot              a tile: face, picture "icon", its own sorting canvas;
+//   消除动画/ClearIconSlot the clearing effect (made inactive; Show places and starts it);
+//   GetPropPanel          the prop dialog (made inactive; the caller places and opens it).
+// Build makes the canvases the page lives on — "UICanvas" (tag "UICanvas"), the hosts
+// "DialogCanvas" and "LoadingCanvas" — and an "EventSystem", then the page under "UICanvas".
 //
 // Layout: a portrait canvas of 1080 × 1920 reference units that keeps its height (the width
 // follows the screen's shape). The board is centred, `boardWidth` units wide on the reference
@@ -46,11 +45,18 @@ class GamePageBuilder {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr const char* kGamePage = "Prefer/Slot/闯关界面/GamePage";
+    static constexpr const char* kTile = "Prefer/Slot/闯关界面/IconSlot";
 
+    // Null members when a template is missing or broken (logged).
     static GamePage Build(Scene& scene, const GamePageOptions& options = {});
     static GameObject* CreateTile(GameObject* parent);
     static GameObject* CreateClearIconSlot(GameObject* parent);
     static GameObject* CreateGetPropPanel(GameObject* parent);
+
+    // Registers the engine's and the game's components with the global registry (once), which
+    // the templates need.
+    static void RegisterComponents();
 };
 
 }  // namespace ts

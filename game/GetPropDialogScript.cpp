@@ -46,6 +46,7 @@ GetPropDialogScript* GetPropDialogScript::CreateDialog(std::string_view parentTa
     GameObject* host = engine ? engine->FindWithTag(parentTag) : nullptr;
     if (!host) return nullptr;
     GameObject* object = GamePageBuilder::CreateGetPropPanel(host);
+    if (!object) return nullptr;
     object->SetParent(host, KeepWorld::No);
     object->rectTransform()->SetLocalScale(1.0f);
     object->rectTransform()->SetLocalPosition({0.0f, 0.0f});

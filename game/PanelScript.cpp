@@ -4,6 +4,7 @@
 
 #include "core/LangConst.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -112,8 +113,8 @@ void PanelScript::RefreshJsonNumToPxRatio() {
 
 ItemSlotScript* PanelScript::CreateTile(LayerItemsItem& item, float slotWidth, float slotHeight,
                                         int32_t layerNum, int32_t index) {
-    if (!itemSlot) return nullptr;
-    GameObject* object = itemSlot(gameObject());
+    GameObject* object = Resources::Instantiate(itemSlot, gameObject());
+    if (!object) return nullptr;
     object->SetName("IconSlot-" + item.Id);
     object->SetLayer(0);
     if (auto* canvas = object->GetComponent<Canvas>()) canvas->sortingOrder = layerNum;

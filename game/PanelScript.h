@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -51,7 +52,7 @@ enum PropsType : int { kPropMoveOut = 1, kPropRevoke = 2, kPropUpset = 3, kPropR
 class PanelScript final : public Component {
 public:
     // Board half.
-    std::function<GameObject*(GameObject* parent)> itemSlot;  // the tile template
+    std::string itemSlot = "Prefer/Slot/闯关界面/IconSlot";  // the tile template
     std::vector<ItemSlotScript*> items;
     bool isLock = false;
     float jsonNum2PxRatio = 0;

@@ -137,8 +137,8 @@ void ItemSlotScript::ResetTableType(ItemTableType newType) {
 }
 
 void ItemSlotScript::CheckTableType() {
-    // The press feedback belongs to board and bag tiles; a tray tile takes no taps.
-    if (background) background->raycastTarget = true;
+    // FIXME: the press effect (IconScaleEffect) is switched here once it exists: on for board and
+    // bag tiles, off in the tray. Taps on tray tiles are already ignored by the tap handler.
 }
 
 void ItemSlotScript::CheckColor() {

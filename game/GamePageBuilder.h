@@ -1,0 +1,62 @@
+#pragma once
+// GamePageBuilder: the game page and the templates it instantiates.
+//
+// The page's pieces are template files under assets/Resources/Prefer/Slot/闯关界面/:
+//   GamePage              the page "GamePage" (fade group) with the board "Panel" (tag
+//                         "IconPanel"), the bag "BagPanel" (tag "BagPanel", slots "Slot0".."Slot2"),
+//                         the tray "SellPanel" (slots "Slot0".."Slot6"), the prop buttons
+//                         "Props/MoveOutBtn", "Props/RevokeBtn", "Props/UpsetBtn" with their badges
+//                         "Number";
+//   IconSlot              a tile: face, picture "icon", its own sorting canvas;
+//   消除动画/ClearIconSlot the clearing effect (made inactive; Show places and starts it);
+//   GetPropPanel          the prop dialog (made inactive; the caller places and opens it).
+// Build makes the canvases the page lives on — "UICanvas" (tag "UICanvas"), the hosts
+// "DialogCanvas" and "LoadingCanvas" — and an "EventSystem", then the page under "UICanvas".
+//
+// Layout: a portrait canvas of 1080 × 1920 reference units that keeps its height (the width
+// follows the screen's shape). The board is centred, `boardWidth` units wide on the reference
+// canvas; on a canvas of another width it keeps its margins, so it grows and shrinks with it.
+
+#include "engine/math/Vector2.h"
+
+namespace ts {
+
+class BagPanelScript;
+class GameObject;
+class PanelScript;
+class Scene;
+class SellPanelScript;
+
+struct GamePageOptions {
+    float boardWidth = 640.0f;  // reference units
+};
+
+struct GamePage {
+    GameObject* canvas = nullptr;
+    GameObject* page = nullptr;
+    PanelScript* board = nullptr;
+    SellPanelScript* tray = nullptr;
+    BagPanelScript* bag = nullptr;
+    GameObject* dialogCanvas = nullptr;
+    GameObject* loadingCanvas = nullptr;
+};
+
+class GamePageBuilder {
+public:
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr const char* kGamePage = "Prefer/Slot/闯关界面/GamePage";
+    static constexpr const char* kTile = "Prefer/Slot/闯关界面/IconSlot";
+
+    // Null members when a template is missing or broken (logged).
+    static GamePage Build(Scene& scene, const GamePageOptions& options = {});
+    static GameObject* CreateTile(GameObject* parent);
+    static GameObject* CreateClearIconSlot(GameObject* parent);
+    static GameObject* CreateGetPropPanel(GameObject* parent);
+
+    // Registers the engine's and the game's components with the global registry (once), which
+    // the templates need.
+    static void RegisterComponents();
+};
+
+}  // namespace ts

@@ -1,0 +1,402 @@
+#include "game/PanelScript.h"
+
+#include <algorithm>
+
+#include "core/LangConst.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
+#include "game/BagPanelScript.h"
+#include "game/GameLevelData.h"
+#include "game/GetPropDialogScript.h"
+#include "game/NumberConerSc.h"
+#include "game/PressTarget.h"
+#include "game/SellPanelScript.h"
+
+namespace ts {
+
+void PanelScript::Awake() {
+    // The tap throttle is shared by all tiles; a new board starts without a recent tap.
+    ItemSlotScript::lastClickTime = -1.0e9f;
+}
+
+void PanelScript::Start() {
+    BindButtons();
+    RefreshBtnClickTimes();
+}
+
+void PanelScript::BindButtons() {
+    Ref<PanelScript> self = this;
+    auto bind = [&](GameObject* button, void (PanelScript::*handler)()) {
+        if (!button) return;
+        if (auto* press = button->GetComponent<PressTarget>())
+            press->SetOnClick([self, handler] {
+                if (self) (self.Get()->*handler)();
+            });
+    };
+    bind(MoveOutBtn, &PanelScript::OnMoveOutBtnClick);
+    bind(RevokeBtn, &PanelScript::OnRevokeBtnClick);
+    bind(UpsetBtn, &PanelScript::OnUpsetBtnClick);
+}
+
+void PanelScript::OnEnable() {
+    if (UISystem* ui = UISystem::Of(engine()))
+        screenListener_ = ui->AddScreenSizeListener([this](int, int) { IsViewSizeChanged(); }, this);
+}
+
+void PanelScript::OnDisable() {
+    if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_)
+        ui->RemoveScreenSizeListener(screenListener_);
+    screenListener_ = 0;
+}
+
+void PanelScript::PlaySound(const char* clip) {
+    if (services.playSound) services.playSound(clip);
+}
+
+void PanelScript::Vibrate() {
+    if (services.vibrate) services.vibrate();
+}
+
+void PanelScript::Toast(const char* key) {
+    if (services.toast) services.toast(LangConst::GetValue(key));
+}
+
+// ---- Building ----
+
+void PanelScript::FormatData(GameLevelDataBean data) {
+    StartCoroutine(BuildRoutine(std::move(data)));
+}
+
+void PanelScript::MakePictureList() {
+    auto list = std::make_shared<PictureList>();
+    if (GameLevel == 1) {
+        *list = iconLevel2;
+    } else {
+        PictureList work = iconLevel2;
+        while (!work.empty()) {
+            const size_t pick = random.Below(uint32_t(work.size()));
+            list->push_back(work[pick]);
+            work.erase(work.begin() + std::ptrdiff_t(pick));
+        }
+    }
+    iconLevel = std::move(list);
+}
+
+Routine PanelScript::BuildRoutine(GameLevelDataBean data) {
+    MakePictureList();
+    co_await EndOfFrame{};
+    while (gameObject()->activeInHierarchy() && CanvasGroup::GroupAlpha(gameObject()) < 1.0f)
+        co_await EndOfFrame{};
+    ClearLevelData();
+    CurGameLevelData = std::move(data);
+    RefreshJsonNumToPxRatio();
+    coverIndex_ = std::make_unique<levels::CoverIndex>(
+        levels::BoardPlaces(ToLayout(CurGameLevelData)),
+        levels::ProbeInset::ForPixelsPerUnit(jsonNum2PxRatio > 0 ? jsonNum2PxRatio : 1.0));
+    for (LayerDatasItem& layer : CurGameLevelData.LayerDatas)
+        for (size_t i = 0; i < layer.LayerItems.size(); ++i)
+            CreateTile(layer.LayerItems[i], slotWidthNum, slotHeightNum, layer.LayerNum, int32_t(i));
+    co_await EndOfFrame{};
+    LoadIconsAnimat();
+}
+
+void PanelScript::RefreshJsonNumToPxRatio() {
+    jsonNum2PxRatio = rectTransform()->rect().width * (1.0f / 64.0f);
+    slotWidthNum = 8.0f * jsonNum2PxRatio;
+    slotHeightNum = 9.0f * jsonNum2PxRatio;
+}
+
+ItemSlotScript* PanelScript::CreateTile(LayerItemsItem& item, float slotWidth, float slotHeight,
+                                        int32_t layerNum, int32_t index) {
+    GameObject* object = Resources::Instantiate(itemSlot, gameObject());
+    if (!object) return nullptr;
+    object->SetName("IconSlot-" + item.Id);
+    object->SetLayer(0);
+    if (auto* canvas = object->GetComponent<Canvas>()) canvas->sortingOrder = layerNum;
+    ItemSlotScript::PlaceOnBoard(object->rectTransform(), item, jsonNum2PxRatio, slotWidth, slotHeight);
+    auto* tile = object->GetComponent<ItemSlotScript>();
+    tile->sizeData = {slotWidth, slotHeight};
+    tile->SetData(item.Mold, iconLevel, item.MoldType > 1);
+    tile->SetSlotPositionData(&item, index);
+    tile->OnCreateSlotOver(jsonNum2PxRatio);
+    tile->tileIndex = levels::TileIndex(tiles_.size());
+    tiles_.push_back(tile);
+    items.push_back(tile);
+    return tile;
+}
+
+void PanelScript::LoadIconsAnimat() {
+    if (fadeGroup) fadeGroup->alpha = 1.0f;
+    isLock = true;
+    if (items.empty()) {
+        isLock = false;
+        return;
+    }
+    Ref<PanelScript> self = this;
+    for (ItemSlotScript* tile : items) {
+        ++refreshAnimationCount;
+        tile->MoveTo(tile->position, 1.0f, [self] {
+            if (!self || --self->refreshAnimationCount > 0) return;
+            self->isLock = false;
+            self->Refresh(true);
+        });
+    }
+}
+
+void PanelScript::ApplyCovering(std::span<const levels::TileIndex> changed) {
+    for (levels::TileIndex index : changed)
+        if (ItemSlotScript* tile = TileAt(index); tile && tile->iconTableType == ItemTableType::ON_PANEL)
+            tile->SetIsOnTop(!coverIndex_->IsCovered(index));
+}
+
+void PanelScript::Refresh(bool reSetOverlap) {
+    if (!coverIndex_) return;
+    if (reSetOverlap)
+        for (ItemSlotScript* tile : items) tile->isCheckedOverlap = false;
+    ApplyCovering(coverIndex_->FullPass());
+}
+
+void PanelScript::RefreshWithRemove(ItemSlotScript* removeItem, const std::array<Vector2, 4>& corners) {
+    std::erase(items, removeItem);
+    Refresh(removeItem, corners);
+}
+
+void PanelScript::Refresh(ItemSlotScript* positionItem, const std::array<Vector2, 4>&) {
+    // The index knows the moved tile's probe points from the layout; the screen-space corners
+    // are the same points on the current board.
+    if (!coverIndex_ || !positionItem) return;
+    const levels::TileIndex index = positionItem->tileIndex;
+    const bool onPanel = positionItem->iconTableType == ItemTableType::ON_PANEL;
+    if (coverIndex_->IsOnBoard(index) && !onPanel) {
+        ApplyCovering(coverIndex_->Remove(index));
+    } else if (!coverIndex_->IsOnBoard(index) && onPanel) {
+        ApplyCovering(coverIndex_->Restore(index));
+        positionItem->SetIsOnTop(!coverIndex_->IsCovered(index));
+    }
+}
+
+void PanelScript::ClearLevelData() {
+    items.clear();
+    if (bagPanelScript) bagPanelScript->ClearBag();
+    if (sellPanelScript) sellPanelScript->ClearPanel();
+    RectTransform* board = rectTransform();
+    for (size_t i = 0; i < board->childCount(); ++i) Destroy(board->GetChild(i)->gameObject());
+    tiles_.clear();
+    coverIndex_.reset();
+    refreshAnimationCount = 0;
+    isLock = false;
+    state_ = BoardState::Playing;
+}
+
+ItemSlotScript* PanelScript::TileAt(levels::TileIndex index) const {
+    return index < tiles_.size() ? tiles_[index].Get() : nullptr;
+}
+
+void PanelScript::IsViewSizeChanged() {
+    if (relayout_) StopCoroutine(relayout_);
+    relayout_ = StartCoroutine(RelayoutRoutine());
+}
+
+Routine PanelScript::RelayoutRoutine() {
+    co_await EndOfFrame{};
+    if (!gameObject()->activeInHierarchy()) co_return;
+    RefreshJsonNumToPxRatio();
+    if (services.loading) services.loading(true);
+    for (ItemSlotScript* tile : items)
+        tile->RefreshSelfPositionWhenGameViewSizeChange(rectTransform(), jsonNum2PxRatio, slotWidthNum,
+                                                        slotHeightNum);
+    if (sellPanelScript)
+        for (const auto& entry : sellPanelScript->GetHistory())
+            if (ItemSlotScript* tile = entry->item.Get())
+                tile->RefreshSelfPositionWhenGameViewSizeChange(rectTransform(), jsonNum2PxRatio,
+                                                                slotWidthNum, slotHeightNum);
+    if (services.loading) services.loading(false);
+    relayout_ = {};
+}
+
+bool PanelScript::IsSettled() const {
+    if (refreshAnimationCount > 0 || isLock) return false;
+    if (sellPanelScript &&
+        (sellPanelScript->IsHasAnimationRunning() || !sellPanelScript->doDeleteSlots.empty()))
+        return false;
+    for (const auto& ref : tiles_)
+        if (ItemSlotScript* tile = ref.Get(); tile && tile->IsMoving()) return false;
+    return true;
+}
+
+// ---- Props ----
+
+bool& PanelScript::FlagOf(int propsType) {
+    switch (propsType) {
+        case kPropMoveOut:
+            return HasMoveOutTimes;
+        case kPropRevoke:
+            return HasRevokeTimes;
+        case kPropUpset:
+            return HasUpsetTimes;
+        default:
+            return HasReviveTimes;
+    }
+}
+
+void PanelScript::StartButtonProp(int propsType) {
+    if (!FlagOf(propsType)) {
+        Toast("10097");
+        return;
+    }
+    if (refreshAnimationCount > 0 || isLock || !levelInfoByLevelData) return;
+    if (propsType == kPropRevoke && !(sellPanelScript && sellPanelScript->HasHistory())) {
+        Toast("10099");
+        return;
+    }
+    if (propsType == kPropMoveOut &&
+        !(sellPanelScript && sellPanelScript->HasIconSlot() && sellPanelScript->HasEmptyBag())) {
+        Toast("10098");
+        return;
+    }
+    const Decimal price = services.propPrice ? services.propPrice() : Decimal{};
+    Ref<PanelScript> self = this;
+    auto onChoice = [self, propsType](bool confirmed) {
+        if (!confirmed || !self) return;
+        self->UserProps(propsType, [self, propsType](bool isOk, bool hasTimes) {
+            if (!self) return;
+            self->FlagOf(propsType) = hasTimes;
+            self->RefreshBtnClickTimes();
+            if (!isOk) return;
+            if (propsType == kPropRevoke) self->Revoke();
+            if (propsType == kPropMoveOut) self->MoveToBag();
+            if (propsType == kPropUpset) self->RefreshIcons();
+        });
+    };
+    if (propsType == kPropRevoke)
+        GetPropDialogScript::ShowGetRevokePropPropDialog(price, onChoice, "DialogCanvas");
+    if (propsType == kPropMoveOut)
+        GetPropDialogScript::ShowGetMoveOutPropDialog(price, onChoice, "DialogCanvas");
+    if (propsType == kPropUpset) GetPropDialogScript::ShowGetUpSetPropDialog(price, onChoice, "DialogCanvas");
+}
+
+void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action) {
+    if (services.userProps)
+        services.userProps(propsType, std::move(action));
+    else
+        action(false, FlagOf(propsType));
+}
+
+void PanelScript::ReviveBtnClick() {
+    if (services.loading) services.loading(true);
+    Ref<PanelScript> self = this;
+    UserProps(kPropRevive, [self](bool isOk, bool hasTimes) {
+        if (!self) return;
+        if (self->services.loading) self->services.loading(false);
+        self->HasReviveTimes = hasTimes;
+        if (isOk && self->sellPanelScript && self->sellPanelScript->Revive()) self->Revive(false);
+    });
+}
+
+void PanelScript::Revive(bool) {
+    state_ = BoardState::Playing;
+    if (services.revived) services.revived();
+}
+
+void PanelScript::Revoke() {
+    if (!sellPanelScript || sellPanelScript->IsHasAnimationRunning()) return;
+    if (!sellPanelScript->RevokeToBag() && sellPanelScript->HasHistory()) {
+        ItemSlotScript* tile = sellPanelScript->GetHistory().back()->item.Get();
+        if (tile) {
+            tile->ResetTableType(ItemTableType::ON_PANEL);
+            tile->rectTransform()->SetParent(rectTransform(), KeepWorld::Yes);
+            tile->rectTransform()->SetSiblingIndex(tile->SiblingIndex);
+            DOSizeDelta(tile->rectTransform(), tile->sizeData, 0.2f);
+            Ref<PanelScript> self = this;
+            Ref<ItemSlotScript> back = tile;
+            tile->MoveTo(tile->position, 0.3f, [self, back] {
+                if (!self || !back || back->iconTableType != ItemTableType::ON_PANEL) return;
+                back->SetLifted(false);
+                self->Refresh(back.Get(), back->corners);
+            });
+            if (std::find(items.begin(), items.end(), tile) == items.end()) items.push_back(tile);
+        }
+        sellPanelScript->RemoveLastHistory();
+    }
+    RefreshBtnClickTimes();
+}
+
+void PanelScript::MoveToBag() {
+    if (sellPanelScript && !sellPanelScript->IsHasAnimationRunning() && sellPanelScript->MoveToBag())
+        RefreshBtnClickTimes();
+}
+
+void PanelScript::RefreshIcons() {
+    isLock = true;
+    allItemPosition.clear();
+    itemsIndexData.clear();
+    if (sellPanelScript) sellPanelScript->ClearHistory();
+    PlaySound("Sound/game/shuffle");
+    if (items.empty()) {
+        // Nothing to deal: the board must not stay locked.
+        isLock = false;
+        return;
+    }
+    const Vector2 centre = rectTransform()->position();
+    Ref<PanelScript> self = this;
+    for (ItemSlotScript* tile : items) {
+        itemsIndexData.push_back(tile->iconIndex);
+        allItemPosition.push_back(tile->rectTransform()->position());
+        ++refreshAnimationCount;
+        tile->MoveTo(centre, 0.3f, [self] {
+            if (self && --self->refreshAnimationCount <= 0) self->RunRefreshIconCompleteAnimat();
+        });
+    }
+}
+
+void PanelScript::RunRefreshIconCompleteAnimat() {
+    Ref<PanelScript> self = this;
+    for (size_t i = 0; i < items.size() && i < allItemPosition.size(); ++i) {
+        ItemSlotScript* tile = items[i];
+        if (!itemsIndexData.empty()) {
+            const size_t pick = random.Below(uint32_t(itemsIndexData.size()));
+            tile->SetIconIndexAfterRefresh(itemsIndexData[pick]);
+            itemsIndexData.erase(itemsIndexData.begin() + std::ptrdiff_t(pick));
+        }
+        ++refreshAnimationCount;
+        tile->MoveTo(allItemPosition[i], 0.3f, [self] {
+            if (self && --self->refreshAnimationCount <= 0) self->isLock = false;
+        });
+    }
+    if (refreshAnimationCount <= 0) isLock = false;
+}
+
+void PanelScript::RefreshBtnClickTimes() {
+    auto show = [this](GameObject* button, NumberConerSc* badge, bool available) {
+        if (button)
+            if (auto* image = button->GetComponent<Image>())
+                image->SetColor(available ? Color::White() : unEnableColor);
+        if (badge) badge->UpdateNumber(available ? 1 : 0);
+    };
+    show(MoveOutBtn, MoveOutNumber, HasMoveOutTimes);
+    show(RevokeBtn, RevokeNumber, HasRevokeTimes);
+    show(UpsetBtn, UpsetNumber, HasUpsetTimes);
+}
+
+// ---- Outcome ----
+
+void PanelScript::GameOver() {
+    if (state_ == BoardState::Lost) return;
+    state_ = BoardState::Lost;
+    if (services.gameOver) services.gameOver();
+}
+
+void PanelScript::CheckState() {
+    if (state_ != BoardState::Playing || !items.empty() || !sellPanelScript ||
+        !sellPanelScript->IsClearTable())
+        return;
+    state_ = BoardState::Cleared;
+    if (services.passed) services.passed();
+}
+
+}  // namespace ts

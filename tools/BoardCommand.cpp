@@ -1,0 +1,128 @@
+// tilestack-tool board (--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST]
+// [--screenshot PNG] Plays a layout on the game's own page (board, tray, bag, props) in the headless engine
+// and prints one JSON object: the grid unit, every tile's place and looks, the tray, the bag, the cleared
+// pictures, the undo list, the toasts and sounds so far and the level's state.
+//
+// The layout is the JSON of `GameLevelDataBean`, or a stored sample ("levelKey", "levelData",
+// "blockTypeData") whose tiles are dealt pictures round-robin; --sample 80001 or 90020 plays a
+// built-in sample in that stored form. --ops is a comma-separated list:
+// a tile Id (a real tap at a point where the tile shows), "undo", "moveout", "shuffle" (a press
+// of that prop's button, its dialog confirmed, the use granted), "revive" (the game-over panel's
+// revive), "resize:WxH" (a new screen size). After the fly-in and after each op the board is left
+// to come to rest. With --screenshot the last frame is also written as a PNG.
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "game/BoardSimulation.h"
+#include "game/GameLevelData.h"
+#include "levels/SampleLevels.h"
+#include "tools/Command.h"
+
+namespace {
+
+constexpr std::string_view kName = "board";
+constexpr std::streamsize kMaxLayoutBytes = 64 << 20;
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string> SplitOps(const std::string& list) {
+    std::vector<std::string> ops;
+    std::string op;
+    std::istringstream in(list);
+    while (std::getline(in, op, ',')) ops.push_back(op);
+    if (!list.empty() && list.back() == ',') ops.emplace_back();
+    return ops;
+}
+
+int RunBoard(const ts::tool::Args& args) {
+    std::string layoutFile, sampleKey, opsList, screenshot;
+    ts::BoardSimulationOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (i + 1 >= args.size()) return ts::tool::BadInput(kName, flag + " needs a value");
+        const std::string& value = args[++i];
+        if (flag == "--layout") {
+            layoutFile = value;
+        } else if (flag == "--sample") {
+            sampleKey = value;
+        } else if (flag == "--width") {
+            if (!ParseNumber(value, options.boardWidth) ||
+                !(options.boardWidth >= 64 && options.boardWidth <= 8192))
+                return ts::tool::BadInput(kName, "--width must be a number of pixels from 64 to 8192");
+        } else if (flag == "--level") {
+            if (!ParseNumber(value, options.level) || options.level < 1)
+                return ts::tool::BadInput(kName, "--level must be a whole number from 1");
+        } else if (flag == "--seed") {
+            if (!ParseNumber(value, options.seed))
+                return ts::tool::BadInput(kName, "--seed must be a whole number");
+        } else if (flag == "--ops") {
+            opsList = value;
+        } else if (flag == "--screenshot") {
+            screenshot = value;
+        } else {
+            return ts::tool::BadInput(kName, "unknown argument " + flag);
+        }
+    }
+    if (layoutFile.empty() == sampleKey.empty())
+        return ts::tool::BadInput(kName, "give either --layout FILE or --sample KEY");
+    std::string text;
+    if (!sampleKey.empty()) {
+        int32_t key = 0;
+        if (!ParseNumber(sampleKey, key) ||
+            (key != ts::levels::kSmallSampleKey && key != ts::levels::kLargeSampleKey))
+            return ts::tool::BadInput(kName, "--sample must be 80001 or 90020");
+        text = ts::levels::SampleLevelText(key);
+        layoutFile = "sample " + sampleKey;
+    } else {
+        std::ifstream in(layoutFile, std::ios::binary);
+        if (!in) return ts::tool::BadInput(kName, "cannot read " + layoutFile);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        if (text.size() > size_t(kMaxLayoutBytes))
+            return ts::tool::BadInput(kName, layoutFile + " is too large");
+    }
+    auto layout = ts::ReadBoardLayout(text);
+    if (!layout) return ts::tool::BadInput(kName, layoutFile + ": " + layout.error());
+
+    // Every op is checked before anything runs, so bad input never leaves half a result.
+    std::set<std::string> ids;
+    for (const auto& layer : layout->LayerDatas)
+        for (const auto& item : layer.LayerItems) ids.insert(item.Id);
+    const std::vector<std::string> ops = opsList.empty() ? std::vector<std::string>{} : SplitOps(opsList);
+    for (const std::string& op : ops) {
+        if (op == "undo" || op == "moveout" || op == "shuffle" || op == "revive" || ids.contains(op))
+            continue;
+        if (op.starts_with("resize:")) continue;  // checked when it runs
+        if (op.empty()) return ts::tool::BadInput(kName, "--ops holds an empty operation");
+        return ts::tool::BadInput(kName, "unknown operation or tile Id \"" + op + "\"");
+    }
+
+    options.draw = !screenshot.empty();
+    auto sim = ts::BoardSimulation::Create(std::move(*layout), options);
+    if (!sim) return ts::tool::BadInput(kName, sim.error());
+    if (!(*sim)->Settle())
+        return ts::tool::BadInput(kName, "the board did not come to rest after the fly-in");
+    for (const std::string& op : ops)
+        if (ts::Status status = (*sim)->Run(op); !status) return ts::tool::BadInput(kName, status.error());
+    if (!screenshot.empty())
+        if (ts::Status status = (*sim)->SaveScreenshot(screenshot); !status)
+            return ts::tool::BadInput(kName, "cannot write " + screenshot + ": " + status.error());
+    std::cout << (*sim)->ReportJson() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+TILESTACK_TOOL_COMMAND(
+    "board",
+    "(--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: "
+    "plays "
+    "a layout on the game page headless and prints the board, tray, bag and outcome as JSON",
+    RunBoard);

@@ -456,7 +456,15 @@ private:
         if (r.anchorMin) rt.SetAnchorMin(*r.anchorMin);
         if (r.anchorMax) rt.SetAnchorMax(*r.anchorMax);
         if (r.pivot) rt.SetPivot(*r.pivot);
-        if (r.sizeDelta) rt.SetSizeDelta(*r.sizeDelta);
+        if (r.sizeDelta) {
+            rt.SetSizeDelta(*r.sizeDelta);
+        } else if ((r.anchorMin || r.anchorMax) && !r.offsetMin && !r.offsetMax) {
+            // Stretched anchors without a size fill the parent on that axis.
+            Vector2 size = rt.sizeDelta();
+            if (rt.anchorMin().x != rt.anchorMax().x) size.x = 0;
+            if (rt.anchorMin().y != rt.anchorMax().y) size.y = 0;
+            rt.SetSizeDelta(size);
+        }
         if (r.anchoredPosition) rt.SetAnchoredPosition(*r.anchoredPosition);
         if (r.offsetMin) rt.SetOffsetMin(*r.offsetMin);
         if (r.offsetMax) rt.SetOffsetMax(*r.offsetMax);

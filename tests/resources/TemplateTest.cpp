@@ -271,6 +271,25 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
     EXPECT_EQ(pageScript->titleText.Get(), confirm->Find("Label")->GetComponent<Label>());
 }
 
+TEST_F(TemplateTest, StretchedAnchorsWithoutASizeFillTheParent) {
+    auto parsed = library_->Parse("Fill", R"({
+      "name": "Box", "rect": {"size": [400, 300]},
+      "children": [
+        {"name": "Shade", "rect": {"anchors": "stretch"}},
+        {"name": "Bar", "rect": {"anchors": "stretch-top", "pos": [0, -10]}},
+        {"name": "Inset", "rect": {"anchors": "stretch", "offsetMin": [5, 5], "offsetMax": [-5, -5]}},
+        {"name": "Plain", "rect": {"pos": [3, 4]}}
+      ]})",
+                                  Template::Kind::Prefab);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    Engine engine;
+    GameObject* box = Instantiate(**parsed, engine.CreateScene("Main"));
+    EXPECT_EQ(box->Find("Shade")->rectTransform()->size(), Vector2(400, 300));
+    EXPECT_EQ(box->Find("Bar")->rectTransform()->size(), Vector2(400, 100));  // y keeps the default height
+    EXPECT_EQ(box->Find("Inset")->rectTransform()->size(), Vector2(390, 290));
+    EXPECT_EQ(box->Find("Plain")->rectTransform()->size(), Vector2(100, 100));  // the engine's default
+}
+
 struct MalformedCase {
     const char* name;
     const char* text;

@@ -8,11 +8,14 @@
 #include <numbers>
 
 #include "engine/Log.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SpriteLoader.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/LoopListView.h"
+#include "engine/widgets/Toggle.h"
 #include "engine/widgets/WidgetRegistration.h"
 
 namespace ts {
@@ -104,6 +107,11 @@ void GalleryScript::Awake() {
             options.push_back({c.name, std::any(MakeFlag(c.stripes, c.vertical))});
         countries->SetOptions(std::move(options));
     }
+    for (Button* button : gameObject()->GetComponentsInChildren<Button>(Inactive::Include))
+        button->onClick.AddListener([path = clickSound] { AudioPlayer::Shared().PlayOneShot(path); }, this);
+    for (Toggle* toggle : gameObject()->GetComponentsInChildren<Toggle>(Inactive::Include))
+        toggle->onValueChanged.AddListener(
+            [path = toggleSound](bool) { AudioPlayer::Shared().PlayOneShot(path); }, this);
     if (Image* bar = progress.Get(); bar && progressLabel)
         progressLabel->text = std::to_string(static_cast<int>(std::lround(bar->fillAmount * 100))) + "%";
 }
@@ -143,6 +151,8 @@ void RegisterGalleryComponents(ComponentRegistry& registry) {
         .Field("tileTemplate", &GalleryScript::tileTemplate)
         .Field("players", &GalleryScript::players)
         .Field("pictures", &GalleryScript::pictures)
+        .Field("clickSound", &GalleryScript::clickSound)
+        .Field("toggleSound", &GalleryScript::toggleSound)
         .Field("openDropdown", &GalleryScript::openDropdown);
     registry.Register<GalleryStar>("GalleryStar")
         .Field("points", &GalleryStar::points)

@@ -27,8 +27,8 @@ public:
     void Set(int place, std::string name, int diamonds);
 };
 
-// Fills the gallery's list, grid and drop-down when it wakes, and opens the drop-down when it
-// starts (so a screenshot shows its flags).
+// Fills the gallery's list, grid and drop-down when it wakes, gives its buttons and toggles their
+// sounds, and opens the drop-down when it starts (so a screenshot shows its flags).
 class GalleryScript : public Component {
 public:
     Ref<LoopListView> listView;
@@ -39,7 +39,9 @@ public:
     std::string rowTemplate = "Prefer/Gallery/ListRow";
     std::string tileTemplate = "Prefer/Gallery/Tile";
     std::vector<std::string> players;
-    std::vector<std::string> pictures;  // resource paths of the tile pictures
+    std::vector<std::string> pictures;                 // resource paths of the tile pictures
+    std::string clickSound = "Sound/ui/button_click";  // played by every button of the gallery
+    std::string toggleSound = "Sound/ui/toggle";       // and by every toggle that changes
     bool openDropdown = true;
 
     void Awake() override;

@@ -14,6 +14,8 @@
 #include "app/GalleryComponents.h"
 #include "app/GalleryScene.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/driver/HeadlessScreen.h"
@@ -129,6 +131,22 @@ TEST(GalleryTest, LoadsWiresAndDraws) {
     EXPECT_LT(header.meanB, 150);
     EXPECT_GT(Measure(shot, {60, 1630, 700, 120}).darkShare, 0.03);
     SDL_FreeSurface(shot);
+
+    // A tap outside the open drop-down closes it (and reaches nothing else); then a tap on a button
+    // plays the click and a tap on a switch the toggle sound.
+    auto recording = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* recorder = recording.get();
+    AudioPlayer::InstallShared(
+        std::make_unique<AudioPlayer>(std::move(recording), std::vector<fs::path>{resources}));
+    const Vector2 play = engine.Find("UICanvas/Buttons/Row/Play")->rectTransform()->position();
+    driver.Tap(play);
+    EXPECT_FALSE(script->dropdown->IsExpanded());
+    EXPECT_TRUE(recorder->OneShots().empty());
+    driver.Tap(play);
+    driver.Tap(engine.Find("UICanvas/Controls/Right/Switches/Sound")->rectTransform()->position());
+    driver.Step();
+    EXPECT_EQ(recorder->OneShots(), (std::vector<std::string>{"Sound/ui/button_click", "Sound/ui/toggle"}));
+    AudioPlayer::InstallShared(nullptr);
     Log::SetSink(nullptr);
 }
 

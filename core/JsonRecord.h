@@ -21,14 +21,15 @@
 // converts leniently where that serializer does: a string member takes a number (keeping its
 // text) or a boolean ("True"/"False"), a numeric or boolean member takes a quoted value, and ""
 // reads as null for records, lists, dictionaries and nullable members. A null or a fraction
-// for a plain integer, or a value out of its range, is a failure, as it is there.
+// for a plain integer, or a value out of its range, is a failure there too.
 //
 // Member types: bool, integers, float, double, std::string, enums (as their integer), records,
 // std::optional<T>, std::unique_ptr<T> and std::shared_ptr<T> (null when empty),
 // std::vector<T>, std::map<K, V> (K a string or an integer), JsonValue (any JSON, kept as is),
 // and any type with `static ts::Result<T> FromNumberText(std::string_view)` and
-// `std::string ToNumberText() const`, which is written as a JSON number with exactly that text and
-// read from the number's text (exact decimal types use this, so no value passes through a double).
+// `std::string ToNumberText() const`, which is written as a JSON number with exactly that text
+// (".0" added to a whole number: 26 -> 26.0) and read from the number's exact text. Exact
+// decimal types use this, so no amount ever passes through a double.
 // Other types plug in by specialising `ts::JsonCodec<T>` with Write and Read as below.
 
 #include <charconv>
@@ -103,10 +104,10 @@ inline bool IsNullOrEmptyText(const JsonValue& value) {
     return value.IsNull() || (value.IsString() && value.AsString().empty());
 }
 
+// Character types are not numbers on the wire (signed and unsigned char are: they are int8/uint8).
 template <typename T>
-concept CharLike = std::same_as<T, char> || std::same_as<T, signed char> || std::same_as<T, unsigned char> ||
-    std::same_as<T, wchar_t> || std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
-    std::same_as<T, char32_t>;
+concept CharLike = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 template <typename T>
 concept Integer = std::integral<T> && !std::same_as<T, bool> && !CharLike<T>;
@@ -209,7 +210,8 @@ struct JsonCodec<JsonValue> {
 
 template <NumberTextType T>
 requires(!JsonRecordType<T>) struct JsonCodec<T> {
-    static void Write(JsonWriter& w, const T& v) { w.Number(v.ToNumberText()); }
+    // A whole value gets ".0", as the serializer writes decimals (26 -> 26.0, 12.50 -> 12.50).
+    static void Write(JsonWriter& w, const T& v) { w.DecimalNumber(v.ToNumberText()); }
     static bool Read(const JsonValue& j, T& out, JsonReadError& e) {
         std::string_view text;
         if (!json_detail::NumberTextOf(j, text, e)) return false;
@@ -368,9 +370,8 @@ struct JsonCodec<T> {
             return true;
         }
         if (!json_detail::Expect(j, JsonValue::Kind::Object, "an object", e)) return false;
-        static constexpr auto fields = T::Fields();
         for (const JsonMember& member : j.AsObject()) {
-            if (!ReadMember(member, fields, out, e, false) || !ReadMember(member, fields, out, e, true)) {
+            if (!ReadMember(member, out, e)) {
                 e.Prepend(member.key);
                 return false;
             }
@@ -379,28 +380,26 @@ struct JsonCodec<T> {
     }
 
 private:
-    // Looks for the member's field (exactly, or ignoring case in the second pass, which runs only
-    // when the first found nothing) and reads it. False only on a failed conversion.
-    template <typename Fields>
-    static bool ReadMember(const JsonMember& member, const Fields& fields, T& out, JsonReadError& e,
-                           bool ignoreCase) {
-        if (ignoreCase && HasExactField(member.key, fields)) return true;
-        bool found = false;
+    // Reads a member into the field it names: the field of exactly that name, or else the first
+    // whose name matches in other letter case. A key that names no field is skipped. False only
+    // when the value does not convert.
+    static bool ReadMember(const JsonMember& member, T& out, JsonReadError& e) {
+        static constexpr auto fields = T::Fields();
+        const bool exact =
+            std::apply([&](const auto&... field) { return ((field.name == member.key) || ...); }, fields);
+        const auto matches = [&](std::string_view name) {
+            return exact ? name == member.key : EqualsIgnoreCase(name, member.key);
+        };
+        bool done = false;
         bool ok = true;
         std::apply(
             [&](const auto&... field) {
-                ((found = found || ((ignoreCase ? EqualsIgnoreCase(field.name, member.key)
-                                                : field.name == member.key) &&
-                                    (ok = ReadJsonValue(member.value, out.*(field.member), e), true))),
+                ((done = done || (matches(field.name) &&
+                                  (ok = ReadJsonValue(member.value, out.*(field.member), e), true))),
                  ...);
             },
             fields);
         return ok;
-    }
-
-    template <typename Fields>
-    static bool HasExactField(std::string_view key, const Fields& fields) {
-        return std::apply([&](const auto&... field) { return ((field.name == key) || ...); }, fields);
     }
 };
 

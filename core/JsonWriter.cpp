@@ -123,6 +123,14 @@ void JsonWriter::Number(std::string_view text) {
     }
 }
 
+void JsonWriter::DecimalNumber(std::string_view text) {
+    if (JsonValue::IsNumberText(text) && text.find_first_of(".eE") == std::string_view::npos) {
+        impl_->Raw(std::string(text) + ".0");
+    } else {
+        Number(text);
+    }
+}
+
 void JsonWriter::String(std::string_view text) {
     impl_->Str(text, false);
 }

@@ -29,6 +29,8 @@ public:
     void Float(float value);
     // An exact number text; a text that is not a JSON number is written as a string instead.
     void Number(std::string_view text);
+    // The same for a decimal's text: a whole number is written with ".0" ("26" -> 26.0).
+    void DecimalNumber(std::string_view text);
     void String(std::string_view text);
     void Key(std::string_view name);
     void StartObject();

@@ -3,7 +3,6 @@
 // the filling of a record from a text dictionary.
 
 #include <algorithm>
-#include <charconv>
 #include <concepts>
 #include <optional>
 #include <string>

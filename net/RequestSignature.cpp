@@ -4,8 +4,6 @@
 
 #include <charconv>
 #include <map>
-#include <optional>
-#include <vector>
 
 #include "net/Base64.h"
 #include "net/DictionaryExtensions.h"
@@ -19,6 +17,20 @@ std::string Upper(std::string text) {
         if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
+}
+
+// Splits "a=1&b=2" into pairs (a value may itself hold "="). A repeated key is refused.
+Status ReadPairs(std::string_view text, std::map<std::string, std::string>& pairs) {
+    while (!text.empty()) {
+        const std::size_t amp = text.find('&');
+        const std::string_view pair = text.substr(0, amp);
+        const std::size_t eq = pair.find('=');
+        if (eq == std::string_view::npos) return Fail("Authorization holds a pair without \"=\"");
+        if (!pairs.emplace(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1))).second)
+            return Fail("Authorization repeats a key");
+        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -63,26 +75,10 @@ Result<SignedRequest> RequestSignature::Verify(std::string_view headerValue, std
     const std::string_view joined = std::string_view(plain).substr(0, signAt);
 
     std::map<std::string, std::string> signedPairs;
-    std::string_view rest = joined;
-    while (!rest.empty()) {
-        const std::size_t amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos) return Fail("Authorization holds a pair without \"=\"");
-        if (!signedPairs.emplace(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1))).second)
-            return Fail("Authorization repeats a key");
-        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-    }
     std::map<std::string, std::string> trailer;
-    rest = std::string_view(plain).substr(signAt + 1);
-    while (!rest.empty()) {
-        const std::size_t amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos) return Fail("Authorization holds a pair without \"=\"");
-        trailer.emplace(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1)));
-        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-    }
+    if (Status read = ReadPairs(joined, signedPairs); !read) return Fail(read.error());
+    if (Status read = ReadPairs(std::string_view(plain).substr(signAt + 1), trailer); !read)
+        return Fail(read.error());
 
     // Only the six known pairs, in the joined order, may be signed.
     for (const auto& [key, value] : signedPairs) {

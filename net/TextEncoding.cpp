@@ -82,9 +82,10 @@ private:
     iconv_t cd_;
 };
 
+// The length of the UTF-8 sequence at the start of `s` (1 for a byte that starts none).
 std::size_t Utf8Length(std::string_view s) {
     const auto c = static_cast<unsigned char>(s.front());
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    std::size_t n = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 1;
     if (n > s.size()) n = 1;
     for (std::size_t k = 1; k < n; ++k) {
         if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 1;

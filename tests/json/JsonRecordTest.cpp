@@ -59,7 +59,7 @@ struct DerivedWithoutOwnMembers : Base {};
 
 TEST(JsonRecord, WritesEveryMemberWithDefaultsAndNulls) {
     EXPECT_EQ(JsonHelper::ToJson(Everything{}),
-              R"({"Flag":false,"Count":0,"Big":0,"Small":0,"Ratio":0.0,"Rate":0.0,"Text":"","Amount":0,)"
+              R"({"Flag":false,"Count":0,"Big":0,"Small":0,"Ratio":0.0,"Rate":0.0,"Text":"","Amount":0.0,)"
               R"("MaybeCount":null,"MaybeText":null,"MaybeAmount":null,"Child":null,)"
               R"("Nested":{"Level":0,"Name":""},"List":[],"Dict":{},"Raw":null,"Tint":1})");
 }
@@ -86,6 +86,19 @@ TEST(JsonRecord, WritesValuesExactly) {
               R"("MaybeCount":3,"MaybeText":null,"MaybeAmount":26.0,"Child":{"Level":2,"Name":"c"},)"
               R"("Nested":{"Level":0,"Name":""},"List":[{"Level":1,"Name":"x"},{"Level":2,"Name":"y"}],)"
               R"("Dict":{"a":1,"b":2},"Raw":{"any":[1.50,"kept"]},"Tint":2})");
+}
+
+TEST(JsonRecord, DecimalsKeepTheirScaleAndWholeOnesGetAPoint) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12.50", "12.50"}, {"26", "26.0"},
+        {"-0", "-0.0"},     {"0.000", "0.000"},
+        {"1E+3", "1E+3"},   {"79228162514264337593543950335", "79228162514264337593543950335.0"}};
+    for (const auto& [text, written] : cases) {
+        EXPECT_EQ(JsonHelper::ToJson(ExactNumber{text}), written);
+        Result<ExactNumber> back = JsonHelper::FromJson<ExactNumber>(written);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->text, written);  // read exactly as written, never through a double
+    }
 }
 
 TEST(JsonRecord, ReadsWhatItWritesBack) {
@@ -149,23 +162,23 @@ TEST(JsonRecord, ConvertsLenientlyWhereTheWireFormatAllows) {
     };
     const Case cases[] = {
         {R"({"Text":12.50})",
-         R"({"Text":"12.50","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":9})"},
+         R"({"Text":"12.50","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":9})"},
         {R"({"Text":1E+3,"Count":" 42 "})",
-         R"({"Text":"1E+3","Count":42,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":9})"},
+         R"({"Text":"1E+3","Count":42,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":9})"},
         {R"({"Text":true,"Flag":"True"})",
-         R"({"Text":"True","Count":0,"Flag":true,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":9})"},
+         R"({"Text":"True","Count":0,"Flag":true,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":9})"},
         {R"({"Text":null,"Flag":1,"Rate":"2.5"})",
-         R"({"Text":"","Count":0,"Flag":true,"Rate":2.5,"Ratio":0.0,"Amount":0,"Maybe":9})"},
+         R"({"Text":"","Count":0,"Flag":true,"Rate":2.5,"Ratio":0.0,"Amount":0.0,"Maybe":9})"},
         {R"({"Ratio":0.1,"Amount":"7.000"})",
          R"({"Text":"","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.1,"Amount":7.000,"Maybe":9})"},
         {R"({"Maybe":null})",
-         R"({"Text":"","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":null})"},
+         R"({"Text":"","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":null})"},
         {R"({"Maybe":""})",
-         R"({"Text":"","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":null})"},
+         R"({"Text":"","Count":0,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":null})"},
         {R"({"Count":"-2147483648","Maybe":"+5"})",
-         R"({"Text":"","Count":-2147483648,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0,"Maybe":5})"},
+         R"({"Text":"","Count":-2147483648,"Flag":false,"Rate":0.0,"Ratio":0.0,"Amount":0.0,"Maybe":5})"},
         {R"({"Rate":"NaN"})",
-         R"({"Text":"","Count":0,"Flag":false,"Rate":"NaN","Ratio":0.0,"Amount":0,"Maybe":9})"},
+         R"({"Text":"","Count":0,"Flag":false,"Rate":"NaN","Ratio":0.0,"Amount":0.0,"Maybe":9})"},
     };
     for (const Case& c : cases) {
         Result<Small> r = JsonHelper::FromJson<Small>(c.json);

@@ -25,7 +25,8 @@ void Say(const std::string& line) {
 }
 
 int RunHeadless(Engine& engine, const AppOptions& options, const std::function<void(Engine&)>& buildScene) {
-    auto screen = HeadlessScreen::Create(engine, options.width, options.height);
+    // Only the last frame's pixels are wanted: draw it when it is captured.
+    auto screen = HeadlessScreen::Create(engine, options.width, options.height, HeadlessDrawing::OnCapture);
     if (!screen) {
         std::fprintf(stderr, "tilestack: %s\n", screen.error().c_str());
         return 1;

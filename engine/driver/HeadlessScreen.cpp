@@ -18,13 +18,15 @@ void AnnounceSize(Engine& engine, int width, int height) {
 
 }  // namespace
 
-Result<std::unique_ptr<HeadlessScreen>> HeadlessScreen::Create(Engine& engine, int width, int height) {
+Result<std::unique_ptr<HeadlessScreen>> HeadlessScreen::Create(Engine& engine, int width, int height,
+                                                               HeadlessDrawing drawing) {
     auto renderer = Renderer::CreateSoftware(width, height);
     if (!renderer) return Fail(renderer.error());
-    std::unique_ptr<HeadlessScreen> screen(new HeadlessScreen(engine));
+    std::unique_ptr<HeadlessScreen> screen(new HeadlessScreen(engine, drawing));
     screen->renderer_ = std::move(*renderer);
     UISystem::Install(engine);
-    RenderSystem::Install(engine).SetRenderer(screen->renderer_.get());
+    RenderSystem& render = RenderSystem::Install(engine);
+    if (drawing == HeadlessDrawing::EveryFrame) render.SetRenderer(screen->renderer_.get());
     AnnounceSize(engine, width, height);
     return screen;
 }
@@ -34,8 +36,20 @@ HeadlessScreen::~HeadlessScreen() {
         render->SetRenderer(nullptr);
 }
 
+Result<TexturePtr> HeadlessScreen::Capture() {
+    if (drawing_ == HeadlessDrawing::OnCapture) {
+        const RenderSystem* render = RenderSystem::Of(engine_);
+        renderer_->BeginFrame(render ? render->clearColor : Color::Black());
+        DrawScene(engine_, *renderer_);
+        renderer_->FinishFrame();
+    }
+    return renderer_->ReadPixels();
+}
+
 Status HeadlessScreen::SaveScreenshot(const std::filesystem::path& file) {
-    return renderer_->SaveScreenshot(file);
+    auto pixels = Capture();
+    if (!pixels) return Fail(pixels.error());
+    return SavePng(**pixels, file);
 }
 
 Status HeadlessScreen::Resize(int width, int height) {

@@ -7,6 +7,7 @@
 #include "engine/render/GraphicPainter.h"
 #include "engine/render/TextRunCache.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 
 namespace ts {
 
@@ -15,7 +16,11 @@ FontLibrary& Text::library() const {
 }
 
 float Text::ScreenScale() const {
-    const float scale = std::sqrt(std::fabs(rectTransform()->localToWorldMatrix().Determinant()));
+    // The canvas's scale, not the object's: a label that is scaled or turned by an animation keeps
+    // its glyphs and is stretched with its object, instead of being rasterised anew (and
+    // shimmering as hinting changes) every frame.
+    const Canvas* owner = canvas();
+    const float scale = owner ? owner->appliedScale() : 1.0f;
     return scale > 0 ? scale : 1.0f;
 }
 
@@ -65,9 +70,40 @@ float Text::PreferredHeight() {
     return LayoutText(library(), text, tall, rectTransform()->rect().size(), scale).height / scale;
 }
 
+Text::Caret Text::CaretAt(int index) {
+    const float scale = ScreenScale();
+    const TextLayoutResult& layout = LayoutAt(scale);
+    const Rect r = rectTransform()->rect();
+    Caret caret;
+    caret.line = LineOfCaret(layout, index);
+    if (caret.line < 0) {
+        // Nothing visible: the caret stands where the first line would.
+        caret.top = {r.x, r.yMax()};
+        caret.bottom = caret.top;
+        return caret;
+    }
+    const TextLine& line = layout.lines[static_cast<size_t>(caret.line)];
+    const float x = r.x + CaretX(library(), layout, line, index) / scale;
+    caret.top = {x, r.yMax() - line.top / scale};
+    caret.bottom = {x, caret.top.y - layout.fontHeight / scale};
+    return caret;
+}
+
+int Text::CaretIndexAt(Vector2 localPoint) {
+    const float scale = ScreenScale();
+    const TextLayoutResult& layout = LayoutAt(scale);
+    if (layout.lines.empty()) return 0;
+    const Rect r = rectTransform()->rect();
+    const float fromTop = (r.yMax() - localPoint.y) * scale;
+    size_t lineIndex = 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i)
+        if (layout.lines[i].top <= fromTop) lineIndex = i;
+    return ts::CaretIndexAt(library(), layout, layout.lines[lineIndex], (localPoint.x - r.x) * scale);
+}
+
 void Text::Draw(GraphicPainter& painter, const GraphicDrawState& /*state*/) {
-    const float scale = painter.pixelScale();
-    if (scale <= 0 || text.empty()) return;
+    if (text.empty() || painter.pixelScale() <= 0) return;
+    const float scale = ScreenScale();
     const TextLayoutResult& layout = LayoutAt(scale);
     FontLibrary& lib = library();
     if (!runsReady_) {

@@ -158,12 +158,14 @@ public:
         const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
         const float fontHeight = static_cast<float>(TTF_FontHeight(latin));
         out.ascent = static_cast<float>(TTF_FontAscent(latin));
+        out.fontHeight = fontHeight;
         out.lineHeight = static_cast<float>(TTF_FontLineSkip(latin)) * s.lineSpacing;
 
         std::vector<LineBuild> lines = BreakLines(wrap, maxW);
 
         bool fits = true;
         float blockHeight = 0;
+        int consumed = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             const float top = static_cast<float>(i) * out.lineHeight;
             if (s.verticalOverflow == VerticalWrapMode::Truncate && top + fontHeight > maxH + kTolerance) {
@@ -172,6 +174,8 @@ public:
             }
             TextLine line = MakeLine(lines[i]);
             line.top = top;
+            line.first = consumed;
+            consumed += line.characters;
             if (line.width > maxW + kTolerance) fits = false;
             out.visibleCharacters +=
                 wrap || line.width <= maxW + kTolerance ? line.characters : CharactersWithin(lines[i], maxW);
@@ -368,6 +372,8 @@ private:
                 end = build.segments[j++].end;
             TextRun run;
             run.face = face;
+            run.first = static_cast<int>(begin);
+            run.count = static_cast<int>(end - begin);
             run.text = std::string(Slice(begin, end));
             run.x = x;
             run.width = Measure(face, run.text);
@@ -430,6 +436,53 @@ TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const Tex
         }
     }
     return good >= lo ? found : layouter.Run(settings, lo, rectSize, pixelScale);
+}
+
+namespace {
+
+float PrefixWidth(FontLibrary& fonts, const TextLayoutResult& layout, const TextRun& run, int count) {
+    if (count <= 0) return 0;
+    if (count >= run.count) return run.width;
+    TTF_Font* font = fonts.Get(run.face, layout.pixelSize);
+    if (!font) return 0;
+    const std::string prefix(FirstCodePoints(run.text, count));
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, prefix.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+}  // namespace
+
+float CaretX(FontLibrary& fonts, const TextLayoutResult& layout, const TextLine& line, int index) {
+    for (const TextRun& run : line.runs) {
+        if (index <= run.first) return line.x + run.x;
+        if (index <= run.first + run.count)
+            return line.x + run.x + PrefixWidth(fonts, layout, run, index - run.first);
+    }
+    return line.x + line.width;
+}
+
+int CaretIndexAt(FontLibrary& fonts, const TextLayoutResult& layout, const TextLine& line, float x) {
+    if (line.runs.empty()) return line.first;
+    int best = line.runs.front().first;
+    float bestDistance = std::fabs(x - (line.x + line.runs.front().x));
+    for (const TextRun& run : line.runs) {
+        for (int k = 0; k <= run.count; ++k) {
+            const float caret = line.x + run.x + PrefixWidth(fonts, layout, run, k);
+            const float distance = std::fabs(x - caret);
+            if (distance < bestDistance) best = run.first + k, bestDistance = distance;
+            if (caret > x) break;  // further carets only move away
+        }
+    }
+    return best;
+}
+
+int LineOfCaret(const TextLayoutResult& layout, int index) {
+    if (layout.lines.empty()) return -1;
+    int found = 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i)
+        if (layout.lines[i].first <= index) found = static_cast<int>(i);
+    return found;
 }
 
 int CountCodePoints(std::string_view text) {

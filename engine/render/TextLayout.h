@@ -54,6 +54,8 @@ struct TextRun {
     std::string text;  // UTF-8
     float x = 0;       // from the line's left end
     float width = 0;
+    int first = 0;  // code point index of its first character in the text
+    int count = 0;  // code points
 };
 
 struct TextLine {
@@ -61,6 +63,7 @@ struct TextLine {
     float x = 0;         // left end, from the rect's left edge (alignment applied)
     float top = 0;       // from the rect's top edge, downwards
     float width = 0;     // without trailing spaces
+    int first = 0;       // code point index of the line's first character in the text
     int characters = 0;  // code points the line consumed (its spaces and line break included)
 };
 
@@ -69,9 +72,10 @@ struct TextLayoutResult {
     int fontSize = 0;             // canvas units, after best fit
     int pixelSize = 0;            // the size the runs are drawn at
     float ascent = 0;             // of the Latin face: baseline below a line's top
-    float lineHeight = 0;
-    float width = 0;   // widest visible line
-    float height = 0;  // of the visible lines
+    float fontHeight = 0;         // of the Latin face: a line's box, top to bottom
+    float lineHeight = 0;         // from one line's top to the next
+    float width = 0;              // widest visible line
+    float height = 0;             // of the visible lines
     int totalCharacters = 0;
     int visibleCharacters = 0;
     bool fits = true;  // nothing was truncated and nothing overflows
@@ -80,6 +84,14 @@ struct TextLayoutResult {
 // Lays `text` out for a rect of `rectSize` canvas units drawn at `pixelScale` pixels per unit.
 TextLayoutResult LayoutText(FontLibrary& fonts, std::string_view text, const TextSettings& settings,
                             Vector2 rectSize, float pixelScale = 1.0f);
+
+// Caret positions, for editing: the x (pixels from the rect's left edge) of the caret before
+// code point `index` on `line`, and the caret index on `line` nearest to `x`.
+float CaretX(FontLibrary& fonts, const TextLayoutResult& layout, const TextLine& line, int index);
+int CaretIndexAt(FontLibrary& fonts, const TextLayoutResult& layout, const TextLine& line, float x);
+// The visible line that holds the caret before code point `index` (the last one for an index
+// past them); -1 when no line is visible.
+int LineOfCaret(const TextLayoutResult& layout, int index);
 
 // The number of code points of `text`, with every broken UTF-8 sequence counting as one.
 int CountCodePoints(std::string_view text);

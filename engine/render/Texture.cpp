@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/render/SdlLibraries.h"
@@ -105,6 +106,7 @@ Result<TexturePtr> Texture::LoadFile(const std::filesystem::path& file) {
 Result<TexturePtr> Texture::LoadBytes(std::span<const uint8_t> bytes, std::string name) {
     EnsureImageLibrary();
     if (bytes.empty()) return Fail("empty image: " + name);
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return Fail("image too large: " + name);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) return Fail("cannot decode image " + name + ": " + IMG_GetError());

@@ -8,6 +8,7 @@
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/driver/WindowDriver.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +55,36 @@ TEST(HeadlessScreenTest, ScreenshotIsAPngOfTheRequestedSizeWithTheFramesPixels) 
     EXPECT_EQ((*frame)->width(), 100);
     EXPECT_EQ((*frame)->height(), 400);
     EXPECT_FALSE(screen->SaveScreenshot("/nonexistent-folder/x.png").ok());
+}
+
+TEST(HeadlessScreenTest, DrawingOnCaptureGivesTheSamePixelsWithoutDrawingEveryFrame) {
+    const auto build = [](Engine& engine) {
+        GameObject* root = engine.CreateScene("Main").CreateGameObject("Canvas");
+        root->AddComponent<Canvas>()->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+        GameObject* go = root->AddChild("Image");
+        go->rectTransform()->SetSizeDelta({50, 30});
+        go->rectTransform()->SetLocalRotation(30);
+        go->AddComponent<Image>()->color = Color{0, 1, 0, 0.5f};
+    };
+    Engine every, onCapture;
+    auto everyScreen = std::move(HeadlessScreen::Create(every, 120, 90)).value();
+    auto captureScreen =
+        std::move(HeadlessScreen::Create(onCapture, 120, 90, HeadlessDrawing::OnCapture)).value();
+    build(every);
+    build(onCapture);
+    HeadlessDriver(every).Step(3);
+    HeadlessDriver(onCapture).Step(3);
+    EXPECT_EQ(RenderSystem::Of(onCapture)->framesDrawn(), 0);
+    auto a = std::move(everyScreen->Capture()).value();
+    auto b = std::move(captureScreen->Capture()).value();
+    int differing = 0, green = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            differing += a->PixelAt(x, y) == b->PixelAt(x, y) ? 0 : 1;
+            green += a->PixelAt(x, y).g > 0.4f ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NEAR(green, 1500, 60);
 }
 
 TEST(AppRunnerTest, ParsesTheFlags) {

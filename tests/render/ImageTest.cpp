@@ -40,6 +40,19 @@ TEST_F(ImageTest, SimpleImageCoversItsRectInItsColour) {
     EXPECT_EQ(Inked(0, 0, kSize, kSize), 50 * 40);
 }
 
+TEST_F(ImageTest, PreserveAspectKeepsTheSpriteShapeAtThePivot) {
+    Image* image = Add<Image>(canvas_->gameObject(), "Wide", 0, 0, 100, 100, kGreen);
+    image->sprite = Sprite::FromTexture(Texture::Solid(40, 20, Color::White()));
+    image->preserveAspect = true;
+    Frame();
+    EXPECT_EQ(Count(0, 0, 100, 50, kGreen), 5000);  // pivot at the bottom: the band sits there
+    EXPECT_EQ(Inked(0, 50, kSize, kSize), 0);
+    image->rectTransform()->SetPivot({0.5f, 0.5f});
+    image->rectTransform()->SetAnchoredPosition({50, 50});
+    Frame();
+    EXPECT_EQ(Count(0, 25, 100, 75, kGreen), 5000);
+}
+
 TEST_F(ImageTest, FilledImageCoversTheFilledShare) {
     struct Case {
         Image::FillMethod method;
@@ -139,12 +152,32 @@ public:
     }
 };
 
-TEST_F(ImageTest, MeshGraphicDrawsItsOwnTriangles) {
-    Add<Wedge>(canvas_->gameObject(), "Wedge", 0, 0, 100, 100, kGreen);
+// Paints the mesh's upper half blue, as effects and rounded corners reshape an image's mesh.
+class TopHalfBlue : public MeshModifier {
+public:
+    void ModifyMesh(Mesh& mesh) override {
+        for (Vertex& v : mesh.vertices)
+            if (v.position.y > 0) v.color = kBlue;
+    }
+};
+
+TEST_F(ImageTest, MeshGraphicDrawsItsOwnTrianglesAndModifiersReshapeThem) {
+    Wedge* wedge = Add<Wedge>(canvas_->gameObject(), "Wedge", 0, 0, 100, 100, kGreen);
     Frame();
     EXPECT_TRUE(Near(At(20, 20), kGreen));
     EXPECT_TRUE(Near(At(80, 80), Color::Black()));
     EXPECT_NEAR(Count(0, 0, 100, 100, kGreen), 5000, 120);
+    auto* modifier = wedge->gameObject()->AddComponent<TopHalfBlue>();
+    wedge->rectTransform()->SetPivot({0, 0.5f});  // local y > 0 is the upper half
+    wedge->rectTransform()->SetAnchoredPosition({0, 50});
+    Frame();
+    // The top corner's vertex is blue now; colours blend towards the green bottom ones.
+    EXPECT_GT(At(3, 92).b, 0.8f);
+    EXPECT_LT(At(3, 92).g, 0.2f);
+    EXPECT_GT(At(3, 5).g, 0.9f);
+    modifier->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(Near(At(3, 92), kGreen));
 }
 
 TEST_F(ImageTest, AlphaHitTestLetsPointersThroughClearPixels) {

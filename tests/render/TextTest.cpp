@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <array>
+
 #include "engine/graphics/Text.h"
 #include "engine/render/TextRunCache.h"
 #include "tests/render/RenderFixture.h"
@@ -75,6 +77,30 @@ TEST_F(TextTest, NarrowerRectsWrapIntoMoreLines) {
     }
 }
 
+TEST_F(TextTest, ClosingPunctuationNeverStartsALine) {
+    Text* label = Label("一二三四五，六七八九十。", 100, 400, 20);
+    for (float width : {60.0f, 80.0f, 100.0f, 101.0f, 120.0f}) {
+        label->rectTransform()->SetSizeDelta({width, 400});
+        const TextLayoutResult& layout = label->Layout();
+        ASSERT_GE(layout.lines.size(), 2u) << width;
+        for (const TextLine& line : layout.lines) {
+            ASSERT_FALSE(line.runs.empty());
+            EXPECT_NE(line.runs[0].text.rfind("，", 0), 0u) << width;
+            EXPECT_NE(line.runs[0].text.rfind("。", 0), 0u) << width;
+        }
+    }
+}
+
+TEST_F(TextTest, PreferredSizeFollowsTheText) {
+    Text* label = Label("Preferred width of one line", 100, 30, 20);
+    const float oneLine = label->PreferredWidth();
+    EXPECT_GT(oneLine, 100);
+    const float tall = label->PreferredHeight();  // wrapped at 100 units
+    label->rectTransform()->SetSizeDelta({oneLine + 1, 30});
+    EXPECT_LT(label->PreferredHeight(), tall);
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), oneLine);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheBlock) {
     Text* label = Label("Hi", 200, 200, 30);
     label->alignment = TextAnchor::LowerRight;
@@ -86,6 +112,20 @@ TEST_F(TextTest, AlignmentPlacesTheBlock) {
     Frame();
     EXPECT_EQ(Inked(0, 0, kSize, 60), 0);
     EXPECT_GT(Inked(60, 60, 140, 140), 50);
+}
+
+TEST_F(TextTest, LineSpacingAndVerticalOverflow) {
+    Text* label = Label("one\ntwo\nthree", 200, 30, 20);  // room for one line
+    const TextLayoutResult& truncated = label->Layout();
+    ASSERT_EQ(truncated.lines.size(), 1u);
+    EXPECT_EQ(truncated.visibleCharacters, 4);  // "one" and its line break
+    EXPECT_FALSE(truncated.fits);
+    label->verticalOverflow = VerticalWrapMode::Overflow;
+    ASSERT_EQ(label->Layout().lines.size(), 3u);
+    const float step = label->Layout().lines[1].top - label->Layout().lines[0].top;
+    label->lineSpacing = 2.0f;
+    EXPECT_NEAR(label->Layout().lines[1].top - label->Layout().lines[0].top, 2 * step, 0.01f);
+    EXPECT_EQ(label->VisibleCharacterCount(), 13);
 }
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
@@ -145,15 +185,64 @@ TEST_F(TextTest, VisibleCharactersCountWhatTheRectShows) {
     }
 }
 
-TEST_F(TextTest, TextIsRasterisedAtScreenScale) {
-    Text* label = Label("Crisp", 200, 100, 20);
+TEST_F(TextTest, CaretsRoundTripThroughPositions) {
+    for (const char* text : {"Hello world, again", "价格 12.50 美元", "स्तर बारह पूरा हुआ"}) {
+        SCOPED_TRACE(text);
+        Text* label = Label(text, 120, 200, 20);  // wraps into two lines or more
+        const int n = CountCodePoints(text);
+        float lastX = -1;
+        int lastLine = 0;
+        for (int k = 0; k <= n; ++k) {
+            const Text::Caret caret = label->CaretAt(k);
+            ASSERT_GE(caret.line, 0);
+            EXPECT_GE(caret.line, lastLine);
+            if (caret.line == lastLine) {
+                EXPECT_GE(caret.top.x, lastX - 0.01f) << k;
+            }
+            EXPECT_GT(caret.top.y, caret.bottom.y);
+            lastX = caret.top.x;
+            lastLine = caret.line;
+            // A point just inside the caret's line, at its x, finds a caret at the same place.
+            const int back = label->CaretIndexAt({caret.top.x, caret.top.y - 2});
+            EXPECT_NEAR(label->CaretAt(back).top.x, caret.top.x, 0.01f) << k;
+            EXPECT_EQ(label->CaretAt(back).line, caret.line) << k;
+        }
+        EXPECT_GE(lastLine, 1);
+        Destroy(label->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(TextTest, TextIsRasterisedAtTheCanvasScaleAndStretchedWithItsObject) {
+    Text* label = Label("Crisp", 100, 50, 20);
     Frame();
-    const int small = label->Layout().pixelSize;
-    label->rectTransform()->SetLocalScale(2.0f);
+    EXPECT_EQ(label->Layout().pixelSize, 20);
+    canvas_->scaleFactor = 2;  // two screen pixels per canvas unit
     Frame();
-    EXPECT_EQ(small, 20);
     EXPECT_EQ(label->Layout().pixelSize, 40);
     EXPECT_EQ(label->Layout().fontSize, 20);
+    const auto inkBox = [&] {  // x0, y0, x1, y1 of the pixels that are not background
+        std::array<int, 4> box{kSize, kSize, -1, -1};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (At(x, y).r > 0.5f)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+        return box;
+    };
+    const std::array<int, 4> crisp = inkBox();
+    canvas_->scaleFactor = 1;
+    label->rectTransform()->SetLocalScale(2.0f);  // the same size on screen, by the object's scale
+    Frame();
+    EXPECT_EQ(label->Layout().pixelSize, 20);
+    const std::array<int, 4> stretched = inkBox();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(stretched[i], crisp[i], 3) << i;  // the same place and size
+    const size_t rasterised = TextRunCache::Shared().rasterised();
+    for (float scale : {1.5f, 1.2f, 1.0f}) {  // animating the scale rasterises nothing
+        label->rectTransform()->SetLocalScale(scale);
+        Frame();
+    }
+    EXPECT_EQ(TextRunCache::Shared().rasterised(), rasterised);
 }
 
 TEST_F(TextTest, UnchangedLabelsNeverRasteriseOrUploadAgain) {

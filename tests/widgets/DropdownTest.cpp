@@ -133,6 +133,16 @@ TEST_F(DropdownTest, ValueIsClampedAndOptionsCanBeReplaced) {
     EXPECT_EQ(values_, (std::vector<int>{2}));
 }
 
+TEST_F(DropdownTest, DestroyingAnOpenDropdownTakesItsBlockerAlong) {
+    Tap(dropdown_->gameObject());
+    ASSERT_NE(Blocker(), nullptr);
+    Destroy(dropdown_->gameObject());
+    Frame();
+    EXPECT_EQ(Blocker(), nullptr);
+    driver_.Tap({900, 200});  // nothing left to answer the tap
+    EXPECT_TRUE(values_.empty());
+}
+
 TEST(Instantiate, CopiesTheSubtreeAndRemapsReferencesInsideIt) {
     Engine engine;
     Scene& scene = engine.CreateScene("Main");

@@ -107,10 +107,27 @@ TEST_F(LoopListViewTest, CountChangesShowOnlyExistingItems) {
     Frame();
     EXPECT_EQ(list_->ShownIndices().back(), 19);
     EXPECT_EQ(scroll_->content->anchoredPosition().y, 20 * 110 - 10 - 600);
+    list_->MovePanelToItemIndex(7);
+    Frame();
+    EXPECT_EQ(list_->ShownIndices().front(), 7);
+    EXPECT_EQ(scroll_->content->anchoredPosition().y, 7 * 110);
     list_->SetListItemCount(0);
     Frame();
     EXPECT_EQ(ActiveCells(), 0);
     EXPECT_TRUE(list_->ShownIndices().empty());
+}
+
+TEST_F(LoopListViewTest, ADestroyedListStopsFillingWhileItsScrollViewMoves) {
+    list_->SetListItemCount(100);
+    Frame();
+    Destroy(list_);
+    Frame();
+    filled_.clear();
+    scroll_->inertia = true;
+    scroll_->SetVelocity({0, 3000});
+    Frame(30);
+    EXPECT_GT(scroll_->content->anchoredPosition().y, 500);
+    EXPECT_TRUE(filled_.empty());
 }
 
 TEST_F(LoopListViewTest, GridPlacesCellsInRows) {

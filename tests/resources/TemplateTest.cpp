@@ -338,6 +338,23 @@ TEST_F(TemplateTest, MalformedTemplatesAreReportedWithTheirPosition) {
     }
 }
 
+TEST_F(TemplateTest, TemplatesThatMultiplyBeyondBoundsAreRefused) {
+    // Each level holds ten instances of the one below: 10^6 objects at the top.
+    Write("L0.prefab.json", R"({"name": "L0"})");
+    for (int level = 1; level <= 6; ++level) {
+        std::string text = "{\"name\": \"L" + std::to_string(level) + "\", \"children\": [";
+        for (int i = 0; i < 10; ++i)
+            text += std::string(i ? ", " : "") + "{\"template\": \"L" + std::to_string(level - 1) + "\"}";
+        Write("L" + std::to_string(level) + ".prefab.json", text + "]}");
+    }
+    auto four = library_->Load("L4");
+    ASSERT_TRUE(four.ok()) << four.error();
+    EXPECT_EQ((*four)->objectCount(), 11111u);
+    auto six = library_->Load("L6");
+    ASSERT_FALSE(six.ok());
+    EXPECT_NE(six.error().find("more than 100000 objects in one instance"), std::string::npos) << six.error();
+}
+
 TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {
     Write("A.prefab.json", R"({"name": "A", "children": [{"template": "B"}]})");
     Write("B.prefab.json", R"({"name": "B", "children": [{"template": "A"}]})");

@@ -136,11 +136,7 @@ void GalleryStar::OnPopulateMesh(Mesh& mesh) {
 }
 
 void RegisterGalleryComponents(ComponentRegistry& registry) {
-    registry.Register<GalleryRow>("GalleryRow")
-        .Field("rank", &GalleryRow::rank)
-        .Field("rankNumber", &GalleryRow::rankNumber)
-        .Field("player", &GalleryRow::player)
-        .Field("amount", &GalleryRow::amount);
+    RegisterComponent<GalleryRow>("GalleryRow", registry);
     registry.Register<GalleryScript>("GalleryScript")
         .Field("listView", &GalleryScript::listView)
         .Field("gridContent", &GalleryScript::gridContent)

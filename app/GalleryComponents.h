@@ -8,6 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/MeshGraphic.h"
 #include "engine/graphics/Text.h"
+#include "engine/resources/ComponentFields.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace ts {
@@ -25,6 +26,8 @@ public:
 
     // Medals for the first two places, a numbered badge below.
     void Set(int place, std::string name, int diamonds);
+
+    TS_COMPONENT_FIELDS(GalleryRow, rank, rankNumber, player, amount)
 };
 
 // Fills the gallery's list, grid and drop-down when it wakes, gives its buttons and toggles their

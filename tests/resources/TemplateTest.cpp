@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/ComponentFields.h"
 #include "engine/resources/EnumField.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
@@ -49,6 +50,7 @@ struct Dialog : Component {
         ++awakes;
         titleBoundInAwake = titleText.Get() != nullptr;
     }
+    TS_COMPONENT_FIELDS(Dialog, titleText, okButton, self, labels, delay)
 };
 
 void RegisterTestComponents() {
@@ -62,12 +64,7 @@ void RegisterTestComponents() {
         .Field("mode", &Label::mode)
         .Field("lines", &Label::lines)
         .Field("palette", &Label::palette);
-    registry.Register<Dialog>("TestDialog")
-        .Field("titleText", &Dialog::titleText)
-        .Field("okButton", &Dialog::okButton)
-        .Field("self", &Dialog::self)
-        .Field("labels", &Dialog::labels)
-        .Field("delay", &Dialog::delay);
+    RegisterComponent<Dialog>("TestDialog", registry);  // the fields its class lists
 }
 
 // Collects error lines of the log.

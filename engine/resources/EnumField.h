@@ -1,13 +1,15 @@
 #pragma once
-// Enum fields by name: lets templates write "type": "Sliced" instead of "type": 1.
+// Enum fields by name: lets templates write "state": "ON_PANEL" instead of "state": 2.
 //
 //     namespace ts {
-//     TS_ENUM_FIELD_NAMES(Image::Type, {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced})
+//     TS_ENUM_FIELD_NAMES(ItemTableType, {"ON_TABLE", ItemTableType::ON_TABLE},
+//                         {"ON_BAG", ItemTableType::ON_BAG}, {"ON_PANEL", ItemTableType::ON_PANEL})
 //     }
 //
-// Put the line in namespace ts, before the registration that declares the field (it specialises
-// the registry's conversion for that enum). The field then takes one of the names, or a number
-// as any enum field does; another text is a failure that lists the names.
+// Put the line in namespace ts, in the file that registers the fields of that enum type and
+// before the registration (it specialises the registry's conversion for the enum, so every
+// registration of a field of that type must see it). The field then takes one of the names, or a
+// number as any enum field does; another text is a failure that lists the names.
 
 #include <initializer_list>
 #include <string>

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::string_view kPrefabExtension = ".prefab.json";
 constexpr std::string_view kSceneExtension = ".scene.json";
-constexpr size_t kMaxNesting = 16;  // templates inside templates
+constexpr size_t kMaxNesting = 16;       // templates inside templates
+constexpr size_t kMaxObjects = 100'000;  // objects of one instance, nested templates expanded
 
 struct AnchorPreset {
     std::string_view name;
@@ -53,6 +54,9 @@ public:
     TemplateParser(const ResourceDocument& doc, const ComponentRegistry& registry,
                    const std::function<Result<TemplatePtr>(std::string_view)>& loadNested)
         : doc_(doc), registry_(registry), loadNested_(loadNested) {}
+
+    // Objects an instance of the parsed roots will have, nested templates expanded.
+    size_t objectCount() const { return objects_; }
 
     Result<std::vector<TemplateObject>> ParseRoots(Template::Kind kind) {
         const DocValue& root = doc_.root();
@@ -89,6 +93,11 @@ private:
 
     Result<TemplateObject> ParseObject(const DocValue& v) {
         if (!v.IsObject()) return Expect(v, "an object");
+        // Nested templates multiply: ten instances of a template of ten instances of ... are
+        // refused before anything is built.
+        if (++objects_ > kMaxObjects)
+            return doc_.Fail(v.offset,
+                             "more than " + std::to_string(kMaxObjects) + " objects in one instance");
         TemplateObject object;
         object.position = doc_.PositionOf(v.offset);
         const DocValue* components = nullptr;
@@ -122,6 +131,10 @@ private:
                 auto nested = loadNested_(value.text);
                 if (!nested) return doc_.Fail(value.offset, nested.error());
                 object.nested = std::move(*nested);
+                objects_ += object.nested->objectCount() - 1;  // its root is this object
+                if (objects_ > kMaxObjects)
+                    return doc_.Fail(value.offset,
+                                     "more than " + std::to_string(kMaxObjects) + " objects in one instance");
             } else {
                 return doc_.Fail(m.keyOffset, "unknown object member \"" + m.key + "\"");
             }
@@ -285,6 +298,7 @@ private:
     }
 
     const ResourceDocument& doc_;
+    size_t objects_ = 0;
     const ComponentRegistry& registry_;
     const std::function<Result<TemplatePtr>(std::string_view)>& loadNested_;
 };
@@ -456,7 +470,15 @@ private:
         if (r.anchorMin) rt.SetAnchorMin(*r.anchorMin);
         if (r.anchorMax) rt.SetAnchorMax(*r.anchorMax);
         if (r.pivot) rt.SetPivot(*r.pivot);
-        if (r.sizeDelta) rt.SetSizeDelta(*r.sizeDelta);
+        if (r.sizeDelta) {
+            rt.SetSizeDelta(*r.sizeDelta);
+        } else if ((r.anchorMin || r.anchorMax) && !r.offsetMin && !r.offsetMax) {
+            // Stretched anchors without a size fill the parent on that axis.
+            Vector2 size = rt.sizeDelta();
+            if (rt.anchorMin().x != rt.anchorMax().x) size.x = 0;
+            if (rt.anchorMin().y != rt.anchorMax().y) size.y = 0;
+            rt.SetSizeDelta(size);
+        }
         if (r.anchoredPosition) rt.SetAnchoredPosition(*r.anchoredPosition);
         if (r.offsetMin) rt.SetOffsetMin(*r.offsetMin);
         if (r.offsetMax) rt.SetOffsetMax(*r.offsetMax);
@@ -587,8 +609,8 @@ Result<TemplatePtr> ResourceLibrary::Parse(std::string path, std::string_view te
     loading_.pop_back();
     if (!roots) return Fail(roots.error());
     if (!manifest_) manifest_ = std::make_shared<const AssetManifest>(AssetManifest::LoadBeside(folders_));
-    return TemplatePtr(
-        std::make_shared<const Template>(std::move(path), kind, std::move(*roots), *registry_, manifest_));
+    return TemplatePtr(std::make_shared<const Template>(std::move(path), kind, std::move(*roots), *registry_,
+                                                        manifest_, parser.objectCount()));
 }
 
 // ---- instances ----

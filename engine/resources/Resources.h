@@ -28,7 +28,9 @@
 // same way, other children are appended). Rect members: "anchorMin", "anchorMax", "anchors" (a preset
 // such as "center", "stretch", "top", "top-left", "stretch-top", or [minX, minY, maxX, maxY]),
 // "pivot", "anchoredPosition" (or "pos"), "sizeDelta" (or "size"), "offsetMin", "offsetMax",
-// "scale" (a number or a pair), "rotation" (degrees). A component entry is {"component": <registered
+// "scale" (a number or a pair), "rotation" (degrees). Unset values keep the engine's defaults
+// (a 100 × 100 rect at the parent's centre), except that stretched anchors set without a size or
+// offsets fill the parent on the stretched axes. A component entry is {"component": <registered
 // type name>, "enabled": <bool>, <field>: <value>, ...}. Field values: numbers, booleans, texts, null,
 // lists (vectors [x, y], colours [r, g, b, a] in 0..1 or the text "#RRGGBB" / "#RRGGBBAA",
 // lists of anything), sprite and sound resource paths as texts, and bindings "@Panel/Title" to

@@ -72,12 +72,14 @@ public:
     enum class Kind : uint8_t { Prefab, Scene };
 
     Template(std::string path, Kind kind, std::vector<TemplateObject> roots,
-             const ComponentRegistry& registry, std::shared_ptr<const AssetManifest> manifest = nullptr)
+             const ComponentRegistry& registry, std::shared_ptr<const AssetManifest> manifest = nullptr,
+             size_t objectCount = 0)
         : path_(std::move(path)),
           kind_(kind),
           roots_(std::move(roots)),
           registry_(&registry),
-          manifest_(std::move(manifest)) {}
+          manifest_(std::move(manifest)),
+          objectCount_(objectCount) {}
 
     // The resource path it was loaded from ("Prefer/Base/TextDialogSlot").
     const std::string& path() const { return path_; }
@@ -87,6 +89,8 @@ public:
     const TemplateObject& root() const { return roots_.front(); }
     // The registry its component types were checked against and are created from.
     const ComponentRegistry& registry() const { return *registry_; }
+    // How many objects an instance has (all roots of a scene), nested templates expanded.
+    size_t objectCount() const { return objectCount_; }
     // The asset manifest of its resource folders (sprite borders), or null.
     const AssetManifest* manifest() const { return manifest_.get(); }
 
@@ -96,6 +100,7 @@ private:
     std::vector<TemplateObject> roots_;
     const ComponentRegistry* registry_;
     std::shared_ptr<const AssetManifest> manifest_;
+    size_t objectCount_;
 };
 
 }  // namespace ts

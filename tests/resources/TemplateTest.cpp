@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/ComponentFields.h"
 #include "engine/resources/EnumField.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
@@ -49,6 +50,7 @@ struct Dialog : Component {
         ++awakes;
         titleBoundInAwake = titleText.Get() != nullptr;
     }
+    TS_COMPONENT_FIELDS(Dialog, titleText, okButton, self, labels, delay)
 };
 
 void RegisterTestComponents() {
@@ -62,12 +64,7 @@ void RegisterTestComponents() {
         .Field("mode", &Label::mode)
         .Field("lines", &Label::lines)
         .Field("palette", &Label::palette);
-    registry.Register<Dialog>("TestDialog")
-        .Field("titleText", &Dialog::titleText)
-        .Field("okButton", &Dialog::okButton)
-        .Field("self", &Dialog::self)
-        .Field("labels", &Dialog::labels)
-        .Field("delay", &Dialog::delay);
+    RegisterComponent<Dialog>("TestDialog", registry);  // the fields its class lists
 }
 
 // Collects error lines of the log.
@@ -271,6 +268,25 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
     EXPECT_EQ(pageScript->titleText.Get(), confirm->Find("Label")->GetComponent<Label>());
 }
 
+TEST_F(TemplateTest, StretchedAnchorsWithoutASizeFillTheParent) {
+    auto parsed = library_->Parse("Fill", R"({
+      "name": "Box", "rect": {"size": [400, 300]},
+      "children": [
+        {"name": "Shade", "rect": {"anchors": "stretch"}},
+        {"name": "Bar", "rect": {"anchors": "stretch-top", "pos": [0, -10]}},
+        {"name": "Inset", "rect": {"anchors": "stretch", "offsetMin": [5, 5], "offsetMax": [-5, -5]}},
+        {"name": "Plain", "rect": {"pos": [3, 4]}}
+      ]})",
+                                  Template::Kind::Prefab);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    Engine engine;
+    GameObject* box = Instantiate(**parsed, engine.CreateScene("Main"));
+    EXPECT_EQ(box->Find("Shade")->rectTransform()->size(), Vector2(400, 300));
+    EXPECT_EQ(box->Find("Bar")->rectTransform()->size(), Vector2(400, 100));  // y keeps the default height
+    EXPECT_EQ(box->Find("Inset")->rectTransform()->size(), Vector2(390, 290));
+    EXPECT_EQ(box->Find("Plain")->rectTransform()->size(), Vector2(100, 100));  // the engine's default
+}
+
 struct MalformedCase {
     const char* name;
     const char* text;
@@ -317,6 +333,23 @@ TEST_F(TemplateTest, MalformedTemplatesAreReportedWithTheirPosition) {
         ASSERT_FALSE(parsed.ok()) << c.name;
         EXPECT_NE(parsed.error().find(c.expected), std::string::npos) << c.name << ": " << parsed.error();
     }
+}
+
+TEST_F(TemplateTest, TemplatesThatMultiplyBeyondBoundsAreRefused) {
+    // Each level holds ten instances of the one below: 10^6 objects at the top.
+    Write("L0.prefab.json", R"({"name": "L0"})");
+    for (int level = 1; level <= 6; ++level) {
+        std::string text = "{\"name\": \"L" + std::to_string(level) + "\", \"children\": [";
+        for (int i = 0; i < 10; ++i)
+            text += std::string(i ? ", " : "") + "{\"template\": \"L" + std::to_string(level - 1) + "\"}";
+        Write("L" + std::to_string(level) + ".prefab.json", text + "]}");
+    }
+    auto four = library_->Load("L4");
+    ASSERT_TRUE(four.ok()) << four.error();
+    EXPECT_EQ((*four)->objectCount(), 11111u);
+    auto six = library_->Load("L6");
+    ASSERT_FALSE(six.ok());
+    EXPECT_NE(six.error().find("more than 100000 objects in one instance"), std::string::npos) << six.error();
 }
 
 TEST_F(TemplateTest, CyclesAndFieldMismatchesAreReportedNotFatal) {

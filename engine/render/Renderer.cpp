@@ -203,7 +203,12 @@ bool Renderer::TryDrawRect(SDL_Texture* texture, const TexturePtr& source, const
     const SDL_Color c0 = ToSdl(q[0].color);
     for (int i = 1; i < 4; ++i)
         if (!SameColor(c0, ToSdl(q[i].color))) return false;
-    const SDL_FRect dst{p0.x, FlipY(p2.y), p2.x - p0.x, p2.y - p0.y};
+    // Both edges are rounded, not the origin and the size apart, so pieces that share an edge
+    // (the nine parts of a sliced image) meet without a seam at fractional positions.
+    const float left = std::round(p0.x), right = std::round(p2.x);
+    const float top = std::round(FlipY(p2.y)), bottom = std::round(FlipY(p0.y));
+    if (right <= left || bottom <= top) return false;
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c0.r, c0.g, c0.b, c0.a);
         SDL_RenderFillRectF(renderer_, &dst);

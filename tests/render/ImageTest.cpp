@@ -110,6 +110,21 @@ TEST_F(ImageTest, SlicedImageKeepsItsCornersAtAnySize) {
     EXPECT_EQ(Count(0, 0, kSize, kSize, kGreen), 0);
 }
 
+TEST_F(ImageTest, SlicedImageAtAFractionalPlaceHasNoSeams) {
+    // The nine parts meet at fractional pixels; every pixel inside must still be covered.
+    Image* image = Add<Image>(canvas_->gameObject(), "Panel", 0, 0, 100, 60);
+    auto sprite = std::make_shared<Sprite>(*Sprite::FromTexture(NineSliceTexture(), {10, 10, 10, 10}));
+    image->sprite = sprite;
+    image->type = Image::Type::Sliced;
+    for (float offset : {0.3f, 0.5f, 0.7f}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset);
+        image->rectTransform()->SetAnchoredPosition({10 + offset, 10 + offset});
+        image->rectTransform()->SetSizeDelta({100.4f, 60.6f});
+        Frame();
+        EXPECT_EQ(Inked(12, 12, 108, 68), 96 * 56);
+    }
+}
+
 TEST_F(ImageTest, RotatingAParentTurnsItsWholeSubtree) {
     // A 100 × 100 parent centred at (100, 100), a 20 × 20 child at its right edge.
     GameObject* parent = Place(canvas_->gameObject(), "Parent", 50, 50, 100, 100);

@@ -1,0 +1,77 @@
+#include "ui/TextDialog.h"
+
+#include "core/LangConst.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Button.h"
+#include "ui/DialogCaption.h"
+
+namespace ts {
+
+TextDialog* TextDialog::ShowText(std::string_view content, std::string_view parentTag) {
+    return ShowText(content, nullptr, parentTag);
+}
+
+TextDialog* TextDialog::ShowText(std::string_view content, OnClick onClick, std::string_view parentTag) {
+    return Show(LangConst::GetValue(kTitleKey), content, std::move(onClick), parentTag);
+}
+
+TextDialog* TextDialog::Show(std::string_view title, std::string_view content, OnClick onClick,
+                             std::string_view parentTag) {
+    auto* dialog = Create<TextDialog>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->btnAction = std::move(onClick);
+    dialog->PlayOpenSound();
+    dialog->FillTextView(dialog->titleBar.Get(), dialog->titleText.Get(), title, dialog->contentText.Get(),
+                         content);
+    return dialog;
+}
+
+void TextDialog::SetCancelBtnText(std::string_view text) {
+    SetCaption(cancelText.Get(), text);
+}
+
+void TextDialog::SetConfirmBtnText(std::string_view text) {
+    SetCaption(confirmText.Get(), text);
+}
+
+void TextDialog::Awake() {
+    BaseDialog::Awake();
+    if (Button* b = cancel.Get()) b->onClick.AddListener([this] { OnCancel(); }, this);
+    if (Button* b = confirm.Get()) b->onClick.AddListener([this] { OnConfirm(); }, this);
+}
+
+void TextDialog::OnCancel() {
+    if (isClosing()) return;
+    result = false;
+    CloseDialog();
+}
+
+void TextDialog::OnConfirm() {
+    if (isClosing()) return;
+    result = true;
+    CloseDialog();
+}
+
+void TextDialog::InvokeCallback() {
+    if (btnAction) {
+        OnClick action = std::move(btnAction);  // at most once, and safe if it shows another dialog
+        action(result);
+    }
+}
+
+void TextDialog::Register(ComponentRegistry& registry) {
+    registry.Register<TextDialog>("TextDialog")
+        .Inherit<BaseDialog>(registry)
+        .Field("titleBar", &TextDialog::titleBar)
+        .Field("cancel", &TextDialog::cancel)
+        .Field("confirm", &TextDialog::confirm)
+        .Field("titleText", &TextDialog::titleText)
+        .Field("contentText", &TextDialog::contentText)
+        .Field("cancelText", &TextDialog::cancelText)
+        .Field("confirmText", &TextDialog::confirmText)
+        .Handler("OnCancel", &TextDialog::OnCancel)
+        .Handler("OnConfirm", &TextDialog::OnConfirm);
+}
+
+}  // namespace ts

@@ -12,7 +12,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
 #include "game/dialogs/LevelEntryDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"

@@ -4,6 +4,7 @@
 // to look at, and checked to show something with edges and text where the panel stands.
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "LevelDialogsFixture.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
+#include "game/dialogs/InLevelDialogs.h"
 #include "game/dialogs/LevelEntryDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
@@ -121,6 +123,41 @@ TEST_P(ScreenshotLanguageTest, SettingsPanelAndBalance) {
     panel->gameObject()->SetActive(true);
     panel->GetComponent<Animator>()->SetTrigger("OpenPanel");
     Shoot("SettingsPanel", GetParam());
+}
+
+TEST_P(ScreenshotLanguageTest, OtherDialogs) {
+    manager_->ChangeLanguage(GetParam());
+    GameLevelBean level;
+    level.LevelNum = 12;
+    level.RequireAmount = 10;
+    level.RewardAmount = 60;
+    level.ShowWinRate = Dec("0.0825");
+    const std::vector<std::pair<std::string, std::function<void()>>> dialogs = {
+        {"StartLevelDialog", [&] { StartLevelGameSc::Show(level, nullptr, "DialogCanvas"); }},
+        {"StartNextGameDialog", [&] { StartNextGameSc::Show(level, nullptr, "DialogCanvas"); }},
+        {"TodayCompleteDialog",
+         [&] {
+             GameLevel2Bean day;
+             day.TodayBonus = Dec("86.5");
+             TodayCompleteSc::Show(day, "DialogCanvas");
+         }},
+        {"PassGameTipsDialog",
+         [&] {
+             PassGameResultBean pass;
+             pass.NextRequireAmount = 2;
+             pass.NextPassNum = 318;
+             pass.NextPassBonus = Dec("1590.00");
+             PassGameTipsDialog::Show(pass, nullptr, "DialogCanvas");
+         }},
+        {"PauseMenu", [&] { PauseMenu::Show(LangConst::GetValue("10218"), nullptr, "DialogCanvas"); }},
+        {"LevelHarderDialog", [&] { LevelHarderDialog::Show("DialogCanvas"); }},
+    };
+    for (const auto& [name, show] : dialogs) {
+        show();
+        Shoot(name, GetParam());
+        Destroy(dialogHost_->GetChild(0));
+        Frame();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotLanguageTest, ::testing::Values("en-GB", "zh-CN"),

@@ -16,7 +16,9 @@ if(TILESTACK_SANITIZE)
   add_compile_options(${TILESTACK_SANITIZE_FLAGS})
   add_link_options(${TILESTACK_SANITIZE_FLAGS})
   set(defaults_source ${CMAKE_CURRENT_LIST_DIR}/sanitizers/SanitizerDefaults.cpp)
-  set(defaults_object ${CMAKE_BINARY_DIR}/SanitizerDefaults.o)
+  # The object is named after its content, so a changed file changes the link line and relinks.
+  file(MD5 ${defaults_source} defaults_hash)
+  set(defaults_object ${CMAKE_BINARY_DIR}/SanitizerDefaults-${defaults_hash}.o)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -c ${defaults_source} -o ${defaults_object}
     RESULT_VARIABLE defaults_result)
   if(NOT defaults_result EQUAL 0)

@@ -4,6 +4,10 @@
 // Only faults in third-party libraries are suppressed here, each with the reason:
 // - fontconfig keeps its configuration and font cache until exit unless FcFini is called; the
 //   font library holds the configuration for the life of the process, so that is no leak.
+// - cpp-httplib is Debian's uninstrumented shared library: ThreadSanitizer does not see the
+//   synchronisation inside it (inlined atomics, function-local statics) and reports its string
+//   compares between two of its own worker threads. Only the checked library calls made from it
+//   (memcmp, memcpy, ...) are ignored; our handlers that it calls stay instrumented and checked.
 
 extern "C" {
 
@@ -17,6 +21,10 @@ const char* __ubsan_default_options() {
 
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
+}
+
+const char* __tsan_default_suppressions() {
+    return "called_from_lib:*libcpp-httplib.so*\n";
 }
 
 const char* __tsan_default_options() {

@@ -7,6 +7,28 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND TILESTACK_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
+# TILESTACK_SANITIZE instruments every target of the project (compile and link). Every executable
+# also links cmake/sanitizers/SanitizerDefaults.cpp, which sets the runtimes' default options (UBSan
+# stops at the first report, so a test fails instead of printing and passing) and suppresses the
+# few reports that come from third-party libraries.
+if(TILESTACK_SANITIZE)
+  set(TILESTACK_SANITIZE_FLAGS -fsanitize=${TILESTACK_SANITIZE} -fno-omit-frame-pointer)
+  add_compile_options(${TILESTACK_SANITIZE_FLAGS})
+  add_link_options(${TILESTACK_SANITIZE_FLAGS})
+  set(defaults_source ${CMAKE_CURRENT_LIST_DIR}/sanitizers/SanitizerDefaults.cpp)
+  # The object is named after its content, so a changed file changes the link line and relinks.
+  file(MD5 ${defaults_source} defaults_hash)
+  set(defaults_object ${CMAKE_BINARY_DIR}/SanitizerDefaults-${defaults_hash}.o)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -c ${defaults_source} -o ${defaults_object}
+    RESULT_VARIABLE defaults_result)
+  if(NOT defaults_result EQUAL 0)
+    message(FATAL_ERROR "cannot compile ${defaults_source}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${defaults_source})
+  string(APPEND CMAKE_CXX_LINK_EXECUTABLE " ${defaults_object}")
+  message(STATUS "Sanitizers: ${TILESTACK_SANITIZE}")
+endif()
+
 # tilestack_library(NAME [DEPS targets...])
 # Builds every .cpp under the calling folder (recursively, except main.cpp files) into the static
 # library `ts_NAME`. A folder without sources yet becomes an interface library, so targets may

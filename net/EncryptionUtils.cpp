@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/Log.h"
@@ -25,6 +26,9 @@ Result<Bytes> Des3(bool encrypt, std::span<const std::uint8_t> key, std::span<co
     if (!encrypt && (data.empty() || data.size() % kBlock != 0)) {
         return Fail("Length of the data to decrypt is invalid.");
     }
+    // OpenSSL counts lengths in int; a larger input would be cut short without a word.
+    if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) - kBlock)
+        return Fail("the data is too large for the Triple DES cipher");
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, key.data(), iv.data(),
                                   encrypt ? 1 : 0) != 1) {
@@ -39,7 +43,7 @@ Result<Bytes> Des3(bool encrypt, std::span<const std::uint8_t> key, std::span<co
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return Fail("Padding is invalid and cannot be removed.");
     }
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <toml++/toml.h>
 
-#include <cstdio>
+#include <charconv>
 #include <limits>
 
 namespace ts::server {
@@ -144,9 +144,12 @@ Status ReadTables(const toml::table& table, Economy& out) {
                 return Fail("country " + config.code + ": flag needs three colours");
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::string colour = (*flag)[i].value_or(std::string());
+                // Every one of the six digits must be hex: "#12x456" is refused, not read as 0x12.
                 unsigned value = 0;
+                const char* digits = colour.data() + 1;
+                const char* end = colour.data() + colour.size();
                 if (colour.size() != 7 || colour[0] != '#' ||
-                    std::sscanf(colour.c_str() + 1, "%6x", &value) != 1) {
+                    std::from_chars(digits, end, value, 16).ptr != end) {
                     return Fail("country " + config.code + ": colours are written #RRGGBB");
                 }
                 config.flag[i] = value;

@@ -17,7 +17,8 @@ struct Stream {
     using Ch = char;
     explicit Stream(const char* text) : begin(text), head(text) {}
     Ch Peek() const { return *head; }
-    Ch Take() { return *head++; }
+    // Never steps past the closing NUL: the UTF-8 check reads continuation bytes without an end test.
+    Ch Take() { return *head ? *head++ : '\0'; }
     size_t Tell() const { return static_cast<size_t>(head - begin); }
     Ch* PutBegin() { return nullptr; }
     void Put(Ch) {}

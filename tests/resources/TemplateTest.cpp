@@ -323,8 +323,9 @@ TEST_F(TemplateTest, MalformedTemplatesAreReportedWithTheirPosition) {
          "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
          "nested deeper than 64 levels"},
-        {"nul", std::string("{\"name\": \"A\"}\0xx", 16).c_str(), "1:14: unexpected NUL"},
+        {"nul", "(rebuilt below with its NUL)", "1:14: unexpected NUL"},
         {"bad utf8", "{\"name\": \"\xff\"}", "Bad.prefab.json:1:"},
+        {"cut utf8 at the end", "{\"name\": \"\xe4", "Bad.prefab.json:1:"},
     };
     for (const MalformedCase& c : cases) {
         std::string text = c.text;

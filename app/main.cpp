@@ -1,6 +1,12 @@
-#include <cstdio>
+#include "app/DemoScene.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/driver/AppRunner.h"
+#include "engine/graphics/GraphicsRegistration.h"
+#include "engine/ui/UIRegistration.h"
 
-int main() {
-    std::puts("tilestack: the engine is not built yet");
-    return 0;
+int main(int argc, char** argv) {
+    ts::RegisterEngineComponents();
+    ts::RegisterUIComponents();
+    ts::RegisterGraphicsComponents();
+    return ts::RunApp(argc, argv, ts::BuildDemoScene);
 }

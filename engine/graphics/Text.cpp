@@ -1,0 +1,139 @@
+#include "engine/graphics/Text.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/render/GraphicPainter.h"
+#include "engine/render/TextRunCache.h"
+#include "engine/scene/RectTransform.h"
+
+namespace ts {
+
+FontLibrary& Text::library() const {
+    return fonts ? *fonts : FontLibrary::Shared();
+}
+
+float Text::ScreenScale() const {
+    const float scale = std::sqrt(std::fabs(rectTransform()->localToWorldMatrix().Determinant()));
+    return scale > 0 ? scale : 1.0f;
+}
+
+TextSettings Text::settings() const {
+    TextSettings s;
+    s.fontSize = fontSize;
+    s.lineSpacing = lineSpacing;
+    s.alignment = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    s.bestFit = resizeTextForBestFit;
+    s.minSize = resizeTextMinSize;
+    s.maxSize = resizeTextMaxSize;
+    return s;
+}
+
+const TextLayoutResult& Text::Layout() {
+    return LayoutAt(ScreenScale());
+}
+
+const TextLayoutResult& Text::LayoutAt(float pixelScale) {
+    CacheKey key{text, settings(), rectTransform()->rect().size(), pixelScale, &library()};
+    if (!cached_ || !(key == key_)) {
+        layout_ = LayoutText(library(), text, key.settings, key.size, pixelScale);
+        key_ = std::move(key);
+        cached_ = true;
+        runsReady_ = false;
+        runTextures_.clear();
+    }
+    return layout_;
+}
+
+float Text::PreferredWidth() {
+    TextSettings one = settings();
+    one.horizontalOverflow = HorizontalWrapMode::Overflow;
+    one.verticalOverflow = VerticalWrapMode::Overflow;
+    one.bestFit = false;
+    const float scale = ScreenScale();
+    return LayoutText(library(), text, one, rectTransform()->rect().size(), scale).width / scale;
+}
+
+float Text::PreferredHeight() {
+    TextSettings tall = settings();
+    tall.verticalOverflow = VerticalWrapMode::Overflow;
+    tall.bestFit = false;
+    const float scale = ScreenScale();
+    return LayoutText(library(), text, tall, rectTransform()->rect().size(), scale).height / scale;
+}
+
+Text::Caret Text::CaretAt(int index) {
+    const float scale = ScreenScale();
+    const TextLayoutResult& layout = LayoutAt(scale);
+    const Rect r = rectTransform()->rect();
+    Caret caret;
+    caret.line = LineOfCaret(layout, index);
+    if (caret.line < 0) {
+        // Nothing visible: the caret stands where the first line would.
+        caret.top = {r.x, r.yMax()};
+        caret.bottom = caret.top;
+        return caret;
+    }
+    const TextLine& line = layout.lines[static_cast<size_t>(caret.line)];
+    const float x = r.x + CaretX(library(), layout, line, index) / scale;
+    caret.top = {x, r.yMax() - line.top / scale};
+    caret.bottom = {x, caret.top.y - layout.fontHeight / scale};
+    return caret;
+}
+
+int Text::CaretIndexAt(Vector2 localPoint) {
+    const float scale = ScreenScale();
+    const TextLayoutResult& layout = LayoutAt(scale);
+    if (layout.lines.empty()) return 0;
+    const Rect r = rectTransform()->rect();
+    const float fromTop = (r.yMax() - localPoint.y) * scale;
+    size_t lineIndex = 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i)
+        if (layout.lines[i].top <= fromTop) lineIndex = i;
+    return ts::CaretIndexAt(library(), layout, layout.lines[lineIndex], (localPoint.x - r.x) * scale);
+}
+
+void Text::Draw(GraphicPainter& painter, const GraphicDrawState& /*state*/) {
+    const float scale = painter.pixelScale();
+    if (scale <= 0 || text.empty()) return;
+    const TextLayoutResult& layout = LayoutAt(scale);
+    FontLibrary& lib = library();
+    if (!runsReady_) {
+        runTextures_.clear();
+        for (const TextLine& line : layout.lines)
+            for (const TextRun& run : line.runs)
+                runTextures_.push_back(TextRunCache::Shared().Get(lib, run.face, layout.pixelSize, run.text));
+        runsReady_ = true;
+    }
+    const Rect r = rectTransform()->rect();
+    const Matrix2D& m = painter.matrix();
+    const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    const Matrix2D inverse = m.Inverse();
+    size_t index = 0;
+    for (const TextLine& line : layout.lines) {
+        for (const TextRun& run : line.runs) {
+            const TexturePtr& texture = runTextures_[index++];
+            if (!texture) continue;
+            TTF_Font* font = lib.Get(run.face, layout.pixelSize);
+            const float runAscent = font ? static_cast<float>(TTF_FontAscent(font)) : layout.ascent;
+            const float topPx = line.top + (layout.ascent - runAscent);
+            const float leftPx = line.x + run.x;
+            Vector2 topLeft{r.x + leftPx / scale, r.yMax() - topPx / scale};
+            if (axisAligned) {
+                // Whole output pixels keep glyphs sharp: sampling between pixels blurs them.
+                const Vector2 world = m.MultiplyPoint(topLeft);
+                topLeft = inverse.MultiplyPoint({std::round(world.x), std::round(world.y)});
+            }
+            const Vector2 size{static_cast<float>(texture->width()) / scale,
+                               static_cast<float>(texture->height()) / scale};
+            Mesh& mesh = painter.ScratchMesh();
+            mesh.AddRect({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, color);
+            painter.DrawMesh(mesh, texture);
+        }
+    }
+}
+
+}  // namespace ts

@@ -1,0 +1,165 @@
+#include "engine/webview/HtmlInput.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace ts {
+namespace {
+
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsVoid(std::string_view name) {
+    return OneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+                        "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame"});
+}
+
+// Elements whose content the parser reads as text up to their end tag.
+bool IsRawText(std::string_view name) {
+    return OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
+}
+
+// A start tag of these closes an open element of the same name (`<li>a<li>b`).
+bool ClosesSameName(std::string_view name) {
+    return OneOf(name, {"p", "li", "dt", "dd", "option", "tr", "td", "th"});
+}
+
+// A start tag of these closes an open paragraph.
+bool ClosesParagraph(std::string_view name) {
+    return OneOf(name, {"address", "article", "aside", "blockquote", "div",    "dl",      "fieldset",
+                        "footer",  "form",    "h1",    "h2",         "h3",     "h4",      "h5",
+                        "h6",      "header",  "hr",    "main",       "nav",    "ol",      "p",
+                        "pre",     "section", "table", "ul",         "figure", "details", "menu"});
+}
+
+bool IsAsciiAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiAlnum(char c) {
+    return IsAsciiAlpha(c) || (c >= '0' && c <= '9');
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where the end tag `</name` of a raw-text element starts at or after `from`, or npos.
+size_t FindEndTag(std::string_view in, size_t from, std::string_view name) {
+    for (size_t i = in.find("</", from); i != std::string_view::npos; i = in.find("</", i + 2)) {
+        if (i + 2 + name.size() > in.size()) return std::string_view::npos;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; ++k) same = Lower(in[i + 2 + k]) == name[k];
+        const size_t after = i + 2 + name.size();
+        if (same && (after == in.size() || !IsAsciiAlnum(in[after]))) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The end of the tag that starts at `from` (one past its '>'), quoted attribute values skipped.
+size_t TagEnd(std::string_view in, size_t from) {
+    char quote = 0;
+    for (size_t k = from; k < in.size(); ++k) {
+        const char c = in[k];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if ((c == '"' || c == '\'') && k > 0 && in[k - 1] == '=') {
+            quote = c;
+        } else if (c == '>') {
+            return k + 1;
+        }
+    }
+    return in.size();
+}
+
+}  // namespace
+
+PreparedHtml PrepareHtml(std::string_view html, const HtmlLimits& limits) {
+    PreparedHtml out;
+    size_t size = html.size();
+    if (size > limits.maxBytes) {
+        size = limits.maxBytes;
+        while (size > 0 && (static_cast<unsigned char>(html[size]) & 0xC0) == 0x80) --size;
+        out.truncated = true;
+    }
+    const std::string_view in = html.substr(0, size);
+    out.html.reserve(in.size());
+
+    std::vector<std::string> open;
+    std::unordered_map<std::string, int> dropped;  // start tags left out, by name
+    std::string name;
+    size_t i = 0;
+    while (i < in.size()) {
+        const size_t lt = in.find('<', i);
+        if (lt == std::string_view::npos) {
+            out.html.append(in.substr(i));
+            break;
+        }
+        out.html.append(in.substr(i, lt - i));
+        i = lt;
+        if (in.substr(i, 4) == "<!--") {
+            const size_t close = in.find("-->", i + 4);
+            const size_t end = close == std::string_view::npos ? in.size() : close + 3;
+            out.html.append(in.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (i + 1 < in.size() && (in[i + 1] == '!' || in[i + 1] == '?')) {
+            const size_t end = TagEnd(in, i);
+            out.html.append(in.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const bool closing = i + 1 < in.size() && in[i + 1] == '/';
+        const size_t nameStart = i + (closing ? 2 : 1);
+        if (nameStart >= in.size() || !IsAsciiAlpha(in[nameStart])) {
+            out.html += '<';  // a literal '<'
+            ++i;
+            continue;
+        }
+        size_t nameEnd = nameStart;
+        while (nameEnd < in.size() && (IsAsciiAlnum(in[nameEnd]) || in[nameEnd] == '-')) ++nameEnd;
+        name.assign(in.substr(nameStart, nameEnd - nameStart));
+        std::transform(name.begin(), name.end(), name.begin(), Lower);
+        const size_t end = TagEnd(in, nameEnd);
+        const std::string_view tag = in.substr(i, end - i);
+        i = end;
+
+        if (closing) {
+            if (auto d = dropped.find(name); d != dropped.end() && d->second > 0) {
+                --d->second;  // closes a left-out element, the innermost ones
+                continue;
+            }
+            if (auto it = std::find(open.rbegin(), open.rend(), name); it != open.rend())
+                open.erase(std::next(it).base(), open.end());
+            out.html.append(tag);
+            continue;
+        }
+        if (IsRawText(name)) {
+            const size_t close = FindEndTag(in, i, name);
+            const size_t stop = close == std::string_view::npos ? in.size() : TagEnd(in, close);
+            out.html.append(tag);
+            out.html.append(in.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (IsVoid(name)) {
+            out.html.append(tag);
+            continue;
+        }
+        if (!open.empty() &&
+            ((ClosesSameName(name) && open.back() == name) || (ClosesParagraph(name) && open.back() == "p")))
+            open.pop_back();
+        if (static_cast<int>(open.size()) >= limits.maxDepth) {
+            ++dropped[name];
+            ++out.droppedTags;
+            continue;
+        }
+        open.push_back(name);
+        out.html.append(tag);
+    }
+    return out;
+}
+
+}  // namespace ts

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/platform/TestDoubles.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UISystem.h"
+#include "engine/webview/HtmlContainer.h"
+#include "engine/webview/WebView.h"
+#include "engine/widgets/ScrollRect.h"
+
+namespace ts {
+namespace {
+
+constexpr int kScreenW = 480, kScreenH = 800;
+// The view spans [40, 440] × [100, 700] of the screen (world: origin bottom-left, y up).
+constexpr float kViewX = 40, kViewY = 100, kViewW = 400, kViewH = 600;
+const Color kGrey = Color::FromBytes(0xE5, 0xE5, 0xE5);
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (unsigned char c : bytes) {
+        bits = bits << 8 | c;
+        for (count += 8; count >= 6; count -= 6) out += kAlphabet[(bits >> (count - 6)) & 63];
+    }
+    if (count > 0) out += kAlphabet[(bits << (6 - count)) & 63];
+    while (out.size() % 4) out += '=';
+    return out;
+}
+
+// A data: address of a PNG of one colour.
+std::string SolidPngDataUrl(int w, int h, Color color) {
+    const auto file = std::filesystem::temp_directory_path() / "webview-test-solid.png";
+    EXPECT_TRUE(SavePng(*Texture::Solid(w, h, color), file).ok());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return "data:image/png;base64," + Base64(bytes);
+}
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+bool Dark(Color c) {
+    return c.r + c.g + c.b < 1.2f;
+}
+
+class WebViewTest : public ::testing::Test {
+protected:
+    WebViewTest() : scene_(engine_.CreateScene("Main")), driver_(engine_) {
+        UISystem::Install(engine_);
+        driver_.Resize(kScreenW, kScreenH);
+        renderer_ = std::move(Renderer::CreateSoftware(kScreenW, kScreenH)).value();
+        RenderSystem::Install(engine_).SetRenderer(renderer_.get());
+        scene_.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+        GameObject* canvasObject = scene_.CreateGameObject("Canvas");
+        canvasObject->AddComponent<Canvas>()->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+        canvasObject->AddComponent<GraphicRaycaster>();
+        GameObject* go = canvasObject->AddChild("WebView");
+        RectTransform* rt = go->rectTransform();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({kViewX, kViewY});
+        rt->SetSizeDelta({kViewW, kViewH});
+        view_ = go->AddComponent<WebView>();
+        view_->SetBackgroundColor(kGrey);
+        Frame();
+    }
+
+    void Frame(int count = 1) {
+        driver_.Step(count);
+        frame_ = std::move(renderer_->ReadPixels()).value();
+    }
+    Color At(int x, int y) const { return frame_->PixelAt(x, kScreenH - 1 - y); }
+    // The screen point of a page point while the page is not scrolled.
+    static Vector2 ScreenOf(Vector2 page) { return {kViewX + page.x, kViewY + kViewH - page.y}; }
+    Rect BoxOf(const std::string& selector) const {
+        auto rect = view_->ElementRect(selector);
+        EXPECT_TRUE(rect.has_value()) << selector;
+        return rect.value_or(Rect{});
+    }
+    // Pixels in a page box that satisfy `test`, with the page scrolled up by `scrolled` units.
+    template <typename Test>
+    int CountIn(const Rect& page, Test test, float scrolled = 0) const {
+        int n = 0;
+        const Vector2 lo = ScreenOf({page.x, page.yMax() - scrolled}),
+                      hi = ScreenOf({page.xMax(), page.y - scrolled});
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    void Save(const std::string& name) {
+        const auto dir = std::filesystem::path(TILESTACK_BUILD_DIR) / "test-output";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(renderer_->SaveScreenshot(dir / name).ok());
+    }
+
+    TestPlatform platform_;
+    Engine engine_;
+    Scene& scene_;
+    HeadlessDriver driver_;
+    std::unique_ptr<Renderer> renderer_;
+    WebView* view_ = nullptr;
+    TexturePtr frame_;
+};
+
+TEST_F(WebViewTest, NoticeShowsTextListImageAndChineseOverTheBackground) {
+    const std::string html =
+        "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"UTF-8\"><title>Document</title></head><body>"
+        "<h1 id=\"title\">Server maintenance</h1>"
+        "<p id=\"para\">On <b>Friday</b> the game pauses for <i>two hours</i>. Your diamonds are safe.</p>"
+        "<ul id=\"list\"><li>Rankings are kept</li><li>Tasks restart at noon</li></ul>"
+        "<p><img id=\"img\" src=\"" +
+        SolidPngDataUrl(48, 32, Color::FromBytes(220, 30, 30)) +
+        "\"></p>"
+        "<p id=\"zh\">服务器维护期间请勿充值。</p>"
+        "<p id=\"hi\">रखरखाव के दौरान खेल बंद रहेगा।</p>"
+        "</body></html>";
+    view_->LoadHtml(html);
+    Frame();
+    Save("webview-notice.png");
+
+    const Rect title = BoxOf("#title"), para = BoxOf("#para"), list = BoxOf("#list"), img = BoxOf("#img"),
+               zh = BoxOf("#zh"), hi = BoxOf("#hi");
+    // Blocks stack in order, and the image keeps its size.
+    EXPECT_LT(title.yMax(), para.y + 1);
+    EXPECT_LT(para.yMax(), list.y + 1);
+    EXPECT_LT(list.yMax(), img.y + 1);
+    EXPECT_LT(img.yMax(), zh.y + 1);
+    EXPECT_EQ(img.width, 48);
+    EXPECT_EQ(img.height, 32);
+
+    for (const auto& [name, box] :
+         {std::pair{"title", title}, {"para", para}, {"list", list}, {"zh", zh}, {"hi", hi}})
+        EXPECT_GT(CountIn(box, Dark), 40) << name << " shows text";
+    const Color red = Color::FromBytes(220, 30, 30);
+    EXPECT_GE(CountIn(img, [&](Color c) { return Near(c, red); }), 48 * 32 - 4);
+    // The list's bullets sit left of its items' text.
+    EXPECT_GT(CountIn(Rect{list.x, list.y, 26, list.height}, Dark), 10);
+
+    // Below the page and between the lines: the background colour; outside the view: nothing.
+    const float pageBottom = view_->contentHeight();
+    ASSERT_LT(pageBottom, kViewH - 50);
+    EXPECT_EQ(CountIn(Rect{0, pageBottom + 5, kViewW, kViewH - pageBottom - 10},
+                      [&](Color c) { return Near(c, kGrey, 0.005f); }),
+              static_cast<int>(kViewW) * static_cast<int>(kViewH - pageBottom - 10));
+    EXPECT_TRUE(Near(At(20, 400), Color::Black()));
+    EXPECT_TRUE(Near(At(460, 400), Color::Black()));
+}
+
+TEST_F(WebViewTest, HeightGrowsWithContentAndFollowsTheWidth) {
+    view_->LoadHtml("<p>One line.</p>");
+    const float one = view_->contentHeight();
+    EXPECT_GT(one, 10);
+    std::string many;
+    for (int i = 0; i < 12; ++i) many += "<p>Paragraph " + std::to_string(i) + " of a longer notice.</p>";
+    view_->LoadHtml(many);
+    const float twelve = view_->contentHeight();
+    EXPECT_GT(twelve, one * 8);
+    Frame();
+    EXPECT_EQ(view_->content()->size().y, twelve);
+
+    // A narrower view wraps the lines: laid out again, taller.
+    view_->rectTransform()->SetSizeDelta({150, kViewH});
+    Frame();
+    EXPECT_GT(view_->contentHeight(), twelve * 1.3f);
+}
+
+TEST_F(WebViewTest, WebLinksOpenInTheBrowserAndOtherSchemesDoNothing) {
+    view_->LoadHtml(
+        "<p><a id=\"web\" href=\"https://example.com/news?id=7\">Read the news</a></p>"
+        "<p><a id=\"rel\" href=\"rules.html\">Rules</a></p>"
+        "<p><a id=\"js\" href=\"javascript:alert(1)\">Run script</a></p>"
+        "<p><a id=\"file\" href=\"file:///etc/passwd\">A file</a></p>"
+        "<p id=\"plain\">No link here</p>",
+        "https://notices.example.com/board/");
+    Frame();
+    const auto tap = [&](const std::string& selector) {
+        const Rect box = BoxOf(selector);
+        driver_.Tap(ScreenOf(box.center()));
+        Frame();
+    };
+    tap("#web");
+    tap("#rel");
+    tap("#js");
+    tap("#file");
+    tap("#plain");
+    EXPECT_EQ(platform_.browser.opened,
+              (std::vector<std::string>{"https://example.com/news?id=7",
+                                        "https://notices.example.com/board/rules.html"}));
+    EXPECT_TRUE(platform_.browser.refused.empty());
+}
+
+TEST_F(WebViewTest, DragAndWheelScrollTheContent) {
+    std::string html = "<h2>Top</h2>";
+    for (int i = 0; i < 40; ++i)
+        html += "<p id=\"p" + std::to_string(i) + "\">Line " + std::to_string(i) +
+                (i == 8 ? " is the one we follow.</p>" : ".</p>");
+    view_->LoadHtml(html);
+    Frame();
+    ASSERT_GT(view_->contentHeight(), kViewH * 2);
+    const Rect followed = BoxOf("#p8");
+    const int ink = CountIn(followed, Dark);
+    EXPECT_GT(ink, 100);
+
+    driver_.Drag({240, 300}, {240, 500}, 60);  // slowly: inertia adds a little
+    driver_.StepSeconds(2);
+    Frame();
+    const float dragged = view_->content()->anchoredPosition().y;
+    EXPECT_GT(dragged, 150);
+    EXPECT_LT(dragged, 330);
+    // The line is drawn where the scrolled page puts it, and its old place shows a shorter line.
+    EXPECT_NEAR(CountIn(followed, Dark, std::round(dragged)), ink, ink / 10);
+    EXPECT_LT(CountIn(followed, Dark), ink * 2 / 3);
+
+    driver_.Scroll({0, -3}, {240, 400});
+    Frame();
+    driver_.StepSeconds(1);
+    EXPECT_NE(view_->content()->anchoredPosition().y, dragged);
+
+    // Dragging far past the end comes back to the last page of content.
+    driver_.Drag({240, 150}, {240, 690}, 5);
+    driver_.Drag({240, 150}, {240, 690}, 5);
+    driver_.Drag({240, 150}, {240, 690}, 5);
+    driver_.StepSeconds(5);
+    EXPECT_NEAR(view_->content()->anchoredPosition().y, view_->contentHeight() - kViewH, 1.0f);
+}
+
+TEST_F(WebViewTest, HugeAndDeeplyNestedPagesNeitherCrashNorHang) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<div>";
+    deep += "deep text";
+    view_->LoadHtml(deep);
+    Frame();
+    EXPECT_EQ(view_->state(), WebView::PageState::Shown);
+    EXPECT_GT(view_->contentHeight(), 0);
+
+    std::string spans;
+    for (int i = 0; i < 50000; ++i) spans += "<span><b><i>";
+    view_->LoadHtml(spans + "x");
+    Frame();
+
+    std::string huge;
+    while (huge.size() < (size_t{3} << 20)) huge += "<p>filler text, 好 ";
+    view_->LoadHtml(huge);
+    Frame();
+    EXPECT_EQ(view_->state(), WebView::PageState::Shown);
+    EXPECT_GT(view_->contentHeight(), kViewH);
+
+    view_->LoadHtml(
+        "<p><b><i>unclosed <table><tr><td>cell<td>cell</table></i></p></div></span><<>>&bogus;</p>");
+    Frame();
+    EXPECT_EQ(view_->state(), WebView::PageState::Shown);
+    // Generous: the point is that nothing grows with the square of the nesting.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+TEST_F(WebViewTest, OnlyWebPagesAreFetched) {
+    std::vector<bool> results;
+    view_->onPageLoaded = [&](bool ok) { results.push_back(ok); };
+    view_->LoadUrl("file:///etc/passwd");
+    view_->LoadUrl("javascript:alert(1)");
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    EXPECT_EQ(view_->state(), WebView::PageState::Failed);
+}
+
+TEST_F(WebViewTest, ImagesFromResourcePathsAndBrokenDataAddresses) {
+    view_->LoadHtml(
+        "<p><img id=\"broken\" src=\"data:image/png;base64,@@@\" width=\"20\" height=\"20\"></p>"
+        "<p><img id=\"missing\" src=\"Image/does/not/exist.png\"></p><p>after</p>");
+    Frame();
+    EXPECT_EQ(view_->container().loadedImages(), 0);
+    EXPECT_EQ(BoxOf("#broken").width, 20);
+}
+
+}  // namespace
+}  // namespace ts

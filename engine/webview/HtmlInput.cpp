@@ -22,9 +22,14 @@ bool IsRawText(std::string_view name) {
     return OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
 }
 
-// A start tag of these closes an open element of the same name (`<li>a<li>b`).
-bool ClosesSameName(std::string_view name) {
-    return OneOf(name, {"p", "li", "dt", "dd", "option", "tr", "td", "th"});
+// Whether a start tag of `name` closes an open `open` element just above it (`<li>a<li>b`,
+// `<td>a<tr>`).
+bool Closes(std::string_view name, std::string_view open) {
+    if (name == "tr") return OneOf(open, {"tr", "td", "th"});
+    if (name == "td" || name == "th") return OneOf(open, {"td", "th"});
+    if (name == "dt" || name == "dd") return OneOf(open, {"dt", "dd"});
+    if (name == "li" || name == "option") return open == name;
+    return false;
 }
 
 // A start tag of these closes an open paragraph.
@@ -148,8 +153,7 @@ PreparedHtml PrepareHtml(std::string_view html, const HtmlLimits& limits) {
             out.html.append(tag);
             continue;
         }
-        if (!open.empty() &&
-            ((ClosesSameName(name) && open.back() == name) || (ClosesParagraph(name) && open.back() == "p")))
+        while (!open.empty() && (Closes(name, open.back()) || (ClosesParagraph(name) && open.back() == "p")))
             open.pop_back();
         if (static_cast<int>(open.size()) >= limits.maxDepth) {
             ++dropped[name];

@@ -376,20 +376,35 @@ void HtmlContainer::draw_text(litehtml::uint_ptr, const char* text, litehtml::ui
 
 void HtmlContainer::DrawDisc(float cx, float cy, float radius, float innerRadius, litehtml::web_color color) {
     if (!painter_ || radius <= 0) return;
+    // Rings of vertices from the inside out; the outermost (and, for a ring, the innermost) is
+    // clear, so the edges fade over about one output pixel instead of stepping.
     constexpr int kSegments = 24;
+    const float scale = painter_->pixelScale();
+    const float feather = scale > 0 ? 0.6f / scale : 0.6f;
+    const Color solid = ToColor(color), clear = solid.WithAlpha(0);
+    std::vector<std::pair<float, Color>> rings;
+    if (innerRadius > 0) {
+        rings.push_back({std::max(0.0f, innerRadius - feather), clear});
+        rings.push_back({innerRadius + feather, solid});
+    } else {
+        rings.push_back({0.0f, solid});
+    }
+    rings.push_back({std::max(rings.back().first, radius - feather), solid});
+    rings.push_back({radius + feather, clear});
     Mesh& mesh = painter_->ScratchMesh();
-    const Color tint = ToColor(color);
     const Vector2 center{origin_.x + cx, origin_.y - cy};
+    const int ringCount = static_cast<int>(rings.size());
     for (int i = 0; i < kSegments; ++i) {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
         const Vector2 dir{std::cos(angle), std::sin(angle)};
-        mesh.AddVertex({center.x + dir.x * radius, center.y + dir.y * radius}, tint);
-        mesh.AddVertex({center.x + dir.x * innerRadius, center.y + dir.y * innerRadius}, tint);
+        for (const auto& [r, c] : rings) mesh.AddVertex({center.x + dir.x * r, center.y + dir.y * r}, c);
     }
     for (int i = 0; i < kSegments; ++i) {
-        const int a = 2 * i, b = 2 * ((i + 1) % kSegments);
-        mesh.AddTriangle(a, b, a + 1);
-        if (innerRadius > 0) mesh.AddTriangle(b, b + 1, a + 1);
+        const int a = i * ringCount, b = ((i + 1) % kSegments) * ringCount;
+        for (int k = 0; k + 1 < ringCount; ++k) {
+            mesh.AddTriangle(a + k, b + k, a + k + 1);
+            mesh.AddTriangle(b + k, b + k + 1, a + k + 1);
+        }
     }
     painter_->DrawMesh(mesh, nullptr);
 }
@@ -406,7 +421,7 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
             DrawDisc(cx, cy, r, 0, marker.color);
             return;
         case litehtml::list_style_type_circle:
-            DrawDisc(cx, cy, r, std::max(0.0f, r - std::max(1.0f, r * 0.3f)), marker.color);
+            DrawDisc(cx, cy, r, std::max(0.0f, r - 1.2f), marker.color);
             return;
         case litehtml::list_style_type_square:
             FillDocumentRect(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.width),

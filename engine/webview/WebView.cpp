@@ -48,6 +48,8 @@ a { color: #1a66cc; text-decoration: underline; }
 ul, ol, menu, dir { margin-top: 0.6em; margin-bottom: 0.6em; padding-left: 28px; }
 ul { list-style-type: disc; }
 ol { list-style-type: decimal; }
+ol[type="a"] { list-style-type: lower-alpha; }
+ol[type="i"] { list-style-type: lower-roman; }
 ul ul, ol ul { list-style-type: circle; margin-top: 0; margin-bottom: 0; }
 ol ol, ul ol { margin-top: 0; margin-bottom: 0; }
 li { display: list-item; margin-top: 0.2em; }
@@ -60,6 +62,8 @@ tbody { display: table-row-group; }
 tfoot { display: table-footer-group; }
 tr { display: table-row; }
 td, th { display: table-cell; padding: 2px 4px; }
+table[border] { border: 1px solid #999999; }
+table[border] td, table[border] th { border: 1px solid #999999; }
 caption { display: table-caption; text-align: center; }
 td[nowrap], th[nowrap] { white-space: nowrap; }
 br { display: block; }
@@ -148,6 +152,10 @@ WebRequests& WebView::Requests() {
     if (web) return *web;
     if (!ownWeb_) ownWeb_ = std::make_unique<WebRequests>();
     return *ownWeb_;
+}
+
+ScrollRect* WebView::scrollRect() const {
+    return scroll_.Get();
 }
 
 RectTransform* WebView::content() const {

@@ -85,7 +85,7 @@ public:
     // The box of the first element matching a CSS selector, in page coordinates (canvas units, y
     // down from the page's top-left corner), or nothing.
     std::optional<Rect> ElementRect(const std::string& selector) const;
-    ScrollRect* scrollRect() const { return scroll_.Get(); }
+    ScrollRect* scrollRect() const;
     RectTransform* content() const;
     HtmlContainer& container() { return *container_; }
 

@@ -1,8 +1,11 @@
 #include <chrono>
 #include <string>
 
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UIRegistration.h"
 #include "engine/webview/HtmlContainer.h"
 #include "engine/webview/WebView.h"
+#include "engine/webview/WebViewRegistration.h"
 #include "tests/webview/WebViewFixture.h"
 
 namespace ts::testwebview {
@@ -176,6 +179,22 @@ TEST_F(WebViewTest, ImagesFromResourcePathsAndBrokenDataAddresses) {
     Frame();
     EXPECT_EQ(view_->container().loadedImages(), 0);
     EXPECT_EQ(BoxOf("#broken").width, 20);
+}
+
+TEST_F(WebViewTest, TemplatesCreateTheViewByName) {
+    ComponentRegistry registry;
+    RegisterUIComponents(registry);
+    RegisterWebViewComponents(registry);
+    GameObject* go = view_->gameObject()->parent()->AddChild("FromTemplate");
+    go->SetActive(false);
+    Component* component = registry.Find("WebView")->create(*go);
+    ASSERT_TRUE(registry.SetField(*component, "raycastTarget", FieldValue::Bool(false)).ok());
+    go->SetActive(true);
+    auto* view = static_cast<WebView*>(component);
+    EXPECT_FALSE(view->raycastTarget);
+    ASSERT_NE(view->scrollRect(), nullptr);
+    ASSERT_NE(view->content(), nullptr);
+    EXPECT_EQ(view->content()->gameObject()->parent(), go);
 }
 
 }  // namespace

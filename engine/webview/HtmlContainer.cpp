@@ -119,6 +119,54 @@ struct Run {
     std::string text;
 };
 
+// Runs of the word being measured or drawn (UI thread only).
+std::vector<Run>& ScratchRuns() {
+    static std::vector<Run> runs;
+    return runs;
+}
+
+// The pixel size of a PNG, JPEG or GIF from its header, without decoding it.
+std::optional<std::pair<uint32_t, uint32_t>> ImageDimensions(std::span<const uint8_t> b) {
+    const auto be16 = [&](size_t i) { return static_cast<uint32_t>(b[i] << 8 | b[i + 1]); };
+    const auto be32 = [&](size_t i) { return be16(i) << 16 | be16(i + 2); };
+    if (b.size() >= 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')
+        return std::pair{be32(16), be32(20)};
+    if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F')
+        return std::pair{static_cast<uint32_t>(b[6] | b[7] << 8), static_cast<uint32_t>(b[8] | b[9] << 8)};
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        for (size_t i = 2; i + 9 < b.size();) {
+            if (b[i] != 0xFF) return std::nullopt;
+            const uint8_t marker = b[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            const bool frame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) return std::pair{be16(i + 7), be16(i + 5)};
+            i += 2 + be16(i + 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// Decodes an image of the page, refusing pictures whose pixels would not fit a sane budget (a
+// small file can claim a huge size).
+TexturePtr DecodeImage(std::span<const uint8_t> bytes, const std::string& name) {
+    constexpr uint64_t kMaxPixels = uint64_t{4096} * 4096;
+    const auto size = ImageDimensions(bytes);
+    if (!size || size->first == 0 || size->second == 0 || uint64_t{size->first} * size->second > kMaxPixels) {
+        Log::Warning("web view: not an image of a usable size: " + name.substr(0, 80));
+        return nullptr;
+    }
+    auto texture = Texture::LoadBytes(bytes, name);
+    if (!texture) {
+        Log::Warning("web view: cannot decode image " + name.substr(0, 80));
+        return nullptr;
+    }
+    return *texture;
+}
+
 // Splits text into runs of one face each: characters every script shares take the script of the
 // text before them (or after them, at the start).
 void SplitRuns(FontLibrary& fonts, std::string_view text, int pixelSize, std::vector<Run>& runs) {
@@ -292,7 +340,7 @@ int HtmlContainer::text_width(const char* text, litehtml::uint_ptr handle) {
     Font* font = FontOf(handle);
     if (!font || !text || !*text) return 0;
     if (auto it = font->widths.find(text); it != font->widths.end()) return it->second;
-    static std::vector<Run> runs;
+    std::vector<Run>& runs = ScratchRuns();
     SplitRuns(*font->fonts->library, text, font->size, runs);
     int width = 0;
     for (const Run& run : runs) {
@@ -324,6 +372,23 @@ void HtmlContainer::FillDocumentRect(float x, float y, float width, float height
     painter_->DrawMesh(mesh, nullptr);
 }
 
+const TexturePtr& HtmlContainer::RunTexture(FontLibrary& fonts, Script face, int pixelSize,
+                                            const std::string& text) {
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(&fonts));
+    key += '/';
+    key += std::to_string(static_cast<int>(face));
+    key += '/';
+    key += std::to_string(pixelSize);
+    key += '/';
+    key += text;
+    if (auto it = runTextures_.find(key); it != runTextures_.end()) return it->second;
+    // The shared run cache holds runs only while someone does: the page holds the runs it drew,
+    // so an unchanged page never rasterises again. A page that drew very many is let go of.
+    if (runTextures_.size() >= kMaxHeldRuns) runTextures_.clear();
+    return runTextures_.emplace(std::move(key), TextRunCache::Shared().Get(fonts, face, pixelSize, text))
+        .first->second;
+}
+
 void HtmlContainer::draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr handle,
                               litehtml::web_color color, const litehtml::position& pos) {
     Font* font = FontOf(handle);
@@ -333,7 +398,7 @@ void HtmlContainer::draw_text(litehtml::uint_ptr, const char* text, litehtml::ui
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(font->size) * scale)), 1, 512);
     const float baseline = static_cast<float>(pos.bottom() - font->metrics.descent);
-    static std::vector<Run> runs;
+    std::vector<Run>& runs = ScratchRuns();
     SplitRuns(*font->fonts->library, text, pixelSize, runs);
     const Matrix2D& m = painter_->matrix();
     const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
@@ -343,7 +408,7 @@ void HtmlContainer::draw_text(litehtml::uint_ptr, const char* text, litehtml::ui
     for (const Run& run : runs) {
         TTF_Font* ttf = OpenStyled(*font->fonts, run.face, pixelSize);
         if (!ttf) continue;
-        TexturePtr texture = TextRunCache::Shared().Get(*font->fonts->library, run.face, pixelSize, run.text);
+        const TexturePtr& texture = RunTexture(*font->fonts->library, run.face, pixelSize, run.text);
         int advance = 0, h = 0;
         TTF_SizeUTF8(ttf, run.text.c_str(), &advance, &h);
         if (texture) {
@@ -493,20 +558,23 @@ void HtmlContainer::load_image(const char* src, const char* baseurl, bool /*redr
     if (images_.contains(key)) return;
     Image& image = images_[key];
     if (StartsWithNoCase(key, "data:")) {
-        if (auto bytes = DecodeDataUrl(key)) {
-            if (auto texture = Texture::LoadBytes(*bytes, "data:"))
-                image.texture = *texture;
-            else
-                Log::Warning("web view: cannot decode a data: image");
-        }
+        if (auto bytes = DecodeDataUrl(key)) image.texture = DecodeImage(*bytes, "data: image");
         return;
     }
     if (IsWebUrl(key)) {
         if (!web_ && webSource_) web_ = webSource_();
         if (!web_) return;
+        if (++remoteImages_ > kMaxRemoteImages) {
+            if (remoteImages_ == kMaxRemoteImages + 1)
+                Log::Warning("web view: the page has more than " + std::to_string(kMaxRemoteImages) +
+                             " images to fetch; the rest are left out");
+            return;
+        }
         image.loading = true;
         std::weak_ptr<int> alive = alive_;
-        image.request = web_->Send(WebRequest::Get(key), [this, alive, key](WebResult result) {
+        WebRequest request = WebRequest::Get(key);
+        request.maxResponseBytes = size_t{8} << 20;
+        image.request = web_->Send(std::move(request), [this, alive, key](WebResult result) {
             if (alive.expired()) return;
             auto it = images_.find(key);
             if (it == images_.end()) return;
@@ -535,7 +603,10 @@ void HtmlContainer::load_image(const char* src, const char* baseurl, bool /*redr
             path.resize(path.size() - ext.size());
             break;
         }
-    if (path.find("..") == std::string::npos) image.texture = TextureCache::Shared().Load(path);
+    // Only paths inside the resource folders: no way up, no absolute path, no drive.
+    if (path.find("..") == std::string::npos && path.find_first_of("\\:") == std::string::npos &&
+        path[0] != '/')
+        image.texture = TextureCache::Shared().Load(path);
 }
 
 void HtmlContainer::get_image_size(const char* src, const char* baseurl, litehtml::size& sz) {

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Texture.h"
 #include "engine/web/WebRequests.h"
 
 namespace ts {
 
-class FontLibrary;
 class GraphicPainter;
 
 class HtmlContainer final : public litehtml::document_container {
@@ -111,7 +111,11 @@ private:
         WebRequestId request = 0;
     };
 
+    static constexpr int kMaxRemoteImages = 64;
+    static constexpr size_t kMaxHeldRuns = 8192;
+
     Font* FontOf(litehtml::uint_ptr handle) const;
+    const TexturePtr& RunTexture(FontLibrary& fonts, Script face, int pixelSize, const std::string& text);
     std::string ImageKey(const char* src, const char* baseurl) const;
     const Image* FindImage(const char* src, const char* baseurl) const;
     void FillDocumentRect(float x, float y, float width, float height, litehtml::web_color color);
@@ -124,7 +128,9 @@ private:
     int viewportHeight_ = 0;
     std::vector<std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::string, Image> images_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // image callbacks hold it weakly
+    int remoteImages_ = 0;
+    std::unordered_map<std::string, TexturePtr> runTextures_;  // the runs this page drew
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);    // image callbacks hold it weakly
 
     GraphicPainter* painter_ = nullptr;
     Vector2 origin_;

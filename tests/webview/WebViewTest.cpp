@@ -1,6 +1,8 @@
 #include <chrono>
 #include <string>
 
+#include "engine/render/TextRunCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/webview/HtmlContainer.h"
@@ -172,13 +174,48 @@ TEST_F(WebViewTest, OnlyWebPagesAreFetched) {
     EXPECT_EQ(view_->state(), WebView::PageState::Failed);
 }
 
-TEST_F(WebViewTest, ImagesFromResourcePathsAndBrokenDataAddresses) {
+TEST_F(WebViewTest, ImagesFromResourcePathsAndRefusedOnes) {
+    // A resource folder with one picture in it.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("webview-res-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Image" / "notice");
+    ASSERT_TRUE(
+        SavePng(*Texture::Solid(30, 20, Color::FromBytes(20, 160, 40)), folder / "Image/notice/badge.png")
+            .ok());
+    TextureCache& cache = TextureCache::Shared();
+    const auto previous = cache.folders();
+    cache.SetFolders({folder});
+
+    // A PNG header that claims 100000 × 100000 pixels (a few bytes that would decode to 40 GB).
+    std::string bomb = SolidPng(2, 2, Color::White());
+    for (int i : {16, 20}) bomb.replace(static_cast<size_t>(i), 4, std::string("\x00\x01\x86\xA0", 4));
     view_->LoadHtml(
+        "<p><img id=\"res\" src=\"Image/notice/badge.png\"></p>"
+        "<p><img id=\"noext\" src=\"Image/notice/badge\"></p>"
         "<p><img id=\"broken\" src=\"data:image/png;base64,@@@\" width=\"20\" height=\"20\"></p>"
-        "<p><img id=\"missing\" src=\"Image/does/not/exist.png\"></p><p>after</p>");
+        "<p><img src=\"data:image/png;base64," +
+        Base64(bomb) +
+        "\"></p>"
+        "<p><img src=\"../../etc/badge.png\"><img src=\"/tmp/badge.png\"><img "
+        "src=\"file:///tmp/x.png\"></p>");
     Frame();
-    EXPECT_EQ(view_->container().loadedImages(), 0);
-    EXPECT_EQ(BoxOf("#broken").width, 20);
+    cache.SetFolders(previous);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(view_->container().loadedImages(), 2);  // the two names of the resource
+    EXPECT_EQ(BoxOf("#res").width, 30);
+    EXPECT_EQ(BoxOf("#noext").height, 20);
+    EXPECT_EQ(CountIn(BoxOf("#res"), [](Color c) { return Near(c, Color::FromBytes(20, 160, 40)); }),
+              30 * 20);
+    EXPECT_EQ(BoxOf("#broken").width, 20);  // a broken image keeps the size the page gave it
+}
+
+TEST_F(WebViewTest, AnUnchangedPageNeverRasterisesItsTextAgain) {
+    view_->LoadHtml("<h1>Title</h1><p>Some <b>bold</b> and <i>italic</i> words, 中文 and हिन्दी.</p>");
+    Frame();
+    const size_t rasterised = TextRunCache::Shared().rasterised();
+    Frame(3);
+    EXPECT_EQ(TextRunCache::Shared().rasterised(), rasterised);
 }
 
 TEST_F(WebViewTest, TemplatesCreateTheViewByName) {

@@ -69,6 +69,10 @@ td[nowrap], th[nowrap] { white-space: nowrap; }
 br { display: block; }
 )css";
 
+// Applied after the page's own styles: litehtml cannot lay out a root element that is a table
+// part (it looks for the root's parent), which `* { display: table-cell }` would make it.
+constexpr const char* kEnforcedStyles = "html { display: block !important; }";
+
 bool IsWebAddress(std::string_view url) {
     const auto starts = [&](std::string_view prefix) {
         if (url.size() < prefix.size()) return false;
@@ -112,6 +116,9 @@ void WebPageGraphic::OnPointerClick(PointerEventData& e) {
 
 WebView::WebView() : context_(std::make_unique<litehtml::context>()) {
     context_->load_master_stylesheet(kDefaultStyles);
+    enforcedStyles_ = std::make_unique<litehtml::css>();
+    enforcedStyles_->parse_stylesheet(kEnforcedStyles, nullptr, nullptr, nullptr);
+    enforcedStyles_->sort_selectors();
     ResetContainer();
 }
 
@@ -219,7 +226,8 @@ void WebView::ShowPage(std::string_view html, std::string baseUrl) {
     if (prepared.droppedTags > 0)
         Log::Warning("web view: " + std::to_string(prepared.droppedTags) + " elements nested deeper than " +
                      std::to_string(limits.maxDepth) + " are flattened");
-    document_ = litehtml::document::createFromString(prepared.html.c_str(), container_.get(), context_.get());
+    document_ = litehtml::document::createFromString(prepared.html.c_str(), container_.get(), context_.get(),
+                                                     enforcedStyles_.get());
     state_ = document_ ? PageState::Shown : PageState::Failed;
     if (ScrollRect* scroll = scroll_.Get()) scroll->StopMovement();
     if (RectTransform* rt = content()) rt->SetAnchoredPosition({0, 0});

@@ -37,6 +37,7 @@
 
 namespace litehtml {
 class context;
+class css;
 class document;
 }  // namespace litehtml
 
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<WebRequests> ownWeb_;  // before the container: it must outlive the fetches
     std::unique_ptr<HtmlContainer> container_;
     std::unique_ptr<litehtml::context> context_;
+    std::unique_ptr<litehtml::css> enforcedStyles_;
     std::shared_ptr<litehtml::document> document_;
     Ref<ScrollRect> scroll_;
     Ref<WebPageGraphic> page_;

@@ -165,6 +165,27 @@ TEST_F(WebViewTest, HugeAndDeeplyNestedPagesNeitherCrashNorHang) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
+TEST_F(WebViewTest, HostileMarkupAndStylesShowWithoutCrashing) {
+    const std::string cases[] = {
+        "<style>* { display: table-cell }</style><p>x</p>",  // a root that is a table part
+        "<style>html { display: table-row }</style><p>x</p>",
+        "<style>p{color:red;;;}}}{{{ @media (max-width:1px){p{}}</style><p>x</p>",
+        "<table><tr><td colspan=100000 rowspan=100000>x</td></tr><tr><td colspan=-5>y</td></tr></table>",
+        "<img width=99999999 height=99999999 src='data:image/png;base64,AAAA'>",
+        "<p style='font-size:100000px'>big</p><p style='font-size:-4px;line-height:99999'>odd</p>",
+        "<div style='position:fixed;top:0'>f</div><div style='float:left;width:50%'>a</div>",
+        "<style>*{position:absolute; left:-100%; width:1000%}</style><p>x</p>",
+        "<p>\xff\xfe\xc0\xaf broken UTF-8 \xe4\xb8</p>",
+        "<svg><foreignObject><p>x</p></foreignObject></svg><frameset><frame src='x'></frameset>",
+        "<div style='overflow:hidden;height:10px'><p>clipped</p><p>clipped</p></div>",
+    };
+    for (const std::string& html : cases) {
+        view_->LoadHtml(html);
+        Frame();
+        EXPECT_EQ(view_->state(), WebView::PageState::Shown) << html;
+    }
+}
+
 TEST_F(WebViewTest, OnlyWebPagesAreFetched) {
     std::vector<bool> results;
     view_->onPageLoaded = [&](bool ok) { results.push_back(ok); };

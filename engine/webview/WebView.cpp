@@ -148,6 +148,7 @@ void WebView::Awake() {
     scroll->horizontal = false;
     scroll->vertical = true;
     scroll_ = scroll;
+    LayOut(true);  // a page loaded before the view woke up
 }
 
 void WebView::OnDestroy() {

@@ -247,12 +247,15 @@ TEST_F(WebViewTest, TemplatesCreateTheViewByName) {
     go->SetActive(false);
     Component* component = registry.Find("WebView")->create(*go);
     ASSERT_TRUE(registry.SetField(*component, "raycastTarget", FieldValue::Bool(false)).ok());
-    go->SetActive(true);
     auto* view = static_cast<WebView*>(component);
+    view->LoadHtml("<p>Loaded before the view woke up.</p>");
+    go->SetActive(true);
     EXPECT_FALSE(view->raycastTarget);
     ASSERT_NE(view->scrollRect(), nullptr);
     ASSERT_NE(view->content(), nullptr);
     EXPECT_EQ(view->content()->gameObject()->parent(), go);
+    EXPECT_GT(view->contentHeight(), 10);
+    EXPECT_EQ(view->content()->size().y, view->contentHeight());
 }
 
 }  // namespace

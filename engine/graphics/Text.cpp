@@ -7,6 +7,7 @@
 #include "engine/render/GraphicPainter.h"
 #include "engine/render/TextRunCache.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 
 namespace ts {
 
@@ -15,7 +16,11 @@ FontLibrary& Text::library() const {
 }
 
 float Text::ScreenScale() const {
-    const float scale = std::sqrt(std::fabs(rectTransform()->localToWorldMatrix().Determinant()));
+    // The canvas's scale, not the object's: a label that is scaled or turned by an animation keeps
+    // its glyphs and is stretched with its object, instead of being rasterised anew (and
+    // shimmering as hinting changes) every frame.
+    const Canvas* owner = canvas();
+    const float scale = owner ? owner->appliedScale() : 1.0f;
     return scale > 0 ? scale : 1.0f;
 }
 
@@ -97,8 +102,8 @@ int Text::CaretIndexAt(Vector2 localPoint) {
 }
 
 void Text::Draw(GraphicPainter& painter, const GraphicDrawState& /*state*/) {
-    const float scale = painter.pixelScale();
-    if (scale <= 0 || text.empty()) return;
+    if (text.empty() || painter.pixelScale() <= 0) return;
+    const float scale = ScreenScale();
     const TextLayoutResult& layout = LayoutAt(scale);
     FontLibrary& lib = library();
     if (!runsReady_) {

@@ -2,10 +2,12 @@
 // Text: a label. Lays its text out in its rect (see TextLayout.h for wrapping, alignment,
 // truncation and best fit) and draws each run from the shared run cache, tinted with its colour.
 //
-// Font sizes are canvas units; the text is rasterised at the size it has on screen (canvas
-// scale and the object's scale included), so it stays crisp at any screen size. The layout and
-// the run textures are kept until the text, its settings, its rect size or its screen scale
-// change, so an unchanged label costs a few quads per frame and nothing else.
+// Font sizes are canvas units; the text is rasterised at the canvas's scale (screen pixels per
+// canvas unit), so it is crisp at any screen size. The scale and rotation of the object and its
+// parents stretch and turn the rasterised runs instead, as an animation would expect, so a
+// scaling dialog does not rasterise its labels every frame. The layout and the run textures are
+// kept until the text, its settings, its rect size or the canvas scale change, so an unchanged
+// label costs a few quads per frame and nothing else.
 //
 // `VisibleCharacterCount()` answers how many characters of the text the label shows with its
 // current settings and rect, which is what the ellipsis helper cuts by.

@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include <array>
+
 #include "engine/graphics/Text.h"
 #include "engine/render/TextRunCache.h"
 #include "tests/render/RenderFixture.h"
@@ -211,15 +213,36 @@ TEST_F(TextTest, CaretsRoundTripThroughPositions) {
     }
 }
 
-TEST_F(TextTest, TextIsRasterisedAtScreenScale) {
-    Text* label = Label("Crisp", 200, 100, 20);
+TEST_F(TextTest, TextIsRasterisedAtTheCanvasScaleAndStretchedWithItsObject) {
+    Text* label = Label("Crisp", 100, 50, 20);
     Frame();
-    const int small = label->Layout().pixelSize;
-    label->rectTransform()->SetLocalScale(2.0f);
+    EXPECT_EQ(label->Layout().pixelSize, 20);
+    canvas_->scaleFactor = 2;  // two screen pixels per canvas unit
     Frame();
-    EXPECT_EQ(small, 20);
     EXPECT_EQ(label->Layout().pixelSize, 40);
     EXPECT_EQ(label->Layout().fontSize, 20);
+    const auto inkBox = [&] {  // x0, y0, x1, y1 of the pixels that are not background
+        std::array<int, 4> box{kSize, kSize, -1, -1};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (At(x, y).r > 0.5f)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+        return box;
+    };
+    const std::array<int, 4> crisp = inkBox();
+    canvas_->scaleFactor = 1;
+    label->rectTransform()->SetLocalScale(2.0f);  // the same size on screen, by the object's scale
+    Frame();
+    EXPECT_EQ(label->Layout().pixelSize, 20);
+    const std::array<int, 4> stretched = inkBox();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(stretched[i], crisp[i], 3) << i;  // the same place and size
+    const size_t rasterised = TextRunCache::Shared().rasterised();
+    for (float scale : {1.5f, 1.2f, 1.0f}) {  // animating the scale rasterises nothing
+        label->rectTransform()->SetLocalScale(scale);
+        Frame();
+    }
+    EXPECT_EQ(TextRunCache::Shared().rasterised(), rasterised);
 }
 
 TEST_F(TextTest, UnchangedLabelsNeverRasteriseOrUploadAgain) {

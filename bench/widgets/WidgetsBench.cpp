@@ -13,6 +13,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
+#include "engine/widgets/layout/LayoutSystem.h"
 
 namespace ts {
 namespace {
@@ -25,6 +26,7 @@ struct LayoutFixture {
     LayoutElement* changing = nullptr;
     LayoutFixture() {
         UISystem::Install(engine);
+        LayoutSystem::Install(engine);
         GameObject* canvas = engine.CreateScene("Bench").CreateGameObject("Canvas");
         canvas->AddComponent<Canvas>();
         for (int g = 0; g < 20; ++g) {

@@ -64,6 +64,7 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     std::erase(Registry(), this);
     pointerDown_ = false;
+    pointerInside_ = false;
     // Give the graphic its own colour back.
     if (Graphic* g = tinted_.Get(); g && tintApplied_ && g->color == lastApplied_) g->color = baseColor_;
     tinted_.Reset();
@@ -83,6 +84,7 @@ Selectable::SelectionState Selectable::ComputeState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;
     if (hasSelection_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -146,6 +148,16 @@ void Selectable::OnPointerDown(PointerEventData&) {
 
 void Selectable::OnPointerUp(PointerEventData&) {
     pointerDown_ = false;
+    RefreshState(false);
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    RefreshState(false);
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
     RefreshState(false);
 }
 

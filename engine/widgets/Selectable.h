@@ -9,8 +9,9 @@
 // the control woke (or was last given by someone else) is the base, so a page that recolours a
 // button's image keeps its colour under the tint.
 //
-// Input. A press on an interactable control selects it (EventSystem selection) and shows
-// Pressed until the pointer comes up. Non-interactable controls still catch the pointer, so a
+// Input. A pointer over the control shows Highlighted (a mouse; a finger only while it touches);
+// a press on an interactable control selects it (EventSystem selection) and shows Pressed until
+// the pointer comes up. Non-interactable controls still catch the pointer, so a
 // greyed-out button does not let a tap fall through to what lies behind it.
 //
 // All enabled selectables are listed (`AllSelectables`), in the order they were enabled, for
@@ -44,6 +45,8 @@ void RegisterWidgetComponents(ComponentRegistry& registry);
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
@@ -76,6 +79,8 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;
 
@@ -92,6 +97,7 @@ private:
 
     bool interactable_ = true;
     bool pointerDown_ = false;
+    bool pointerInside_ = false;
     bool hasSelection_ = false;
     SelectionState state_ = SelectionState::Normal;
     // Colour fade of the target graphic.

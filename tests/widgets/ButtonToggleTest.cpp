@@ -71,6 +71,15 @@ TEST_F(ButtonTest, NotInteractableOrInANonInteractableGroupDoesNotClickAndShowsD
     EXPECT_EQ(clicks_, 1);
 }
 
+TEST_F(ButtonTest, HighlightedWhileThePointerIsOver) {
+    driver_.PointerMove({150, 140});
+    Frame();
+    EXPECT_EQ(button_->currentSelectionState(), Selectable::SelectionState::Highlighted);
+    driver_.PointerMove({900, 900});
+    Frame();
+    EXPECT_EQ(button_->currentSelectionState(), Selectable::SelectionState::Normal);
+}
+
 TEST_F(ButtonTest, PressedTintWhileHeldAndPageColourKeptAsBase) {
     button_->colors.fadeDuration = 0;
     driver_.PointerDown({150, 140});

@@ -256,5 +256,18 @@ TEST_F(LayoutTest, RunsOnlyWhenSomethingChanged) {
     EXPECT_EQ(PlaceOf(1).top, 43);
 }
 
+TEST(LayoutSystem, PicksUpGroupsEnabledBeforeItWasInstalled) {
+    Engine engine;
+    GameObject* panel = engine.CreateScene("Main").CreateGameObject("Panel");
+    panel->rectTransform()->SetSizeDelta({200, 300});
+    auto* group = panel->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    GameObject* row = panel->AddChild("Row");
+    row->AddComponent<LayoutElement>()->preferredHeight = 40;
+    LayoutSystem::Install(engine);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(row->rectTransform()->size(), (Vector2{200, 40}));
+}
+
 }  // namespace
 }  // namespace ts::testwidgets

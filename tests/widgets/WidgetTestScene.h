@@ -24,6 +24,7 @@
 #include "engine/widgets/Instantiate.h"
 #include "engine/widgets/TextAccess.h"
 #include "engine/widgets/layout/ILayoutElement.h"
+#include "engine/widgets/layout/LayoutSystem.h"
 
 namespace ts::testwidgets {
 
@@ -77,6 +78,7 @@ protected:
             t.sprite = f.sprite;
         });
         UISystem::Install(engine_);
+        LayoutSystem::Install(engine_);
         driver_.Resize(1080, 1920);
         Frame();
         eventSystem_ = scene_.CreateGameObject("EventSystem")->AddComponent<EventSystem>();

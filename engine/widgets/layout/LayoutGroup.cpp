@@ -37,7 +37,7 @@ float ClampLow(float v, float lo, float hi) {
 // ---- LayoutGroup ----
 
 void LayoutGroup::OnEnable() {
-    LayoutSystem::Install(engine()).Register(this);
+    if (LayoutSystem* s = LayoutSystem::Of(engine())) s->Register(this);
 }
 
 void LayoutGroup::OnDisable() {
@@ -326,7 +326,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 // ---- ContentSizeFitter ----
 
 void ContentSizeFitter::OnEnable() {
-    LayoutSystem::Install(engine()).Register(this);
+    if (LayoutSystem* s = LayoutSystem::Of(engine())) s->Register(this);
 }
 
 void ContentSizeFitter::OnDisable() {

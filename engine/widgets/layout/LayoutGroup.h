@@ -1,9 +1,9 @@
 #pragma once
 // Layout groups place and size the children of their object; ContentSizeFitter sizes its own
 // object. They run in the engine's layout stage (after LateUpdate, before drawing) through the
-// LayoutSystem, in the model's order: for the horizontal axis every group below a layout root
-// computes its sizes children first, then groups and fitters set sizes parents first; then the
-// same for the vertical axis (so a text's height follows the width it was just given).
+// LayoutSystem (installed at set-up, see LayoutSystem.h), in the model's order: for the horizontal axis every
+// group below a layout root computes its sizes children first, then groups and fitters set sizes parents
+// first; then the same for the vertical axis (so a text's height follows the width it was just given).
 //
 // A group's children are its active children without a LayoutElement that ignores layout. With
 // childControlWidth/Height a group sets its children's sizes from their min / preferred /

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/TextAccess.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
@@ -80,6 +81,17 @@ int Depth(const GameObject* o) {
 
 LayoutSystem::LayoutSystem(Engine& engine) : engine_(engine) {
     SetOrder(100);  // after the UI system has sized the canvases
+    // Groups and fitters that were enabled before the system existed.
+    for (const auto& scene : engine.scenes())
+        for (const auto& root : scene->rootObjects())
+            root->Walk([&](GameObject* o) {
+                if (!o->activeInHierarchy()) return false;
+                for (const auto& c : o->components())
+                    if (c->isActiveAndEnabled() &&
+                        (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())))
+                        controllers_.push_back(c.get());
+                return true;
+            });
 }
 
 LayoutSystem& LayoutSystem::Install(Engine& engine) {
@@ -227,13 +239,11 @@ void LayoutSystem::Shutdown(Engine&) {
 namespace LayoutRebuilder {
 
 void MarkLayoutForRebuild(RectTransform* rect) {
-    if (!rect) return;
-    LayoutSystem::Install(rect->engine()).MarkDirty();
+    if (LayoutSystem* s = rect ? LayoutSystem::Of(rect->engine()) : nullptr) s->MarkDirty();
 }
 
 void ForceRebuildLayoutImmediate(RectTransform* rect) {
-    if (!rect) return;
-    LayoutSystem::Install(rect->engine()).Rebuild();
+    if (LayoutSystem* s = rect ? LayoutSystem::Of(rect->engine()) : nullptr) s->Rebuild();
 }
 
 }  // namespace LayoutRebuilder

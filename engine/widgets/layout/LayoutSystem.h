@@ -1,6 +1,8 @@
 #pragma once
 // LayoutSystem: runs layout groups and content-size fitters in the engine's layout stage.
 //
+//     LayoutSystem::Install(engine);   // at set-up, next to UISystem::Install
+//
 // Groups and fitters register themselves while enabled. Layout runs only when something it
 // depends on changed: the tree (shape, activity, enabled flags), the screen size, an explicit
 // MarkLayoutForRebuild, or what a cheap per-frame check sees — for every registered component
@@ -33,7 +35,8 @@ class LayoutSystem final : public EngineSystem {
 public:
     explicit LayoutSystem(Engine& engine);
 
-    // The engine's layout system, added on first use.
+    // Adds the engine's layout system (between frames, at set-up, like the UI system); groups
+    // and fitters enabled before that are picked up. Returns the existing one if installed.
     static LayoutSystem& Install(Engine& engine);
     static LayoutSystem* Of(const Engine& engine);
 

@@ -78,6 +78,72 @@ size_t TagEnd(std::string_view in, size_t from) {
     return in.size();
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The span attributes of a table cell or column with their values clamped to 1..kMaxSpan (the
+// layout engine reads far out of its grid for spans beyond the table or below one); the tag as
+// given when nothing needed a change.
+constexpr long kMaxSpan = 1000;
+std::string ClampSpans(std::string_view tag, size_t nameEnd) {
+    std::string out(tag.substr(0, nameEnd));
+    bool changed = false;
+    size_t i = nameEnd;
+    while (i < tag.size()) {
+        const size_t start = i;
+        while (i < tag.size() && (IsSpace(tag[i]) || tag[i] == '/')) ++i;
+        const size_t nameBegin = i;
+        while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '/' && tag[i] != '>' && tag[i] != '=') ++i;
+        std::string attribute(tag.substr(nameBegin, i - nameBegin));
+        std::transform(attribute.begin(), attribute.end(), attribute.begin(), Lower);
+        size_t j = i;
+        while (j < tag.size() && IsSpace(tag[j])) ++j;
+        if (attribute.empty() || j >= tag.size() || tag[j] != '=') {
+            out.append(tag.substr(start, i - start));
+            if (i == nameBegin) {  // '>' or the end
+                out.append(tag.substr(i));
+                break;
+            }
+            continue;
+        }
+        ++j;
+        while (j < tag.size() && IsSpace(tag[j])) ++j;
+        size_t valueBegin = j, valueEnd = j, after = j;
+        if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
+            const size_t close = tag.find(tag[j], j + 1);
+            valueBegin = j + 1;
+            valueEnd = close == std::string_view::npos ? tag.size() : close;
+            after = close == std::string_view::npos ? tag.size() : close + 1;
+        } else {
+            while (valueEnd < tag.size() && !IsSpace(tag[valueEnd]) && tag[valueEnd] != '>') ++valueEnd;
+            after = valueEnd;
+        }
+        if (attribute == "colspan" || attribute == "rowspan" || attribute == "span") {
+            const std::string_view value = tag.substr(valueBegin, valueEnd - valueBegin);
+            long n = 0;
+            size_t k = 0;
+            while (k < value.size() && IsSpace(value[k])) ++k;
+            const bool negative = k < value.size() && value[k] == '-';
+            if (k < value.size() && (value[k] == '-' || value[k] == '+')) ++k;
+            bool digits = false;
+            for (; k < value.size() && value[k] >= '0' && value[k] <= '9'; ++k) {
+                n = std::min(n * 10 + (value[k] - '0'), kMaxSpan + 1);
+                digits = true;
+            }
+            const long clamped = !digits || negative ? 1 : std::clamp(n, 1L, kMaxSpan);
+            const std::string text = std::to_string(clamped);
+            if (text != value) changed = true;
+            out.append(tag.substr(start, nameBegin - start));
+            out.append(attribute + "=\"" + text + "\"");
+        } else {
+            out.append(tag.substr(start, after - start));
+        }
+        i = after;
+    }
+    return changed ? out : std::string(tag);
+}
+
 }  // namespace
 
 PreparedHtml PrepareHtml(std::string_view html, const HtmlLimits& limits) {
@@ -128,7 +194,12 @@ PreparedHtml PrepareHtml(std::string_view html, const HtmlLimits& limits) {
         name.assign(in.substr(nameStart, nameEnd - nameStart));
         std::transform(name.begin(), name.end(), name.begin(), Lower);
         const size_t end = TagEnd(in, nameEnd);
-        const std::string_view tag = in.substr(i, end - i);
+        std::string_view tag = in.substr(lt, end - lt);
+        std::string clamped;
+        if (!closing && (name == "td" || name == "th" || name == "col" || name == "colgroup")) {
+            clamped = ClampSpans(tag, nameEnd - lt);
+            tag = clamped;
+        }
         i = end;
 
         if (closing) {

@@ -44,6 +44,18 @@ TEST(HtmlInputTest, FlattensWhatNestsTooDeepAndKeepsItsText) {
     EXPECT_EQ(mixed.html, "<b><i>deep</i></b>x");
 }
 
+TEST(HtmlInputTest, ClampsTableSpans) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<td colspan=100000>", "<td colspan=\"1000\">"},
+        {"<TD ROWSPAN='-5' class=x>", "<TD rowspan=\"1\" class=x>"},
+        {"<th colspan=\"2x\" rowspan=abc>", "<th colspan=\"2\" rowspan=\"1\">"},
+        {"<col span = 0>", "<col span=\"1\">"},
+        {"<td colspan=3 title='colspan=9'>", "<td colspan=3 title='colspan=9'>"},  // fine as it is
+        {"<td data-colspan=99999>", "<td data-colspan=99999>"},
+    };
+    for (const auto& [in, expected] : cases) EXPECT_EQ(PrepareHtml(in).html, expected) << in;
+}
+
 TEST(HtmlInputTest, CutsLongTextsAtACharacterBoundary) {
     const std::string text = "ab好";  // 好 is three bytes
     for (size_t limit : {2u, 3u, 4u}) {

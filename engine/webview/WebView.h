@@ -61,7 +61,7 @@ public:
 
     HtmlLimits limits;
     // Where pages and images are fetched; null: the view's own, made on first use and polled in
-    // Update. An outside one is polled by its owner.
+    // Update. An outside one is polled by its owner and must outlive the view.
     WebRequests* web = nullptr;
     // Takes every clicked link (resolved); null: http(s) links open in the platform's browser.
     std::function<void(const std::string& url)> onLinkClicked;

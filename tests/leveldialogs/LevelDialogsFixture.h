@@ -63,7 +63,10 @@ protected:
         boardObject->SetSiblingIndex(0);
         board_ = boardObject->AddComponent<FakeBoard>();
     }
-    ~LevelDialogsTest() override { Utils::SetBuildSettings({}); }
+    ~LevelDialogsTest() override {
+        Utils::SetBuildSettings({});
+        Log::SetDebugEnabled(false);
+    }
 
     // What the peer answers for a path (the envelope's text); other paths get 404.
     void Answer(std::string path, std::string envelope) {
@@ -99,7 +102,13 @@ protected:
     void Open() { Seconds(kDialogOpenSeconds + 0.05); }
     void Close() { Seconds(kDialogCloseSeconds + 0.1); }
 
-    GameObject* Find(std::string_view path) const { return engine_.Find(path); }
+    // The object at a path from a root object, inactive ones included.
+    GameObject* Find(std::string_view path) const {
+        const size_t slash = path.find('/');
+        GameObject* root = engine_.Find(path.substr(0, slash));
+        if (!root || slash == std::string_view::npos) return root;
+        return root->Find(path.substr(slash + 1));
+    }
     std::string TextAt(std::string_view path) const {
         GameObject* o = Find(path);
         if (!o) return "<no " + std::string(path) + ">";
@@ -116,6 +125,7 @@ protected:
     T* MakePanel(std::string_view templatePath) {
         GameObject* root = Resources::Instantiate(templatePath, canvasObject_);
         if (!root) return nullptr;
+        root->SetSiblingIndex(1);  // on the game page: above the board, below the pop-up hosts
         T* panel = root->GetComponent<T>();
         if (panel) panel->panelScript = board_;
         return panel;

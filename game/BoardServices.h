@@ -26,6 +26,8 @@ struct BoardServices {
     std::function<void()> passed;
     // A revive was granted and carried out: the game-over panel closes.
     std::function<void()> revived;
+    // The board left the level for the home page, with the arrival tag ("" or a return tag).
+    std::function<void(const std::string& tag)> wentHome;
 };
 
 }  // namespace ts

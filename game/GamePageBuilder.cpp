@@ -103,6 +103,15 @@ bool GamePageBuilder::AttachLevelPanels(GamePage& page) {
     page.gameOverPanel = make("Prefer/Slot/闯关界面/失败页面/GameOverPanel");
     page.settingPanel = make("Prefer/Slot/闯关界面/设置面板/GamingSettingPanel");
     if (!page.balance || !page.passPage || !page.gameOverPanel || !page.settingPanel) return false;
+    // Tiles sort by their layer on canvases of their own; the panels over the board sort above
+    // every layer a layout can have.
+    for (GameObject* panel : {page.passPage, page.gameOverPanel, page.settingPanel}) {
+        auto* canvas = panel->GetComponent<Canvas>();
+        if (!canvas) canvas = panel->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = kPanelSortingOrder;
+        if (!panel->GetComponent<GraphicRaycaster>()) panel->AddComponent<GraphicRaycaster>();
+    }
     board->gamingCanvas = page.page;
     board->ctrlDiamondBalanceSc = page.balance->GetComponent<CtrlDiamondBalanceSc>();
     board->gamePassPage = page.passPage;

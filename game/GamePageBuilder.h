@@ -53,6 +53,8 @@ public:
     static constexpr float kReferenceHeight = 1920.0f;
     static constexpr const char* kGamePage = "Prefer/Slot/闯关界面/GamePage";
     static constexpr const char* kTile = "Prefer/Slot/闯关界面/IconSlot";
+    // The sorting order of the panels over the board (tiles sort by their layer number).
+    static constexpr int kPanelSortingOrder = 500;
 
     // Null members when a template is missing or broken (logged).
     static GamePage Build(Scene& scene, const GamePageOptions& options = {});

@@ -344,6 +344,8 @@ void PanelScript::ReviveBtnClick() {
 
 void PanelScript::Revive(bool) {
     state_ = BoardState::Playing;
+    if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(false);
+    if (GameControl* control = Controller()) control->ResumeBgMusic();
     if (services.revived) services.revived();
 }
 
@@ -697,6 +699,7 @@ void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
 
 void PanelScript::Back2Home(const std::string& tag, int orderId) {
     ClearLevelData();
+    if (services.wentHome) services.wentHome(tag);
     if (GameControl* control = Controller()) control->RouterHomePageFromGame(tag, orderId);
 }
 

@@ -335,20 +335,18 @@ TEST_F(LevelLifecycleTest, AStakeNotCoveredShowsTheLowBalanceTextAndGoesHome) {
     EXPECT_EQ(Board().TileCount(), 0u);
 }
 
-TEST_F(LevelLifecycleTest, TheFirstLevelPassedLeadsToTheNextLevelAndCannotBePlayedTwice) {
+TEST_F(LevelLifecycleTest, TheFreeLevelCannotBePlayedTwiceADay) {
     Load(1);
     for (levels::TileIndex index : WinningTaps()) Tap(index);
-    // The free level's pass opens the pass tips instead of the pass page; declined: home.
     ASSERT_TRUE(StepUntil([&] { return sim_->page().dialogCanvas->FindChild("PassGameTipsDialogSlot"); }));
-    EXPECT_FALSE(sim_->page().passPage->activeSelf());
-    auto* tips =
-        sim_->page().dialogCanvas->FindChild("PassGameTipsDialogSlot")->GetComponent<LevelChoiceDialog>();
-    sim_->driver().StepUntilIdle();
-    tips->OnCancel();
+    EXPECT_FALSE(sim_->page().passPage->activeSelf());  // the free level has no pass page
+    sim_->page()
+        .dialogCanvas->FindChild("PassGameTipsDialogSlot")
+        ->GetComponent<LevelChoiceDialog>()
+        ->OnCancel();
     ASSERT_TRUE(StepUntil([&] { return !wentHome_.empty(); }));
     EXPECT_EQ(wentHome_, std::vector<std::string>{""});
 
-    // Level 1 again today: refused with the already-passed text.
     wentHome_.clear();
     Board().LoadLevelData(1);
     ASSERT_TRUE(StepUntil([&] { return MessageDialog() != nullptr; }));
@@ -356,6 +354,73 @@ TEST_F(LevelLifecycleTest, TheFirstLevelPassedLeadsToTheNextLevelAndCannotBePlay
     Dismiss();
     EXPECT_EQ(wentHome_, std::vector<std::string>{""});
 }
+
+// After the free first level: the pass tips, then the start dialog of the next level.
+struct FirstLevelCase {
+    const char* name;
+    std::string economy;
+    bool acceptTips, acceptStart;
+    const char* home;  // the tag of the way home; null: the next level is played on this board
+};
+void PrintTo(const FirstLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstLevelTest : public LevelLifecycleTest, public ::testing::WithParamInterface<FirstLevelCase> {
+protected:
+    FirstLevelTest() : LevelLifecycleTest(TestServerOptions{.economyToml = GetParam().economy}) {}
+    void Choose(const char* dialogName, bool accept) {
+        ASSERT_TRUE(StepUntil([&] { return sim_->page().dialogCanvas->FindChild(dialogName); }))
+            << dialogName;
+        sim_->driver().StepUntilIdle();
+        auto* dialog = sim_->page().dialogCanvas->FindChild(dialogName)->GetComponent<LevelChoiceDialog>();
+        if (accept)
+            dialog->OnConfirm();
+        else
+            dialog->OnCancel();
+    }
+};
+
+TEST_P(FirstLevelTest, TheAnswersLeadHomeOrOnToTheNextLevel) {
+    const FirstLevelCase& c = GetParam();
+    Load(1);
+    const int firstOrder = Board().CurGameLevelData.OrderId;
+    for (levels::TileIndex index : WinningTaps()) Tap(index);
+    const bool nextLevelToday = std::string_view(c.home ? c.home : "") != "home_page_show_dialog";
+    if (nextLevelToday) {
+        Choose("PassGameTipsDialogSlot", c.acceptTips);
+        if (c.acceptTips) Choose("StartGameDialog", c.acceptStart);
+    }
+    if (c.home) {
+        ASSERT_TRUE(StepUntil([&] { return !wentHome_.empty(); }));
+        EXPECT_EQ(wentHome_, std::vector<std::string>{c.home});
+        EXPECT_EQ(Board().TileCount(), 0u);
+    } else {
+        ASSERT_TRUE(StepUntil([&] {
+            return Board().CurGameLevelData.OrderId != firstOrder && Board().TileCount() > 0 &&
+                   Board().levelInfoByLevelData;
+        }));
+        EXPECT_EQ(Board().GameLevel, 2);
+        EXPECT_EQ(PlayState(Board().CurGameLevelData.OrderId), "open");
+        EXPECT_TRUE(wentHome_.empty());
+    }
+}
+
+const std::string kOnlyLevelOne =
+    "[[levels]]\nnumber = 1\nstake = \"0\"\nreward = \"0\"\npass_rate = \"0.95\"\nprop_price = 0\ntype = 0\n";
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FirstLevelTest,
+    ::testing::Values(FirstLevelCase{"TipsDeclined", "", false, false, ""},
+                      FirstLevelCase{"StartDeclined", "", true, false, ""},
+                      FirstLevelCase{"NextLevelOnThisBoard", "", true, true, nullptr},
+                      FirstLevelCase{"StakeNotCoveredOpensRecharge",
+                                     kOnlyLevelOne +
+                                         "[[levels]]\nnumber = 2\nstake = \"5.00\"\nreward = \"8\"\n"
+                                         "pass_rate = \"0.5\"\nprop_price = 5\ntype = 0\n",
+                                     true, true, "back_home_to_recharge"},
+                      FirstLevelCase{"NothingLeftTodayShowsTheAllDoneDialog", kOnlyLevelOne, false, false,
+                                     "home_page_show_dialog"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Prop uses the server refuses, one per status; the board does not change.
 struct RefusalCase {

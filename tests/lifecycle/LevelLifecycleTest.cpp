@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "app/GameSceneInit.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
@@ -21,6 +22,7 @@
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
+#include "game/dialogs/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
@@ -212,7 +214,9 @@ TEST_F(LevelLifecycleTest, APaidPassIsReportedWithItsTriplesAndPaysOnTheServer) 
     EXPECT_EQ(Board().GameLevel, 2);
     EXPECT_FLOAT_EQ(Board().GameLevelBonus, 0.8f);
     EXPECT_EQ(Board().LevelNameText->GetText(), FormatText(LangConst::GetValue("10096"), "2"));
-    ASSERT_TRUE(UserUtils::diamondBalanceResultData);  // the balance arrived beside the layout
+    // The balance arrived beside the layout and is shown on the page.
+    ASSERT_TRUE(UserUtils::diamondBalanceResultData);
+    ASSERT_TRUE(Board().ctrlDiamondBalanceSc->GetData());
     const int orderId = Board().CurGameLevelData.OrderId;
     EXPECT_GT(orderId, 0);
     EXPECT_EQ(PlayState(orderId), "open");
@@ -322,6 +326,48 @@ TEST_F(LevelLifecycleTest, AResizeInTheMiddleOfAPlayKeepsTheBoardPlayableToThePa
     for (size_t i = half; i < taps.size(); ++i) Tap(taps[i]);
     ASSERT_TRUE(StepUntil([&] { return sim_->page().passPage->activeSelf(); }));
     EXPECT_EQ(PlayState(Board().OrderId), "passed");
+}
+
+TEST_F(LevelLifecycleTest, TheGamePageHandsItsLevelToTheBoard) {
+    auto* game = sim_->page().page->AddComponent<GameSceneInit>();
+    game->GamingLevelPanel = sim_->page().page;
+    game->LoadLevel(2);
+    ASSERT_TRUE(StepUntil([&] { return Board().TileCount() > 0 && Board().levelInfoByLevelData; }));
+    EXPECT_EQ(Board().GameLevel, 2);
+}
+
+TEST_F(LevelLifecycleTest, RestartingALostLevelStartsANewPlay) {
+    Load(2);
+    const int first = Board().CurGameLevelData.OrderId;
+    LoseByOverflow();
+    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GameOverPanel/CanRevivePanel/GiveUpButton"));
+    Board().RestartCurLevel();
+    ASSERT_TRUE(StepUntil([&] {
+        return Board().CurGameLevelData.OrderId != first && Board().TileCount() > 0 &&
+               Board().levelInfoByLevelData;
+    }));
+    ASSERT_TRUE(sim_->Settle());
+    EXPECT_EQ(Board().state(), BoardState::Playing);
+    EXPECT_TRUE(Board().HasReviveTimes);
+    EXPECT_FALSE(sim_->page().gameOverPanel->activeSelf());
+    EXPECT_TRUE(sim_->TrayIds().empty());
+    EXPECT_EQ(PlayState(first), "failed");
+    EXPECT_EQ(PlayState(Board().CurGameLevelData.OrderId), "open");
+}
+
+TEST_F(LevelLifecycleTest, ClosingThePageWhileALevelLoadsStopsItsExchanges) {
+    Board().LoadLevelData(2);
+    EXPECT_EQ(Board()._PostTask.size(), 2u);  // balance and start, one per path
+    Board().RefreshMoneyCLick();              // a balance request is pending: nothing new
+    EXPECT_EQ(Board()._PostTask.size(), 2u);
+    sim_->page().page->SetActive(false);
+    EXPECT_EQ(Board()._PostTask.size(), 0u);
+    for (int i = 0; i < 100; ++i) {
+        sim_->driver().Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(Board().TileCount(), 0u);
+    EXPECT_EQ(MessageDialog(), nullptr);
 }
 
 // Refused starts: the message, then home when it is dismissed.

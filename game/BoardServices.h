@@ -19,7 +19,8 @@ struct BoardServices {
     std::function<void()> vibrate;
     std::function<void(const std::string& text)> toast;
     std::function<void(bool shown)> loading;  // the shared loading overlay
-    // The price of one prop use, shown in the confirmation dialog.
+    // The price of one prop use, shown in the confirmation dialog; empty: the diamonds per use of
+    // the current balance record (UserUtils::diamondBalanceResultData).
     std::function<Decimal()> propPrice;
     // The level is lost (the tray overflowed) or passed (board, tray and bag empty).
     std::function<void()> gameOver;

@@ -276,7 +276,11 @@ void PanelScript::StartButtonProp(int propsType) {
         Toast("10098");
         return;
     }
-    const Decimal price = services.propPrice ? services.propPrice() : Decimal{};
+    Decimal price;
+    if (services.propPrice)
+        price = services.propPrice();
+    else if (UserUtils::diamondBalanceResultData)
+        price = Decimal(UserUtils::diamondBalanceResultData->TandleConsumeNum);
     Ref<PanelScript> self = this;
     auto onChoice = [self, propsType](bool confirmed) {
         if (!confirmed || !self) return;

@@ -115,7 +115,7 @@ public:
     Ref<Text> LevelNameText;
     Ref<Text> LevelBonusText;
     std::string victoryAudio = "Sound/game/victory";
-    std::string gameOverAudio = "Sound/game/gameover";
+    std::string gameOverAudio = "Sound/game/game_over";
     // The level's information; absent until it arrives (the props wait for it).
     std::optional<LevelInfoByLevelResult> levelInfoByLevelData;
     float GameLevelBonus = -1;

@@ -15,7 +15,7 @@
 #include "game/PanelScript.h"
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 
 namespace ts {
 

@@ -24,7 +24,7 @@
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
 #include "game/dialogs/LevelDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"

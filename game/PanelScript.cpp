@@ -22,7 +22,7 @@
 #include "game/NumberConerSc.h"
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/LevelEntryDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/dialogs/CheckButtonScript.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
 #include "game/dialogs/InLevelDialogs.h"
 #include "game/dialogs/LevelChoiceDialog.h"

@@ -3,7 +3,7 @@
 
 #include "LevelDialogsFixture.h"
 #include "core/UserUtils.h"
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/TandleRunCtrlSc.h"
 #include "net/Api.h"
 

@@ -143,6 +143,9 @@ TEST_P(CloseWaysTest, AnswersAfterTheCloseAnimationOnce) {
     std::optional<bool> got;
     ShowDialog(c.panel, [&](bool ok) { ++calls, got = ok; });
     Open();
+    ASSERT_NE(Find(c.panel), nullptr);
+    // Tagged like the text dialogs, so the game page leaves the back key to the dialog.
+    EXPECT_EQ(Find(c.panel)->parent()->tag(), "TextDialog");
     switch (c.way) {
         case Way::Confirm:
             ASSERT_TRUE(Tap(P(c.panel, "Confirm")));

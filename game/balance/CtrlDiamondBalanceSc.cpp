@@ -1,4 +1,4 @@
-#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/balance/CtrlDiamondBalanceSc.h"
 
 #include <string>
 

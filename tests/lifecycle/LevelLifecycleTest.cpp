@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "app/GameSceneInit.h"
@@ -34,6 +35,7 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/platform/TestCertificates.h"
 #include "tests/server/TestServer.h"
+#include "ui/Loading.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
 
@@ -535,35 +537,66 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"BalanceLow", LevelsToml(1000), kProps, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A level-information answer for another level than asked: no real server sends one, so a
-// loopback peer answers in its place.
-class LevelInfoPeerTest : public PlayFixture {
+// Answers no real server gives — information for another level, a task list that fails — from
+// a loopback peer in the server's place.
+class PeerPlayTest : public PlayFixture {
 protected:
-    LevelInfoPeerTest()
+    PeerPlayTest()
         : certs_(test::TestCertificates::Create(folder_.path(), "DNS:localhost")),
-          peer_(certs_.certFile, certs_.keyFile, [](const test::PeerRequest& r) {
-              if (r.target == Api::GetDataByLevelNum)
-                  return test::PeerAnswer{200, test::Envelope(200, R"({"LevelNum":5,"RewardAmount":3.5})")};
-              if (r.target == Api::GetDiamondBalance)
-                  return test::PeerAnswer{200, test::Envelope(200, R"({"DiamondBalance":10})")};
-              return test::PeerAnswer{200, test::Envelope(200, R"({"OrderId":7,"LayerDatas":[]})")};
-          }) {}
+          peer_(certs_.certFile, certs_.keyFile, [this](const test::PeerRequest& r) {
+              std::lock_guard lock(mutex_);
+              auto it = answers_.find(r.target);
+              if (it == answers_.end()) return test::PeerAnswer{200, test::Envelope(500, std::nullopt, "no")};
+              return test::PeerAnswer{200, it->second};
+          }) {
+        Answer(Api::GetDiamondBalance, test::Envelope(200, R"({"DiamondBalance":10})"));
+        Answer(Api::StartGame, test::Envelope(200, R"({"OrderId":7,"LayerDatas":[]})"));
+    }
     void SetUp() override {
         platform_.prefs.SetString("Token", "token");
         Connect(peer_.Url(), certs_.caFile.string(), &test::PeerCrypto());
     }
+    void Answer(std::string_view path, std::string envelope) {
+        std::lock_guard lock(mutex_);
+        answers_[std::string(path)] = std::move(envelope);
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::string> answers_;
     test::TempFolder folder_;
     test::TestCertificates certs_;
     test::HttpsPeer peer_;
 };
 
-TEST_F(LevelInfoPeerTest, InformationForAnotherLevelIsAFailureThatGoesHome) {
+TEST_F(PeerPlayTest, InformationForAnotherLevelIsAFailureThatGoesHome) {
+    Answer(Api::GetDataByLevelNum,
+           test::Envelope(200, R"({"LevelNum":5,"RewardAmount":3.5})", "wrong level"));
     Board().LoadLevelData(6);
     ASSERT_TRUE(StepUntil([&] { return MessageDialog() != nullptr; }));
+    EXPECT_EQ(MessageText(), "wrong level");
     EXPECT_FALSE(Board().levelInfoByLevelData);
     EXPECT_FLOAT_EQ(Board().GameLevelBonus, -1.0f);
     Dismiss();
     EXPECT_EQ(wentHome_, std::vector<std::string>{""});
+}
+
+TEST_F(PeerPlayTest, AFailedTaskListAfterALowBalanceIsToldAndTheOverlayGoes) {
+    Answer(Api::GetDataByLevelNum, test::Envelope(200, R"({"LevelNum":6,"RewardAmount":3.5})"));
+    Answer(Api::TandleConsumableProps, test::Envelope(200, R"({"StatusCode":4,"RemainNum":2})"));
+    Answer(Api::GetTandleTaskList, test::Envelope(500, std::nullopt, "tasks are resting"));
+    bool opened = false;
+    PanelScript::SetTaskDialogOpener([&](PanelScript&, std::vector<TandleTaskDataBean>) { opened = true; });
+    Board().LoadLevelData(6);
+    ASSERT_TRUE(StepUntil(
+        [&] { return Board().levelInfoByLevelData && !Board()._PostTask.IsRunning(Api::StartGame); }));
+    std::optional<std::pair<bool, bool>> answer;
+    Board().UserProps(kPropUpset, [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
+    EXPECT_NE(Loading::Current(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return MessageDialog() != nullptr; }));
+    EXPECT_EQ(answer, std::make_optional(std::make_pair(false, true)));  // told before the tasks
+    EXPECT_EQ(MessageText(), "tasks are resting");
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(StepUntil([&] { return Loading::Current() == nullptr; }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/BagPanelScript.h"
 #include "game/ClearIconSc.h"
+#include "game/GameBoardHost.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
 #include "game/NumberConerSc.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         .Field("LevelBonusText", &PanelScript::LevelBonusText)
         .Field("victoryAudio", &PanelScript::victoryAudio)
         .Field("gameOverAudio", &PanelScript::gameOverAudio);
+    registry.Register<GameBoardHost>("GameBoardHost").Field("boardWidth", &GameBoardHost::boardWidth);
     registry.Register<SellPanelScript>("SellPanelScript")
         .Field("BagPanel", &SellPanelScript::BagPanel)
         .Field("panels", &SellPanelScript::panels)

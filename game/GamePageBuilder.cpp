@@ -71,7 +71,18 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
     page.loadingCanvas = MakeCanvas(scene, "LoadingCanvas", 1100);
     scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
-    GameObject* root = Resources::Instantiate(kGamePage, page.canvas);
+    const GamePage built = BuildPage(page.canvas, options);
+    page.page = built.page;
+    page.board = built.board;
+    page.tray = built.tray;
+    page.bag = built.bag;
+    return page;
+}
+
+GamePage GamePageBuilder::BuildPage(GameObject* parent, const GamePageOptions& options) {
+    RegisterComponents();
+    GamePage page;
+    GameObject* root = Resources::Instantiate(kGamePage, parent);
     GameObject* boardObject = root ? root->Find("Panel") : nullptr;
     if (!boardObject) return page;
     page.page = root;

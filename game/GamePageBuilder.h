@@ -58,6 +58,8 @@ public:
 
     // Null members when a template is missing or broken (logged).
     static GamePage Build(Scene& scene, const GamePageOptions& options = {});
+    // The page alone (no canvases) under `parent`: page, board, tray and bag.
+    static GamePage BuildPage(GameObject* parent, const GamePageOptions& options = {});
     static GameObject* CreateTile(GameObject* parent);
     static GameObject* CreateClearIconSlot(GameObject* parent);
     static GameObject* CreateGetPropPanel(GameObject* parent);

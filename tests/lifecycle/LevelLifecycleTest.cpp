@@ -18,6 +18,7 @@
 #include "engine/platform/TestDoubles.h"
 #include "engine/ui/HeadlessInput.h"
 #include "game/BoardSimulation.h"
+#include "game/GameBoardHost.h"
 #include "game/GameLevelData.h"
 #include "game/ItemSlotScript.h"
 #include "game/NumberConerSc.h"
@@ -330,12 +331,22 @@ TEST_F(LevelLifecycleTest, AResizeInTheMiddleOfAPlayKeepsTheBoardPlayableToThePa
     EXPECT_EQ(PlayState(Board().OrderId), "passed");
 }
 
-TEST_F(LevelLifecycleTest, TheGamePageHandsItsLevelToTheBoard) {
-    auto* game = sim_->page().page->AddComponent<GameSceneInit>();
-    game->GamingLevelPanel = sim_->page().page;
+TEST_F(LevelLifecycleTest, AGamePageHostingTheBoardHandsItsLevelsToIt) {
+    // A game page as the main scene has it: GameSceneInit above the object that hosts the board.
+    GameObject* gamePage = sim_->page().canvas->AddChild("HostedGamePage");
+    auto* game = gamePage->AddComponent<GameSceneInit>();
+    GameObject* holder = gamePage->AddChild("GamingLevelPanel");
+    auto* host = holder->AddComponent<GameBoardHost>();
+    game->GamingLevelPanel = holder;
+    ASSERT_NE(host->page().board, nullptr);
+    EXPECT_EQ(game->SettingPanel.Get(), host->page().settingPanel);
+    sim_->page().page->SetActive(false);  // the simulation's own page steps aside
     game->LoadLevel(2);
-    ASSERT_TRUE(StepUntil([&] { return Board().TileCount() > 0 && Board().levelInfoByLevelData; }));
-    EXPECT_EQ(Board().GameLevel, 2);
+    PanelScript& board = *host->page().board;
+    ASSERT_TRUE(StepUntil([&] { return board.TileCount() > 0 && board.levelInfoByLevelData; }));
+    EXPECT_EQ(board.GameLevel, 2);
+    EXPECT_EQ(PlayState(board.CurGameLevelData.OrderId), "open");
+    EXPECT_EQ(Board().TileCount(), 0u);
 }
 
 TEST_F(LevelLifecycleTest, RestartingALostLevelStartsANewPlay) {

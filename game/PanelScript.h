@@ -23,8 +23,8 @@
 // start or information ends in a message whose dismissal goes home. The prop uses, the pass
 // report (with the tray's cleared pictures) and the failure report name that record. The start,
 // balance, prop-use and task-list exchanges are kept one per path in `_PostTask`: a newer one
-// replaces a pending one, and all stop when the board is disabled. The prop use, pass and
-// failure go through `exchanges` (the server unless the board tool installs a local stand-in).
+// replaces a pending one, and all stop when the board is disabled. The prop use, balance, pass
+// and failure go through `exchanges` (the server unless the board tool installs a local stand-in).
 //
 // Outcome. The tray reports a full tray (`GameOver`: the game-over panel, with the revive offer
 // while a revive is left) and an empty one (`CheckState`); the board passes the level when the
@@ -121,7 +121,7 @@ public:
     float GameLevelBonus = -1;
     int32_t OrderId = 0;  // the game record of the last reported pass
     PostTasks _PostTask;
-    // Prop uses, pass and failure reports; the server unless replaced (the board tool).
+    // Prop uses, balance, pass and failure reports; the server unless replaced (the board tool).
     std::unique_ptr<PlayExchanges> exchanges;
 
     BoardServices services;

@@ -1,0 +1,24 @@
+#pragma once
+// GameBoardHost: puts the board into a scene's game page. On Awake it builds the game page
+// template (board, tray, bag, prop buttons) under its object with the level panels over it (see
+// GamePageBuilder::AttachLevelPanels), and hands the in-level settings panel to the game page
+// (`GameSceneInit.SettingPanel`) above it. The game page's level loader then finds the board
+// below `GamingLevelPanel`.
+
+#include "engine/scene/Component.h"
+#include "game/GamePageBuilder.h"
+
+namespace ts {
+
+class GameBoardHost final : public Component {
+public:
+    float boardWidth = GamePageOptions{}.boardWidth;  // reference units
+
+    void Awake() override;
+    const GamePage& page() const { return page_; }
+
+private:
+    GamePage page_;
+};
+
+}  // namespace ts

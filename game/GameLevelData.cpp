@@ -90,18 +90,4 @@ Result<GameLevelDataBean> ReadBoardLayout(std::string_view text) {
     return data;
 }
 
-levels::Layout ToLayout(const GameLevelDataBean& data) {
-    levels::Layout layout;
-    layout.OrderId = data.OrderId;
-    for (const LayerDatasItem& layer : data.LayerDatas) {
-        levels::LayoutLayer out;
-        out.LayerNum = layer.LayerNum;
-        for (const LayerItemsItem& item : layer.LayerItems)
-            out.LayerItems.push_back(
-                {item.Id, item.LayerNum, item.RolNum, item.RowNum, item.Mold, item.MoldType});
-        layout.LayerDatas.push_back(std::move(out));
-    }
-    return layout;
-}
-
 }  // namespace ts

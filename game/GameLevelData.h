@@ -6,6 +6,7 @@
 
 #include "engine/Result.h"
 #include "levels/Layout.h"
+#include "records/GameLayout.h"
 #include "records/game.h"
 
 namespace ts {
@@ -16,8 +17,5 @@ namespace ts {
 // a picture whose count is used up being skipped. Fails on malformed JSON, on a text in neither
 // form, on a tile without an Id or a repeated Id, and on a deal that does not match the tiles.
 Result<GameLevelDataBean> ReadBoardLayout(std::string_view text);
-
-// The layout in the rules library's terms (field by field).
-levels::Layout ToLayout(const GameLevelDataBean& data);
 
 }  // namespace ts

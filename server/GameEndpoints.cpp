@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "levels/LevelGenerator.h"
 #include "levels/PassCheck.h"
+#include "records/GameLayout.h"
 #include "records/game.h"
 #include "records/game_play.h"
 #include "records/home.h"
@@ -19,37 +20,6 @@ namespace {
 Reply Internal(const RequestContext& ctx, const std::string& error) {
     Log::Error("game: " + error);
     return Failed(ctx, kInternal, Msg::Internal);
-}
-
-GameLevelDataBean ToRecord(const levels::Layout& layout) {
-    GameLevelDataBean bean;
-    bean.OrderId = layout.OrderId;
-    for (const auto& layer : layout.LayerDatas) {
-        LayerDatasItem item;
-        item.LayerNum = layer.LayerNum;
-        int order = 0;
-        for (const auto& tile : layer.LayerItems) {
-            item.LayerItems.push_back(LayerItemsItem{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum,
-                                                     tile.Mold, tile.MoldType, order++});
-        }
-        bean.LayerDatas.push_back(std::move(item));
-    }
-    return bean;
-}
-
-levels::Layout FromRecord(const GameLevelDataBean& bean) {
-    levels::Layout layout;
-    layout.OrderId = bean.OrderId;
-    for (const auto& item : bean.LayerDatas) {
-        levels::LayoutLayer layer;
-        layer.LayerNum = item.LayerNum;
-        for (const auto& tile : item.LayerItems) {
-            layer.LayerItems.push_back(levels::LayoutTile{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum,
-                                                          tile.Mold, tile.MoldType});
-        }
-        layout.LayerDatas.push_back(std::move(layer));
-    }
-    return layout;
 }
 
 Result<bool> PassedToday(RequestContext& ctx, int levelNum) {
@@ -309,7 +279,7 @@ Reply HandlePassGame(RequestContext& ctx) {
         }
     }
     const std::vector<int32_t> cleared(req->PassLevelData.begin(), req->PassLevelData.end());
-    const auto check = levels::CheckPass(FromRecord(*layoutBean), cleared, props);
+    const auto check = levels::CheckPass(ToLayout(*layoutBean), cleared, props);
     if (check.verdict == levels::PassVerdict::WrongTriples ||
         check.verdict == levels::PassVerdict::ImpossibleOrder) {
         Log::Info("pass of play " + std::to_string(req->OrderId) + " refused: " + check.message);

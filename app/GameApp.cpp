@@ -58,7 +58,10 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
             if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
             return args[++i];
         };
-        if (arg == "--demo") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        } else if (arg == "--demo") {
             options.demo = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;

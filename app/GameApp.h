@@ -42,6 +42,7 @@ struct GameOptions {
     int levels = 1;                                 // --levels N
     std::filesystem::path screenshots;              // --screenshots DIR
     std::string server;                             // --server URL
+    bool help = false;                              // --help: the usage, nothing else
 };
 
 inline constexpr std::string_view kGameUsage =

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
                      std::string(ts::kGameUsage).c_str());
         return 2;
     }
+    if (options->help) {
+        std::printf("%s\n", std::string(ts::kGameUsage).c_str());
+        return 0;
+    }
     ts::RegisterClientComponents();
     if (options->demo) return ts::RunApp(options->app, ts::BuildDemoScene);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
@@ -18,8 +19,12 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameLevelData.h"
+#include "game/ItemTableType.h"
 #include "game/PanelScript.h"
 #include "levels/Solver.h"
 #include "net/ApiCalls.h"
@@ -38,6 +43,39 @@ void OnInterrupt(int) {
     g_interrupted = true;
 }
 
+// A screen point (world coordinates) at which the tile is the front-most thing the event system
+// hits, searched from its centre outwards; none when no part of it shows.
+std::optional<Vector2> VisiblePointOf(const ItemSlotScript& tile) {
+    UISystem* ui = UISystem::Of(tile.engine());
+    if (!ui) return std::nullopt;
+    const auto corners = tile.rectTransform()->GetWorldCorners();
+    const Vector2 low = corners[0], high = corners[2];
+    std::vector<RaycastResult> hits;
+    constexpr int kColumns = 9, kRows = 19;
+    for (int r = 0; r < kRows; ++r) {
+        const int row = kRows / 2 + ((r % 2) ? (r + 1) / 2 : -(r / 2));
+        for (int c = 0; c < kColumns; ++c) {
+            const int column = kColumns / 2 + ((c % 2) ? (c + 1) / 2 : -(c / 2));
+            const Vector2 point{low.x + (high.x - low.x) * (float(column) + 0.5f) / kColumns,
+                                low.y + (high.y - low.y) * (float(row) + 0.5f) / kRows};
+            hits.clear();
+            RaycastDrawList(ui->drawList(), point, hits);
+            if (!hits.empty() && hits.front().gameObject.Get() &&
+                hits.front().gameObject.Get()->IsChildOf(tile.gameObject()))
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Ready(const PanelScript* board) {
+    return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
+}
+
+bool Over(const PanelScript* board) {
+    return !board || board->state() != BoardState::Playing;
+}
+
 class Autoplay {
 public:
     Autoplay(Engine& engine, HeadlessScreen& screen, const GameOptions& options)
@@ -54,18 +92,8 @@ public:
     }
 
 private:
-    // Runs frames until `done` holds, for at most `seconds` of real time (network answers arrive
-    // in real time; the game's clock is the driver's).
     Status StepUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (g_interrupted) return Fail("interrupted");
-            if (Clock::now() > deadline)
-                return Fail(what + " did not happen within " + std::to_string(int(seconds)) + " s");
-            driver_.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return {};
+        return ts::StepUntil(driver_, done, seconds, what);
     }
 
     template <typename T, typename Req>
@@ -124,10 +152,7 @@ private:
         return panel ? panel->GetComponent<PanelScript>() : nullptr;
     }
 
-    bool BoardReady() const {
-        const PanelScript* board = Board();
-        return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
-    }
+    bool BoardReady() const { return Ready(Board()); }
 
     void Screenshot(int level, std::string_view what) {
         if (options_.screenshots.empty()) return;
@@ -149,32 +174,9 @@ private:
         if (Status idle = WaitForIdleLoading("the game page's opening"); !idle) return idle;
         Screenshot(level, "board");
 
-        PanelScript* board = Board();
-        const levels::SolveResult plan = levels::Solve(ToLayout(board->CurGameLevelData));
-        if (plan.status != levels::SolveStatus::Solved) return Fail("the solver found no winning sequence");
-        for (levels::TileIndex index : plan.taps) {
-            if (Status settled =
-                    StepUntil([this] { return BoardReady() || Board()->state() != BoardState::Playing; }, 20,
-                              "the board's settling");
-                !settled)
-                return settled;
-            board = Board();
-            if (board->state() != BoardState::Playing) break;
-            ItemSlotScript* tile = board->TileAt(index);
-            if (!tile) return Fail("tile " + std::to_string(index) + " of the plan is not on the board");
-            // Taps closer together than the tiles' click interval are ignored: let it pass.
-            driver_.StepSeconds(0.25);
-            driver_.Tap(CentreOf(*tile->gameObject()));
-            if (Status left = StepUntil([&] { return Board()->TileAt(index) == nullptr; }, 10,
-                                        "tile " + std::to_string(index) + " leaving the board");
-                !left)
-                return left;
-        }
-        if (Status over =
-                StepUntil([this] { return Board()->state() != BoardState::Playing; }, 20, "the level's end");
-            !over)
-            return over;
-        const bool passed = Board()->state() == BoardState::Cleared;
+        auto outcome = PlayBoard(driver_, [this] { return Board(); });
+        if (!outcome) return Fail(outcome.error());
+        const bool passed = *outcome == BoardState::Cleared;
         driver_.StepSeconds(3);  // the pass page or the game-over panel opens
         Screenshot(level, passed ? "passed" : "lost");
 
@@ -203,6 +205,60 @@ private:
 };
 
 }  // namespace
+
+Status StepUntil(HeadlessDriver& driver, const std::function<bool()>& done, double seconds,
+                 const std::string& what) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (g_interrupted) return Fail("interrupted");
+        if (Clock::now() > deadline)
+            return Fail(what + " did not happen within " + std::to_string(int(seconds)) + " s");
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+Result<BoardState> PlayBoard(HeadlessDriver& driver, const std::function<PanelScript*()>& board) {
+    if (Status ready = StepUntil(
+            driver, [&] { return Ready(board()); }, 30, "the board's building");
+        !ready)
+        return Fail(ready.error());
+    const levels::SolveResult plan = levels::Solve(ToLayout(board()->CurGameLevelData));
+    if (plan.status != levels::SolveStatus::Solved) return Fail("the solver found no winning sequence");
+    for (levels::TileIndex index : plan.taps) {
+        const auto onBoard = [&] {
+            const ItemSlotScript* tile = board() ? board()->TileAt(index) : nullptr;
+            return tile && tile->iconTableType == ItemTableType::ON_PANEL;
+        };
+        const auto tappable = [&] {
+            return Over(board()) || (Ready(board()) && board()->TileAt(index)->isOnTop);
+        };
+        if (!onBoard()) return Fail("tile " + std::to_string(index) + " of the plan is not on the board");
+        // A tap can fall between the board's settling and the next covering pass, or within the
+        // tiles' click interval: then it is taken again.
+        for (int attempt = 1; onBoard() && !Over(board()); ++attempt) {
+            if (attempt > 3)
+                return Fail("three taps at tile " + std::to_string(index) + " did not take it off the board");
+            if (Status settled =
+                    StepUntil(driver, tappable, 20, "tile " + std::to_string(index) + " coming to the top");
+                !settled)
+                return Fail(settled.error());
+            if (Over(board())) break;
+            driver.StepSeconds(ItemSlotScript::kClickInterval * 2);
+            const std::optional<Vector2> point = VisiblePointOf(*board()->TileAt(index));
+            if (!point) return Fail("no part of tile " + std::to_string(index) + " shows on the screen");
+            driver.Tap(*point);
+            (void)StepUntil(
+                driver, [&] { return !onBoard() || Over(board()); }, 1, "");
+        }
+    }
+    if (Status over = StepUntil(
+            driver, [&] { return Over(board()); }, 20, "the level's end");
+        !over)
+        return Fail(over.error());
+    return board() ? board()->state() : BoardState::Lost;
+}
 
 int RunAutoplay(const GameOptions& given) {
     GameOptions options = given;

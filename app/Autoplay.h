@@ -13,10 +13,28 @@
 // With --screenshots DIR: level-N-board.png, then level-N-passed.png or level-N-lost.png.
 // Exit code 0 when every level was played to an outcome, 1 otherwise (the reason on stderr).
 
+#include <functional>
+#include <string>
+
+#include "engine/Result.h"
+#include "game/PanelScript.h"
+
 namespace ts {
 
+class HeadlessDriver;
 struct GameOptions;
 
 int RunAutoplay(const GameOptions& options);
+
+// Plays the board's level to its end as the player would: waits until the board is built and
+// settled, solves its layout and taps each tile of the winning sequence at its screen point
+// through the driver's pointer input, waiting for the board between taps. `board` finds the
+// board (null once it is gone). The outcome, or why the play got stuck.
+Result<BoardState> PlayBoard(HeadlessDriver& driver, const std::function<PanelScript*()>& board);
+
+// Runs frames until `done` holds, for at most `seconds` of real time (server answers arrive in
+// real time, the game's clock is the driver's); fails naming `what`.
+Status StepUntil(HeadlessDriver& driver, const std::function<bool()>& done, double seconds,
+                 const std::string& what);
 
 }  // namespace ts

@@ -20,6 +20,7 @@
 #include "game/ItemSlotScript.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
+#include "game/PlayExchanges.h"
 #include "game/SellPanelScript.h"
 
 namespace ts {
@@ -99,14 +100,49 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
     board->services.toast = [self](const std::string& text) { self->toasts_.push_back(text); };
     board->services.vibrate = [self] { ++self->vibrations_; };
+    // No overlay: the tool's pass report is never answered, so one would stay over the page.
+    board->services.loading = [](bool) {};
     board->services.propPrice = [] { return Decimal(5); };
-    board->services.userProps = [](int, std::function<void(bool, bool)> action) { action(true, true); };
+    board->exchanges = std::make_unique<LocalPlayExchanges>();
+    LevelInfoByLevelResult info;
+    info.LevelNum = options.level;
+    board->levelInfoByLevelData = info;
 
     for (const LayerDatasItem& layer : layout.LayerDatas)
         for (const LayerItemsItem& item : layer.LayerItems) sim->ids_.push_back(item.Id);
     sim->driver_->Step();  // Start of the page
     board->FormatData(std::move(layout));
     return sim;
+}
+
+Result<std::unique_ptr<BoardSimulation>> BoardSimulation::CreateForServer(
+    const BoardSimulationOptions& options) {
+    LoadLanguage(options.languageWorkbook);
+    std::unique_ptr<BoardSimulation> sim(new BoardSimulation());
+    EngineOptions engineOptions;
+    engineOptions.screenSize = {float(options.screenWidth), float(options.screenHeight)};
+    sim->engine_ = std::make_unique<Engine>(engineOptions);
+    sim->driver_ = std::make_unique<HeadlessDriver>(*sim->engine_);
+    UISystem::Install(*sim->engine_);
+    Scene& scene = sim->engine_->CreateScene("GameMainScene");
+    GamePageOptions pageOptions;
+    pageOptions.boardWidth = options.boardWidth;
+    sim->page_ = GamePageBuilder::Build(scene, pageOptions);
+    PanelScript* board = sim->page_.board;
+    if (!board || !GamePageBuilder::AttachLevelPanels(sim->page_))
+        return Fail("the game page's templates did not load");
+    BoardSimulation* self = sim.get();
+    board->random = levels::Random(options.seed);
+    board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
+    board->services.vibrate = [self] { ++self->vibrations_; };
+    sim->driver_->Step();  // Start of the page
+    return sim;
+}
+
+void BoardSimulation::AdoptLayout() {
+    ids_.clear();
+    for (const LayerDatasItem& layer : page_.board->CurGameLevelData.LayerDatas)
+        for (const LayerItemsItem& item : layer.LayerItems) ids_.push_back(item.Id);
 }
 
 ItemSlotScript* BoardSimulation::Tile(std::string_view id) const {

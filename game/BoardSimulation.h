@@ -5,8 +5,9 @@
 // use it; nothing in it is a second model of the game: every answer is read off the real
 // components.
 //
-// Prop uses are granted locally (each use granted, the prop staying available) unless a test
-// installs its own `userProps`. Sounds, toasts and vibrations are recorded in order.
+// There is no server: the board's play exchanges are LocalPlayExchanges (each prop use granted,
+// the prop staying available; the pass and failure reports kept, never answered) unless a test
+// installs its own. Sounds, toasts and vibrations are recorded in order.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,14 @@ public:
     // Builds the page and starts the level; the fly-in has not run yet (see Settle).
     static Result<std::unique_ptr<BoardSimulation>> Create(GameLevelDataBean layout,
                                                            const BoardSimulationOptions& options = {});
+
+    // The game page with its level panels and the board's default, server-backed exchanges; no
+    // level is loaded (the caller loads one: PanelScript::LoadLevelData). Call AdoptLayout when
+    // the layout has arrived, so tiles are found by Id.
+    static Result<std::unique_ptr<BoardSimulation>> CreateForServer(
+        const BoardSimulationOptions& options = {});
+    // Takes the Ids of the layout on the board (after a level arrived from the server).
+    void AdoptLayout();
 
     // One operation of the tool's list: a tile Id, "undo", "moveout", "shuffle", "revive" or
     // "resize:WxH"; then Settle.

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "app/GameSceneInit.h"
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
@@ -14,10 +15,16 @@
 #include "game/PanelScript.h"
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
+#include "game/dialogs/CtrlDiamondBalanceSc.h"
 
 namespace ts {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+    // The game page hands its levels to the board.
+    GameSceneInit::SetLevelLoader([](GameObject& gamingLevelPanel, int level) {
+        if (auto* board = gamingLevelPanel.GetComponentInChildren<PanelScript>(Inactive::Include))
+            board->LoadLevelData(level);
+    });
     registry.Register<ItemSlotScript>("ItemSlotScript")
         .Field("icon", &ItemSlotScript::icon)
         .Field("background", &ItemSlotScript::background)
@@ -42,7 +49,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         .Field("fadeGroup", &PanelScript::fadeGroup)
         .Field("itemSlot", &PanelScript::itemSlot)
         .Field("iconLevel2", &PanelScript::iconLevel2)
-        .Field("templateSprites", &PanelScript::templateSprites);
+        .Field("templateSprites", &PanelScript::templateSprites)
+        .Field("gamingCanvas", &PanelScript::gamingCanvas)
+        .Field("gameOverPanel", &PanelScript::gameOverPanel)
+        .Field("gamePassPage", &PanelScript::gamePassPage)
+        .Field("ctrlDiamondBalanceSc", &PanelScript::ctrlDiamondBalanceSc)
+        .Field("LevelNameText", &PanelScript::LevelNameText)
+        .Field("LevelBonusText", &PanelScript::LevelBonusText)
+        .Field("victoryAudio", &PanelScript::victoryAudio)
+        .Field("gameOverAudio", &PanelScript::gameOverAudio);
     registry.Register<SellPanelScript>("SellPanelScript")
         .Field("BagPanel", &SellPanelScript::BagPanel)
         .Field("panels", &SellPanelScript::panels)

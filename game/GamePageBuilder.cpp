@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/LangConst.h"
+#include "engine/Log.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Text.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIRegistration.h"
+#include "engine/widgets/WidgetRegistration.h"
 #include "game/BagPanelScript.h"
 #include "game/ClearIconSc.h"
 #include "game/GameComponents.h"
@@ -22,6 +24,12 @@
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
+#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/dialogs/GamingSettingPanelScript.h"
+#include "game/dialogs/LevelDialogs.h"
+#include "game/dialogs/PassGamePageScript.h"
+#include "game/dialogs/PlayerDiedPageSc.h"
+#include "ui/UiKit.h"
 
 namespace ts {
 
@@ -46,6 +54,9 @@ void GamePageBuilder::RegisterComponents() {
         RegisterEngineComponents(registry);
         RegisterUIComponents(registry);
         RegisterGraphicsComponents(registry);
+        RegisterWidgetComponents(registry);
+        RegisterUiKit(registry);
+        RegisterLevelDialogs(registry);
         RegisterGameComponents(registry);
         return true;
     }();
@@ -77,6 +88,34 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
         if (auto* label = title->GetComponent<Text>())
             label->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(page.board->GameLevel)));
     return page;
+}
+
+bool GamePageBuilder::AttachLevelPanels(GamePage& page) {
+    if (!page.page || !page.board) return false;
+    PanelScript* board = page.board;
+    auto make = [&](const char* path) {
+        GameObject* object = Resources::Instantiate(path, page.page);
+        if (!object) Log::Error(std::string("GamePageBuilder: no template \"") + path + "\"");
+        return object;
+    };
+    page.balance = make("Prefer/Slot/闯关界面/余额/DiamondBalance");
+    page.passPage = make("Prefer/Slot/闯关界面/通关页面/PassGamePage");
+    page.gameOverPanel = make("Prefer/Slot/闯关界面/失败页面/GameOverPanel");
+    page.settingPanel = make("Prefer/Slot/闯关界面/设置面板/GamingSettingPanel");
+    if (!page.balance || !page.passPage || !page.gameOverPanel || !page.settingPanel) return false;
+    board->gamingCanvas = page.page;
+    board->ctrlDiamondBalanceSc = page.balance->GetComponent<CtrlDiamondBalanceSc>();
+    board->gamePassPage = page.passPage;
+    board->gameOverPanel = page.gameOverPanel;
+    if (auto* pass = page.passPage->GetComponent<PassGamePageScript>()) pass->panelScript = board;
+    if (auto* died = page.gameOverPanel->GetComponent<PlayerDiedPageSc>()) died->panelScript = board;
+    if (auto* setting = page.settingPanel->GetComponent<GamingSettingPanelScript>())
+        setting->panelScript = board;
+    if (GameObject* title = page.page->Find("LevelTitle")) board->LevelNameText = title->GetComponent<Text>();
+    page.passPage->SetActive(false);
+    page.gameOverPanel->SetActive(false);
+    page.settingPanel->SetActive(false);
+    return true;
 }
 
 GameObject* GamePageBuilder::CreateTile(GameObject* parent) {

@@ -9,7 +9,8 @@
 //                         "Number";
 //   IconSlot              a tile: face, picture "icon", its own sorting canvas;
 //   消除动画/ClearIconSlot the clearing effect (made inactive; Show places and starts it);
-//   GetPropPanel          the prop dialog (made inactive; the caller places and opens it).
+//   GetPropPanel          the prop dialog (made inactive; the caller places and opens it);
+// and, for a level played against the server, the level panels of AttachLevelPanels.
 // Build makes the canvases the page lives on — "UICanvas" (tag "UICanvas"), the hosts
 // "DialogCanvas" and "LoadingCanvas" — and an "EventSystem", then the page under "UICanvas".
 //
@@ -39,6 +40,11 @@ struct GamePage {
     BagPanelScript* bag = nullptr;
     GameObject* dialogCanvas = nullptr;
     GameObject* loadingCanvas = nullptr;
+    // The level panels (AttachLevelPanels); null until attached.
+    GameObject* balance = nullptr;        // CtrlDiamondBalanceSc
+    GameObject* gameOverPanel = nullptr;  // PlayerDiedPageSc
+    GameObject* passPage = nullptr;       // PassGamePageScript
+    GameObject* settingPanel = nullptr;   // GamingSettingPanelScript
 };
 
 class GamePageBuilder {
@@ -53,6 +59,11 @@ public:
     static GameObject* CreateTile(GameObject* parent);
     static GameObject* CreateClearIconSlot(GameObject* parent);
     static GameObject* CreateGetPropPanel(GameObject* parent);
+    // The panels a played level needs over the board — the balance display, the game-over panel,
+    // the pass page and the in-level settings — made from their templates under the page, bound
+    // to the board both ways (the board's fields, the panels' `panelScript`), hidden but the
+    // balance display. False when a template is missing (logged).
+    static bool AttachLevelPanels(GamePage& page);
 
     // Registers the engine's and the game's components with the global registry (once), which
     // the templates need.

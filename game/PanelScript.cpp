@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "app/GameControl.h"
+#include "app/SceneUtils.h"
 #include "core/LangConst.h"
+#include "core/NumberText.h"
+#include "core/UserUtils.h"
+#include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/Text.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -16,6 +22,16 @@
 #include "game/NumberConerSc.h"
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
+#include "game/dialogs/CtrlDiamondBalanceSc.h"
+#include "game/dialogs/LevelEntryDialogs.h"
+#include "game/dialogs/PassGamePageScript.h"
+#include "game/dialogs/PlayerDiedPageSc.h"
+#include "net/ApiCalls.h"
+#include "ui/AudioHelper.h"
+#include "ui/Loading.h"
+#include "ui/SingleTextDialog.h"
+#include "ui/TextDialog.h"
+#include "ui/Toast.h"
 
 namespace ts {
 
@@ -52,6 +68,7 @@ void PanelScript::OnDisable() {
     if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_)
         ui->RemoveScreenSizeListener(screenListener_);
     screenListener_ = 0;
+    _PostTask.StopAll();
 }
 
 void PanelScript::PlaySound(const char* clip) {
@@ -281,18 +298,45 @@ void PanelScript::StartButtonProp(int propsType) {
 }
 
 void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action) {
-    if (services.userProps)
-        services.userProps(propsType, std::move(action));
-    else
-        action(false, FlagOf(propsType));
+    ShowLoading(true);
+    ConsumablePropsReq request;
+    request.GameRecordId = CurGameLevelData.OrderId;
+    request.Type = propsType;
+    Ref<PanelScript> self = this;
+    Exchanges().UseProps(request, [self, action = std::move(action)](bool isOk, std::string msg,
+                                                                     ConsumbalePropsRsultBean result) {
+        PanelScript* board = self.Get();
+        if (!board) return;
+        if (!isOk) {
+            board->ShowLoading(false);
+            SingleTextDialog::ShowText(
+                msg, [action] { action(false, true); }, "DialogCanvas");
+        } else if (result.OnPropsUseSuccess()) {
+            action(true, result.HasRemainTimes());
+            board->ShowLoading(false);
+        } else if (result.BalanceLow()) {
+            // The overlay stays until the task list answers.
+            action(false, true);
+            board->GetShareInfoData();
+        } else {
+            board->ShowLoading(false);
+            const bool keep = result.StatusCode != 1;
+            SingleTextDialog::ShowText(
+                result.GetMessage(), [action, keep] { action(false, keep); }, "DialogCanvas");
+        }
+        if (self) self->RefreshDiamondBalance(self->GameLevel);
+    });
+}
+
+PlayExchanges& PanelScript::Exchanges() {
+    if (!exchanges) exchanges = std::make_unique<ServerPlayExchanges>(_PostTask);
+    return *exchanges;
 }
 
 void PanelScript::ReviveBtnClick() {
-    if (services.loading) services.loading(true);
     Ref<PanelScript> self = this;
     UserProps(kPropRevive, [self](bool isOk, bool hasTimes) {
         if (!self) return;
-        if (self->services.loading) self->services.loading(false);
         self->HasReviveTimes = hasTimes;
         if (isOk && self->sellPanelScript && self->sellPanelScript->Revive()) self->Revive(false);
     });
@@ -383,12 +427,187 @@ void PanelScript::RefreshBtnClickTimes() {
     show(UpsetBtn, UpsetNumber, HasUpsetTimes);
 }
 
+// ---- Feedback ----
+
+void PanelScript::ShowLoading(bool shown) {
+    if (services.loading) {
+        services.loading(shown);
+    } else if (shown) {
+        Loading::Show("LoadingCanvas");
+    } else {
+        Loading::Hide();
+    }
+}
+
+void PanelScript::ToastText(const std::string& text) {
+    if (services.toast)
+        services.toast(text);
+    else
+        Toast::Show(text, "DialogCanvas");
+}
+
+void PanelScript::PlayClip(const std::string& clip) {
+    if (services.playSound)
+        services.playSound(clip);
+    else
+        AudioHelper::Playing(clip, 1.0f, true);
+}
+
+// ---- Loading a level ----
+
+namespace {
+PanelScript::TaskDialogOpener& InstalledTaskDialogOpener() {
+    static PanelScript::TaskDialogOpener opener;
+    return opener;
+}
+}  // namespace
+
+void PanelScript::SetTaskDialogOpener(TaskDialogOpener opener) {
+    InstalledTaskDialogOpener() = std::move(opener);
+}
+
+void PanelScript::LoadLevelData(int32_t level) {
+    if (Text* title = LevelNameText.Get())
+        title->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(level)));
+    HasMoveOutTimes = HasRevokeTimes = HasUpsetTimes = HasReviveTimes = true;
+    RefreshBtnClickTimes();
+    if (GameObject* panel = gameOverPanel.Get()) {
+        panel->SetActive(false);
+        if (auto* died = panel->GetComponent<PlayerDiedPageSc>()) died->SetCurLevelNumber(level);
+    }
+    GameLevel = level;
+    GetLevelBonus(level);
+    GetData(level);
+}
+
+void PanelScript::GetLevelBonus(int32_t _gameLevel) {
+    levelInfoByLevelData.reset();
+    GetLevelInfoByLevelReq request;
+    request.LevelNum = _gameLevel;
+    Ref<PanelScript> self = this;
+    Api::Post<LevelInfoByLevelResult>(
+        Api::GetDataByLevelNum, request,
+        [self, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
+            PanelScript* board = self.Get();
+            if (!board) return;
+            if (GameObject* pass = board->gamePassPage.Get()) pass->SetActive(false);
+            if (!isOk || result.LevelNum != _gameLevel) {
+                SingleTextDialog::ShowText(
+                    msg,
+                    [self] {
+                        if (self) self->Back2Home("", 0);
+                    },
+                    "DialogCanvas");
+                return;
+            }
+            board->GameLevelBonus = result.RewardAmount;
+            if (Text* bonus = board->LevelBonusText.Get())
+                bonus->SetText(FormatText(LangConst::GetValue("10198"), ShortestText(result.RewardAmount)));
+            board->levelInfoByLevelData = std::move(result);
+            if (GameControl* control = board->Controller())
+                if (LoadingControl* loading = control->GetLoadingControl(); loading && loading->OnRunning)
+                    loading->DontWait();
+        });
+}
+
+void PanelScript::GetData(int32_t gameLevel) {
+    RefreshDiamondBalance(gameLevel);
+    StartGameReq request;
+    request.LevelNum = gameLevel;
+    Ref<PanelScript> self = this;
+    _PostTask.Post<GameLevelDataBean>(
+        Api::StartGame, request, [self](bool isOk, std::string msg, GameLevelDataBean layout) {
+            PanelScript* board = self.Get();
+            if (!board) return;
+            board->ShowLoading(false);
+            if (isOk) {
+                board->FormatData(std::move(layout));
+                return;
+            }
+            auto home = [self] {
+                if (self) self->Back2Home("", 0);
+            };
+            if (msg == BaseBean<int>::GameLevelErrorOfAmount)
+                TextDialog::ShowText(
+                    "余额不足", [home](bool) { home(); }, "DialogCanvas");
+            else if (msg == BaseBean<int>::GameLevelErrorOfLock)
+                TextDialog::ShowText(
+                    "该专场今日已通关，请明日再来！", [home](bool) { home(); }, "DialogCanvas");
+            else
+                SingleTextDialog::Show("", msg, home, "DialogCanvas");
+        });
+}
+
+void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
+    DiamondBalanceReq request;
+    request.LevelNum = gameLevel;
+    Ref<PanelScript> self = this;
+    Exchanges().Balance(request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
+        PanelScript* board = self.Get();
+        if (!board) return;
+        if (!isOk) {
+            board->ToastText(msg);
+            return;
+        }
+        UserUtils::diamondBalanceResultData = balance;
+        if (CtrlDiamondBalanceSc* display = board->ctrlDiamondBalanceSc.Get()) display->SetData(balance);
+    });
+}
+
+void PanelScript::RefreshMoneyCLick() {
+    if (!Exchanges().IsBalanceRunning()) RefreshDiamondBalance(GameLevel);
+}
+
+void PanelScript::GetShareInfoData() {
+    Ref<PanelScript> self = this;
+    _PostTask.Post<std::vector<TandleTaskDataBean>>(
+        Api::GetTandleTaskList, BaseReq{},
+        [self](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
+            PanelScript* board = self.Get();
+            if (!board) return;
+            board->ShowLoading(false);
+            if (!isOk) {
+                SingleTextDialog::ShowText(msg, "DialogCanvas");
+                return;
+            }
+            if (const TaskDialogOpener& open = InstalledTaskDialogOpener())
+                open(*board, std::move(tasks));
+            else
+                Log::Warning("PanelScript: no task dialog to offer " + std::to_string(tasks.size()) +
+                             " tasks");
+        });
+}
+
 // ---- Outcome ----
+
+GameControl* PanelScript::Controller() const {
+    if (GameControl* control = gameController.Get()) return control;
+    return SceneUtils::GetGameController();
+}
 
 void PanelScript::GameOver() {
     if (state_ == BoardState::Lost) return;
     state_ = BoardState::Lost;
+    if (GameControl* control = Controller()) control->PauseBgMusic();
+    PlayClip(gameOverAudio);
+    if (GameObject* panel = gameOverPanel.Get()) {
+        auto* died = panel->GetComponent<PlayerDiedPageSc>();
+        if (!HasReviveTimes) PostGameOver();
+        if (died) {
+            if (GameObject* offer = died->canRevivePanel.Get()) offer->SetActive(HasReviveTimes);
+            if (GameObject* final = died->noRevivePanel.Get()) final->SetActive(!HasReviveTimes);
+        }
+        panel->SetActive(true);
+    } else if (!HasReviveTimes) {
+        PostGameOver();
+    }
     if (services.gameOver) services.gameOver();
+}
+
+void PanelScript::PostGameOver() {
+    GameOverReq request;
+    request.OrderId = CurGameLevelData.OrderId;
+    Exchanges().GameFail(request);
 }
 
 void PanelScript::CheckState() {
@@ -397,6 +616,108 @@ void PanelScript::CheckState() {
         return;
     state_ = BoardState::Cleared;
     if (services.passed) services.passed();
+    GameLevelUp();
+}
+
+void PanelScript::GameLevelUp() {
+    OrderId = CurGameLevelData.OrderId;
+    PassGameReq request;
+    request.OrderId = OrderId;
+    if (sellPanelScript) request.PassLevelData = sellPanelScript->GetPassHistory();
+    ShowLoading(true);
+    Ref<PanelScript> self = this;
+    const int32_t orderId = OrderId;
+    Exchanges().PassGame(request, [self, orderId](bool isOk, std::string msg, PassGameResultBean result) {
+        PanelScript* board = self.Get();
+        if (!board) return;
+        board->ShowLoading(false);
+        if (!isOk) {
+            SingleTextDialog::ShowText(
+                msg,
+                [self] {
+                    if (self) self->Back2Home("", 0);
+                },
+                "DialogCanvas");
+            return;
+        }
+        board->PlayClip(board->victoryAudio);
+        if (board->GameLevel > 1)
+            board->ShowGamePassPage(result, orderId);
+        else
+            board->FirstLevelPassed(result);
+    });
+}
+
+void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t orderId) {
+    // FIXME: the home level panel (HomePanelCtrlSc.NewLevelUnLock) is told of the unlocked level
+    // when the home page lands; it reloads its data on arrival meanwhile.
+    if (GameObject* page = gamePassPage.Get())
+        if (auto* pass = page->GetComponent<PassGamePageScript>()) {
+            pass->SetGameLevel(GameLevel);
+            pass->SetDataWithShow(data, orderId);
+        }
+}
+
+void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
+    if (data.NextLevelNum < 0) {
+        Back2Home(LevelBoard::kHomeShowDialog, 0);
+        return;
+    }
+    Ref<PanelScript> self = this;
+    PassGameTipsDialog::Show(
+        data,
+        [self, data](bool accepted) {
+            if (!self) return;
+            if (!accepted) {
+                self->Back2Home("", 0);
+                return;
+            }
+            GameLevelBean next;
+            next.LevelNum = data.NextLevelNum;
+            next.RewardAmount = data.NextRewardAmount;
+            next.RequireAmount = data.NextRequireAmount;
+            next.ShowWinRate = data.NextShowWinRate;
+            next.LevelType = 0;
+            const bool canStart = data.canStartNextLevelGame();
+            StartGameSc::Show(
+                next, canStart,
+                [self, canStart, level = data.NextLevelNum](bool start) {
+                    if (!self) return;
+                    if (!start)
+                        self->Back2Home("", 0);
+                    else if (canStart)
+                        self->LoadLevelData(level);
+                    else
+                        self->Back2Home(LevelBoard::kHomeToRecharge, 0);
+                },
+                "DialogCanvas");
+        },
+        "DialogCanvas");
+}
+
+void PanelScript::Back2Home(const std::string& tag, int orderId) {
+    ClearLevelData();
+    if (GameControl* control = Controller()) control->RouterHomePageFromGame(tag, orderId);
+}
+
+void PanelScript::ToNextGameLevel(int nextLevel) {
+    if (GameControl* control = Controller()) control->RouterGamePage(nextLevel);
+}
+
+void PanelScript::SetBackgroundMusic(bool playing) {
+    GameControl* control = Controller();
+    if (!control) return;
+    if (playing)
+        control->ResumeBgMusic();
+    else
+        control->PauseBgMusic();
+}
+
+void PanelScript::RestartCurLevel() {
+    ShowLoading(true);
+    ClearLevelData();
+    LoadLevelData(GameLevel);
+    if (GameControl* control = Controller()) control->ResumeBgMusic();
 }
 
 }  // namespace ts

@@ -14,14 +14,27 @@
 //
 // Props. Each prop button checks its availability flag, that nothing flies and the board is
 // unlocked, and its precondition; then the confirmation dialog opens, and a confirmed use is
-// charged through `services.userProps` before the prop acts. The flags follow the answers.
+// charged through the server (`UserProps`) before the prop acts. The flags follow the answers.
 //
-// Outcome. The tray reports a full tray (`GameOver`) and an empty one (`CheckState`); the board
-// passes the level when the board, the tray and the bag hold no tile.
+// Server half. A play is a game record on the server. `LoadLevelData(level)` sends three
+// exchanges side by side — the level's information (its reward; the loading screen waits for
+// it), the balance, and the start, whose answer is the layout with the record's id (`OrderId`) —
+// and builds the board when the layout arrives, whatever the order of the answers. A refused
+// start or information ends in a message whose dismissal goes home. The prop uses, the pass
+// report (with the tray's cleared pictures) and the failure report name that record. The start,
+// balance, prop-use and task-list exchanges are kept one per path in `_PostTask`: a newer one
+// replaces a pending one, and all stop when the board is disabled. The prop use, pass and
+// failure go through `exchanges` (the server unless the board tool installs a local stand-in).
+//
+// Outcome. The tray reports a full tray (`GameOver`: the game-over panel, with the revive offer
+// while a revive is left) and an empty one (`CheckState`); the board passes the level when the
+// board, the tray and the bag hold no tile, and the pass page (or, after the free first level,
+// the tips and start dialogs) follows the server's answer.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +44,23 @@
 #include "engine/scene/Component.h"
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
+#include "game/PlayExchanges.h"
+#include "game/dialogs/LevelBoard.h"
 #include "levels/CoverIndex.h"
 #include "levels/Random.h"
+#include "net/PostTasks.h"
 #include "records/game.h"
+#include "records/game_play.h"
+#include "records/home.h"
+#include "records/wallet.h"
 
 namespace ts {
 
 class BagPanelScript;
 class CanvasGroup;
+class CtrlDiamondBalanceSc;
+class GameControl;
+class Text;
 class GameObject;
 class Image;
 class NumberConerSc;
@@ -47,9 +69,9 @@ class SellPanelScript;
 enum class BoardState { Playing, Lost, Cleared };
 
 // Prop types as the prop-use request names them.
-enum PropsType : int { kPropMoveOut = 1, kPropRevoke = 2, kPropUpset = 3, kPropRevive = 4 };
+enum : int { kPropMoveOut = 1, kPropRevoke = 2, kPropUpset = 3, kPropRevive = 4 };
 
-class PanelScript final : public Component {
+class PanelScript final : public LevelBoard {
 public:
     // Board half.
     std::string itemSlot = "Prefer/Slot/闯关界面/IconSlot";  // the tile template
@@ -83,8 +105,24 @@ public:
     bool HasReviveTimes = true;
     std::vector<Vector2> allItemPosition;
     std::vector<int32_t> itemsIndexData;
-    // The level's information has arrived (set by the level's server exchanges).
-    bool levelInfoByLevelData = true;
+
+    // Server half.
+    Ref<GameControl> gameController;  // null: the scene's "GameController"
+    Ref<GameObject> gamingCanvas;     // the game page
+    Ref<GameObject> gameOverPanel;    // PlayerDiedPageSc
+    Ref<GameObject> gamePassPage;     // PassGamePageScript
+    Ref<CtrlDiamondBalanceSc> ctrlDiamondBalanceSc;
+    Ref<Text> LevelNameText;
+    Ref<Text> LevelBonusText;
+    std::string victoryAudio = "Sound/game/victory";
+    std::string gameOverAudio = "Sound/game/gameover";
+    // The level's information; absent until it arrives (the props wait for it).
+    std::optional<LevelInfoByLevelResult> levelInfoByLevelData;
+    float GameLevelBonus = -1;
+    int32_t OrderId = 0;  // the game record of the last reported pass
+    PostTasks _PostTask;
+    // Prop uses, pass and failure reports; the server unless replaced (the board tool).
+    std::unique_ptr<PlayExchanges> exchanges;
 
     BoardServices services;
     // The random choices of the board: picture order and shuffle.
@@ -112,20 +150,42 @@ public:
     void OnMoveOutBtnClick() { StartButtonProp(kPropMoveOut); }
     void OnRevokeBtnClick() { StartButtonProp(kPropRevoke); }
     void OnUpsetBtnClick() { StartButtonProp(kPropUpset); }
-    void ReviveBtnClick();
     void Revoke();
     void MoveToBag();
     void RefreshIcons();
     void RunRefreshIconCompleteAnimat();
     void Revive(bool reviveSucc);
-    bool CanRevive() const { return HasReviveTimes; }
     void RefreshBtnClickTimes();
     void UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action);
+
+    // Loading a level.
+    void LoadLevelData(int32_t level);
+    void GetLevelBonus(int32_t _gameLevel);
+    void GetData(int32_t gameLevel);
+    void RefreshDiamondBalance(int32_t gameLevel);
+    void RefreshMoneyCLick();
+    // The earning tasks, offered when the balance is too low for a prop.
+    void GetShareInfoData();
+    // What a successful task-list answer opens (the task dialog and what follows from it). Empty:
+    // logged. FIXME: the task, invitation and share-success dialogs install this when they land.
+    using TaskDialogOpener = std::function<void(PanelScript& board, std::vector<TandleTaskDataBean> tasks)>;
+    static void SetTaskDialogOpener(TaskDialogOpener opener);
 
     // Outcome (told by the tray).
     void GameOver();
     void CheckState();
+    void GameLevelUp();
+    void ShowGamePassPage(const PassGameResultBean& data, int32_t orderId);
+    void RestartCurLevel();
     BoardState state() const { return state_; }
+
+    // LevelBoard.
+    bool CanRevive() const override { return HasReviveTimes; }
+    void ReviveBtnClick() override;
+    void PostGameOver() override;
+    void Back2Home(const std::string& tag, int orderId) override;
+    void ToNextGameLevel(int nextLevel) override;
+    void SetBackgroundMusic(bool playing) override;
 
     // Feedback through the services.
     void PlaySound(const char* clip);
@@ -147,6 +207,12 @@ private:
     void StartButtonProp(int propsType);
     bool& FlagOf(int propsType);
     void BindButtons();
+    void ShowLoading(bool shown);
+    void ToastText(const std::string& text);
+    void PlayClip(const std::string& clip);
+    void FirstLevelPassed(const PassGameResultBean& data);
+    PlayExchanges& Exchanges();
+    GameControl* Controller() const;
 
     std::unique_ptr<levels::CoverIndex> coverIndex_;
     std::vector<Ref<ItemSlotScript>> tiles_;  // by build-order index

@@ -11,15 +11,40 @@
 #include "game/GameLevelData.h"
 #include "game/GetPropDialogScript.h"
 #include "game/NumberConerSc.h"
+#include "game/PanelScript.h"
+#include "game/PlayExchanges.h"
 #include "levels/SampleLevels.h"
 #include "tests/game/BoardFixture.h"
 
 namespace ts::test {
 namespace {
 
+// The server's answers to prop uses, scripted: each use gets `answer` at once.
+class ScriptedExchanges final : public PlayExchanges {
+public:
+    ConsumbalePropsRsultBean answer;
+    int uses = 0;
+    void UseProps(const ConsumablePropsReq&, PostCallback<ConsumbalePropsRsultBean> done) override {
+        ++uses;
+        done(true, "", answer);
+    }
+    void Balance(const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) override {}
+    bool IsBalanceRunning() const override { return false; }
+    void PassGame(const PassGameReq&, PostCallback<PassGameResultBean>) override {}
+    void GameFail(const GameOverReq&) override {}
+};
+
 class PropsTest : public BoardTest {
 protected:
     std::string Text(const char* key) const { return LangConst::GetValue(key); }
+    ScriptedExchanges& Script(int statusCode, int remainNum) {
+        auto exchanges = std::make_unique<ScriptedExchanges>();
+        exchanges->answer.StatusCode = statusCode;
+        exchanges->answer.RemainNum = remainNum;
+        ScriptedExchanges& script = *exchanges;
+        sim_->page().board->exchanges = std::move(exchanges);
+        return script;
+    }
 };
 
 TEST_F(PropsTest, UndoReturnsTheTileToItsPlaceAndCoversWhatItCovered) {
@@ -181,9 +206,7 @@ TEST_F(PropsTest, ReviveMovesTheFirstThreeTilesOfAFullTrayIntoTheBag) {
 
 TEST_F(PropsTest, APropWithoutUsesLeftToastsAndIsShownUnavailable) {
     Start(RowLayout({{"a", 1}, {"b", 2}}));
-    sim_->page().board->services.userProps = [](int, std::function<void(bool, bool)> action) {
-        action(true, false);
-    };
+    Script(0, 0);
     Run({"a", "undo"});
     EXPECT_EQ(Where("a"), "board");  // the last use was granted
     EXPECT_FALSE(Board().HasRevokeTimes);
@@ -197,13 +220,17 @@ TEST_F(PropsTest, APropWithoutUsesLeftToastsAndIsShownUnavailable) {
 
 TEST_F(PropsTest, ARefusedUseChangesNothingAndCancelNeverCharges) {
     Start(RowLayout({{"a", 1}}));
-    int charged = 0;
-    sim_->page().board->services.userProps = [&charged](int, std::function<void(bool, bool)> action) {
-        ++charged;
-        action(false, true);
-    };
+    const ScriptedExchanges& script = Script(3, 1);
     Run({"a", "undo"});
+    const int& charged = script.uses;
     EXPECT_EQ(charged, 1);
+    EXPECT_EQ(Where("a"), "tray");
+    // The refusal's message; the prop stays available once it is dismissed.
+    GameObject* message = sim_->page().dialogCanvas->FindChild("SingleTextDialogSlot");
+    ASSERT_NE(message, nullptr);
+    sim_->driver().Tap(CentreOf(*message->Find("DialogPanel/Confirm")));
+    ASSERT_TRUE(sim_->Settle());
+    EXPECT_TRUE(Board().HasRevokeTimes);
     EXPECT_EQ(Where("a"), "tray");
     // Cancel: the dialog's close button.
     sim_->driver().Tap(CentreOf(*Board().RevokeBtn));

@@ -1,0 +1,110 @@
+#include "game/dialogs/CtrlDiamondBalanceSc.h"
+
+#include <string>
+
+#include "core/LangConst.h"
+#include "core/UserUtils.h"
+#include "engine/Log.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tween/Tweens.h"
+#include "engine/widgets/Button.h"
+#include "game/dialogs/LevelText.h"
+#include "ui/Toast.h"
+
+namespace ts {
+
+namespace {
+CtrlDiamondBalanceSc::ShopOpener& InstalledShopOpener() {
+    static CtrlDiamondBalanceSc::ShopOpener opener;
+    return opener;
+}
+}  // namespace
+
+void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
+    InstalledShopOpener() = std::move(opener);
+}
+
+void CtrlDiamondBalanceSc::Awake() {
+    if (Button* b = refreshButton.Get()) b->onClick.AddListener([this] { DoRotation(); }, this);
+    if (Button* b = rechargeButton.Get()) b->onClick.AddListener([this] { RechargeButton(); }, this);
+}
+
+void CtrlDiamondBalanceSc::OnEnable() {
+    if (data) RefreshData();
+}
+
+void CtrlDiamondBalanceSc::OnDisable() {
+    postTask_.StopAll();
+}
+
+void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
+    data = record;
+    if (gameObject()->activeInHierarchy()) RefreshData();
+}
+
+void CtrlDiamondBalanceSc::RefreshData() {
+    if (!data) return;
+    if (Text* t = DiamondText.Get()) t->SetText(std::to_string(data->DiamondBalance));
+    if (Text* t = RevivePropText.Get()) t->SetText(LangConst::GetValue("10115"));
+    if (Text* t = ReviveDiamondText.Get())
+        t->SetText(
+            leveltext::Format("-" + LangConst::GetValue("10219"), {std::to_string(data->TandleConsumeNum)}));
+}
+
+void CtrlDiamondBalanceSc::DoRotation() {
+    if (AnimationIsRunning) return;
+    GameObject* icon = DoRefreshAnimationView.Get();
+    if (!icon) return;
+    AnimationIsRunning = true;
+    RectTransform* rt = icon->transform();
+    rt->SetRotation(0.0f);  // every turn starts from upright, so each one runs the same way
+    DORotate(rt, -180.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this, rt] {
+        DORotate(rt, -360.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this] {
+            AnimationIsRunning = false;
+        });
+    });
+}
+
+void CtrlDiamondBalanceSc::RechargeButton() {
+    if (const ShopOpener& opener = InstalledShopOpener()) {
+        opener();
+        return;
+    }
+    Log::Warning("CtrlDiamondBalanceSc: no shop to open");
+}
+
+void CtrlDiamondBalanceSc::RefreshDiamondBalance(int levelNum) {
+    DiamondBalanceReq request;
+    request.LevelNum = levelNum;
+    postTask_.Post<DiamondBalanceResultBean>(
+        Api::GetDiamondBalance, request,
+        [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
+            if (!isOk) {
+                Toast::Show(msg, "DialogCanvas");
+                return;
+            }
+            UserUtils::diamondBalanceResultData = balance;
+            SetData(balance);
+        });
+}
+
+bool CtrlDiamondBalanceSc::IsRefreshing() const {
+    return postTask_.IsRunning(Api::GetDiamondBalance);
+}
+
+void CtrlDiamondBalanceSc::Register(ComponentRegistry& registry) {
+    registry.Register<CtrlDiamondBalanceSc>("CtrlDiamondBalanceSc")
+        .Field("ReviveDiamondText", &CtrlDiamondBalanceSc::ReviveDiamondText)
+        .Field("RevivePropText", &CtrlDiamondBalanceSc::RevivePropText)
+        .Field("DiamondText", &CtrlDiamondBalanceSc::DiamondText)
+        .Field("DoRefreshAnimationView", &CtrlDiamondBalanceSc::DoRefreshAnimationView)
+        .Field("refreshButton", &CtrlDiamondBalanceSc::refreshButton)
+        .Field("rechargeButton", &CtrlDiamondBalanceSc::rechargeButton)
+        .Handler("DoRotation", &CtrlDiamondBalanceSc::DoRotation)
+        .Handler("RechargeButton", &CtrlDiamondBalanceSc::RechargeButton);
+}
+
+}  // namespace ts

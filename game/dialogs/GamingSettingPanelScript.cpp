@@ -1,0 +1,100 @@
+#include "game/dialogs/GamingSettingPanelScript.h"
+
+#include <string>
+
+#include "core/LangConst.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "game/dialogs/CheckButtonScript.h"
+#include "game/dialogs/InLevelDialogs.h"
+#include "game/dialogs/LevelBoard.h"
+#include "ui/ControlUtils.h"
+#include "ui/PopupAnimations.h"
+
+namespace ts {
+
+namespace {
+// The switch's script: the bound one, else the one on its object.
+CheckButtonScript* SwitchOf(const Ref<CheckButtonScript>& script, const Ref<GameObject>& object) {
+    if (CheckButtonScript* s = script.Get()) return s;
+    GameObject* o = object.Get();
+    return o ? o->GetComponent<CheckButtonScript>() : nullptr;
+}
+}  // namespace
+
+void GamingSettingPanelScript::Awake() {
+    EnsurePopupAnimator(*gameObject(), DialogAnimatorController());
+    if (Button* b = quitButton.Get()) b->onClick.AddListener([this] { ShowRealExitDialog(); }, this);
+    if (Button* b = closeButton.Get()) b->onClick.AddListener([this] { HideSettingPanel(); }, this);
+}
+
+void GamingSettingPanelScript::Start() {
+    if (CheckButtonScript* s = SwitchOf(UiMusicBtnScript, UiMusicCheckButton)) {
+        s->SetChecked(ControlUtils::IsUiMusicEnable());
+        s->action = [](bool state) { ControlUtils::SaveUiMusicEnable(state); };
+    }
+    if (CheckButtonScript* s = SwitchOf(BgMusicBtnScript, BgMusicCheckButton)) {
+        s->SetChecked(ControlUtils::IsBgMusicEnable());
+        s->action = [this](bool state) {
+            ControlUtils::SaveBgMusicEnable(state);
+            if (LevelBoard* board = panelScript.Get()) board->SetBackgroundMusic(state);
+        };
+    }
+    if (CheckButtonScript* s = SwitchOf(VibrateBtnScript, VibrateCheckButton)) {
+        s->SetChecked(ControlUtils::IsVibrateEnable());
+        s->action = [](bool state) { ControlUtils::SaveVibrateEnable(state); };
+    }
+}
+
+void GamingSettingPanelScript::HideSettingPanel() {
+    if (!gameObject()->activeInHierarchy()) return;
+    if (auto* animator = GetComponent<Animator>(); animator && animator->controller())
+        animator->SetTrigger("ClosePanel");
+    else
+        gameObject()->SetActive(false);
+}
+
+void GamingSettingPanelScript::OnCloseAnimationRunEnd() {
+    gameObject()->SetActive(false);
+}
+
+void GamingSettingPanelScript::ShowRealExitDialog() {
+    LevelBoard* board = panelScript.Get();
+    const std::string text = board && board->CanRevive() ? LangConst::GetValue("10218") : std::string();
+    PauseMenu::Show(
+        text,
+        [self = Ref<GamingSettingPanelScript>(this)](bool quit) {
+            if (quit && self) self->OverGame();
+        },
+        "DialogCanvas");
+}
+
+void GamingSettingPanelScript::OverGame() {
+    HideSettingPanel();
+    LevelBoard* board = panelScript.Get();
+    if (!board) return;
+    board->PostGameOver();
+    board->Back2Home("", 0);
+}
+
+void GamingSettingPanelScript::Register(ComponentRegistry& registry) {
+    registry.Register<GamingSettingPanelScript>("GamingSettingPanelScript")
+        .Field("panelScript", &GamingSettingPanelScript::panelScript)
+        .Field("UiMusicCheckButton", &GamingSettingPanelScript::UiMusicCheckButton)
+        .Field("BgMusicCheckButton", &GamingSettingPanelScript::BgMusicCheckButton)
+        .Field("VibrateCheckButton", &GamingSettingPanelScript::VibrateCheckButton)
+        .Field("UiMusicBtnScript", &GamingSettingPanelScript::UiMusicBtnScript)
+        .Field("BgMusicBtnScript", &GamingSettingPanelScript::BgMusicBtnScript)
+        .Field("VibrateBtnScript", &GamingSettingPanelScript::VibrateBtnScript)
+        .Field("quitButton", &GamingSettingPanelScript::quitButton)
+        .Field("closeButton", &GamingSettingPanelScript::closeButton)
+        .Handler("HideSettingPanel", &GamingSettingPanelScript::HideSettingPanel)
+        .Handler("ShowRealExitDialog", &GamingSettingPanelScript::ShowRealExitDialog)
+        .Handler("OverGame", &GamingSettingPanelScript::OverGame)
+        .Handler("OnOpenAnimationRunEnd", &GamingSettingPanelScript::OnOpenAnimationRunEnd)
+        .Handler("OnCloseAnimationRunEnd", &GamingSettingPanelScript::OnCloseAnimationRunEnd);
+}
+
+}  // namespace ts

@@ -1,0 +1,45 @@
+#include "game/dialogs/InLevelDialogs.h"
+
+#include <string>
+
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Button.h"
+
+namespace ts {
+
+PauseMenu* PauseMenu::Show(std::string_view contentText, LevelChoice onClick, std::string_view parentTag) {
+    auto* dialog = Create<PauseMenu>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->SetCallback(std::move(onClick));
+    dialog->InitView(contentText);
+    return dialog;
+}
+
+void PauseMenu::InitView(std::string_view contentText) {
+    PlayOpenSound();
+    if (Text* t = textView.Get()) t->SetText(std::string(contentText));
+}
+
+void PauseMenu::Register(ComponentRegistry& registry) {
+    registry.Register<PauseMenu>("PauseMenu")
+        .Inherit<LevelChoiceDialog>(registry)
+        .Field("textView", &PauseMenu::textView);
+}
+
+void LevelHarderDialog::Show(std::string_view parentTag) {
+    if (auto* dialog = Create<LevelHarderDialog>(kTemplate, parentTag)) dialog->PlayOpenSound();
+}
+
+void LevelHarderDialog::Awake() {
+    BaseDialog::Awake();
+    if (Button* b = confirmButton.Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
+}
+
+void LevelHarderDialog::Register(ComponentRegistry& registry) {
+    registry.Register<LevelHarderDialog>("LevelHarderDialog")
+        .Inherit<BaseDialog>(registry)
+        .Field("confirmButton", &LevelHarderDialog::confirmButton);
+}
+
+}  // namespace ts

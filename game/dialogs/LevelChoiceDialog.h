@@ -1,0 +1,45 @@
+#pragma once
+// LevelChoiceDialog: the part the level dialogs with a yes/no answer share. Confirm sets the
+// answer true and closes; cancel, the close button and the back key close with false. The
+// callback gets the answer after the close animation, once (see BaseDialog for the life cycle).
+// The template binds `confirmButton`, `cancelButton` and `closeButton` (any may be absent).
+
+#include <functional>
+
+#include "engine/scene/Ref.h"
+#include "ui/BaseDialog.h"
+
+namespace ts {
+
+class Button;
+
+using LevelChoice = std::function<void(bool confirm)>;
+
+class LevelChoiceDialog : public BaseDialog {
+public:
+    Ref<Button> confirmButton;
+    Ref<Button> cancelButton;
+    Ref<Button> closeButton;
+
+    void OnConfirm();
+    void OnCancel();
+    // The close button: closes with false.
+    virtual void CloseNow();
+
+    bool result() const { return result_; }
+
+    void Awake() override;
+
+    static void Register(ComponentRegistry& registry);
+
+protected:
+    void SetCallback(LevelChoice callback) { callback_ = std::move(callback); }
+    void InvokeCallback() override;
+    void SetResult(bool value) { result_ = value; }
+
+private:
+    LevelChoice callback_;
+    bool result_ = false;
+};
+
+}  // namespace ts

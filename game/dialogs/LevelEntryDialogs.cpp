@@ -1,0 +1,172 @@
+#include "game/dialogs/LevelEntryDialogs.h"
+
+#include <string>
+
+#include "core/LangConst.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Button.h"
+#include "game/dialogs/LevelText.h"
+
+namespace ts {
+
+namespace {
+
+constexpr std::string_view kLevelNameKey = "10096";
+
+void SetLabel(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.Get()) t->SetText(std::move(text));
+}
+
+std::string LevelName(int levelNum) {
+    return leveltext::FormatKey(kLevelNameKey, {std::to_string(levelNum)});
+}
+
+}  // namespace
+
+// ---- StartGameSc
+
+StartGameSc* StartGameSc::Show(const GameLevelBean& data, bool canStartGame, LevelChoice onClick,
+                               std::string_view parentTag) {
+    auto* dialog = Create<StartGameSc>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->SetCallback(std::move(onClick));
+    dialog->InitView(data, canStartGame);
+    return dialog;
+}
+
+void StartGameSc::InitView(const GameLevelBean& data, bool canStartGame) {
+    PlayOpenSound();
+    SetLabel(levelTitleText, LevelName(data.LevelNum));
+    SetLabel(contentTextView, leveltext::FormatKey("10235", {leveltext::Amount(data.RequireAmount)}));
+    SetLabel(bonusTextView, leveltext::FormatKey("10094", {leveltext::Amount(data.RewardAmount)}));
+    if (GameObject* panel = amountLowPanel.Get()) panel->SetActive(!canStartGame);
+    SetLabel(startGameBtnText, LangConst::GetValue(canStartGame ? "10001" : "10278"));
+    SetLabel(passRatioTextView, leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
+}
+
+void StartGameSc::Register(ComponentRegistry& registry) {
+    registry.Register<StartGameSc>("StartGameSc")
+        .Inherit<LevelChoiceDialog>(registry)
+        .Field("contentTextView", &StartGameSc::contentTextView)
+        .Field("bonusTextView", &StartGameSc::bonusTextView)
+        .Field("amountLowPanel", &StartGameSc::amountLowPanel)
+        .Field("startGameBtnText", &StartGameSc::startGameBtnText)
+        .Field("passRatioTextView", &StartGameSc::passRatioTextView)
+        .Field("levelTitleText", &StartGameSc::levelTitleText);
+}
+
+// ---- StartLevelGameSc
+
+StartLevelGameSc* StartLevelGameSc::Show(const GameLevelBean& data, LevelChoice onClick,
+                                         std::string_view parentTag) {
+    auto* dialog = Create<StartLevelGameSc>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->SetCallback(std::move(onClick));
+    dialog->InitView(data);
+    return dialog;
+}
+
+void StartLevelGameSc::InitView(const GameLevelBean& data) {
+    PlayOpenSound();
+    SetLabel(levelTitleText, LevelName(data.LevelNum));
+    SetLabel(contentTextView, leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
+                                                             leveltext::Amount(data.RewardAmount)}));
+    SetLabel(passRatioTextView, leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
+}
+
+void StartLevelGameSc::Register(ComponentRegistry& registry) {
+    registry.Register<StartLevelGameSc>("StartLevelGameSc")
+        .Inherit<LevelChoiceDialog>(registry)
+        .Field("contentTextView", &StartLevelGameSc::contentTextView)
+        .Field("passRatioTextView", &StartLevelGameSc::passRatioTextView)
+        .Field("levelTitleText", &StartLevelGameSc::levelTitleText);
+}
+
+// ---- StartNextGameSc
+
+StartNextGameSc* StartNextGameSc::Show(const GameLevelBean& data, LevelChoice action,
+                                       std::string_view parentTag) {
+    auto* dialog = Create<StartNextGameSc>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->SetCallback(std::move(action));
+    dialog->InitView(data);
+    return dialog;
+}
+
+void StartNextGameSc::InitView(const GameLevelBean& data) {
+    PlayOpenSound();
+    SetLabel(levelTitleText, LevelName(data.LevelNum));
+    SetLabel(bonusTextView, leveltext::FormatKey("10311", {leveltext::Amount(data.RewardAmount)}));
+}
+
+void StartNextGameSc::CloseNow() {
+    CloseDialog();
+}
+
+void StartNextGameSc::Register(ComponentRegistry& registry) {
+    registry.Register<StartNextGameSc>("StartNextGameSc")
+        .Inherit<LevelChoiceDialog>(registry)
+        .Field("bonusTextView", &StartNextGameSc::bonusTextView)
+        .Field("levelTitleText", &StartNextGameSc::levelTitleText);
+}
+
+// ---- TodayCompleteSc
+
+TodayCompleteSc* TodayCompleteSc::Show(const GameLevel2Bean& data, std::string_view parentTag) {
+    auto* dialog = Create<TodayCompleteSc>(kTemplate, parentTag);
+    if (!dialog) return nullptr;
+    dialog->InitView(data);
+    return dialog;
+}
+
+void TodayCompleteSc::InitView(const GameLevel2Bean& data) {
+    PlayOpenSound();
+    SetLabel(bonusTextView, leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
+}
+
+void TodayCompleteSc::Awake() {
+    BaseDialog::Awake();
+    for (const Ref<Button>* button : {&confirmButton, &cancelButton, &closeButton})
+        if (Button* b = button->Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
+}
+
+void TodayCompleteSc::Register(ComponentRegistry& registry) {
+    registry.Register<TodayCompleteSc>("TodayCompleteSc")
+        .Inherit<BaseDialog>(registry)
+        .Field("bonusTextView", &TodayCompleteSc::bonusTextView)
+        .Field("confirmButton", &TodayCompleteSc::confirmButton)
+        .Field("cancelButton", &TodayCompleteSc::cancelButton)
+        .Field("closeButton", &TodayCompleteSc::closeButton)
+        .Handler("OnConfirm", &TodayCompleteSc::OnConfirm)
+        .Handler("OnCancel", &TodayCompleteSc::OnCancel)
+        .Handler("CloseNow", &TodayCompleteSc::CloseNow);
+}
+
+// ---- PassGameTipsDialog
+
+void PassGameTipsDialog::Show(const PassGameResultBean& data, LevelChoice action,
+                              std::string_view parentTag) {
+    auto* dialog = Create<PassGameTipsDialog>(kTemplate, parentTag);
+    if (!dialog) return;
+    dialog->SetCallback(std::move(action));
+    dialog->InitView(data);
+}
+
+void PassGameTipsDialog::InitView(const PassGameResultBean& data) {
+    closeSound.clear();
+    PlayOpenSound();
+    SetLabel(passNumber, leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
+    SetLabel(passBouns, leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
+    SetLabel(nextLevelTitle, leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
+}
+
+void PassGameTipsDialog::Register(ComponentRegistry& registry) {
+    registry.Register<PassGameTipsDialog>("PassGameTipsDialog")
+        .Inherit<LevelChoiceDialog>(registry)
+        .Field("nextLevelTitle", &PassGameTipsDialog::nextLevelTitle)
+        .Field("passNumber", &PassGameTipsDialog::passNumber)
+        .Field("passBouns", &PassGameTipsDialog::passBouns);
+}
+
+}  // namespace ts

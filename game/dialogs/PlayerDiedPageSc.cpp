@@ -1,0 +1,83 @@
+#include "game/dialogs/PlayerDiedPageSc.h"
+
+#include <string>
+
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "game/dialogs/LevelBoard.h"
+#include "game/dialogs/LevelText.h"
+
+namespace ts {
+
+void PlayerDiedPageSc::Awake() {
+    if (Button* b = reviveButton.Get())
+        b->onClick.AddListener(
+            [this] {
+                if (LevelBoard* board = panelScript.Get()) board->ReviveBtnClick();
+            },
+            this);
+    if (Button* b = giveUpButton.Get()) b->onClick.AddListener([this] { PlayerSelectDontRevive(); }, this);
+    if (Button* b = homeButton.Get()) b->onClick.AddListener([this] { BackHome(); }, this);
+}
+
+void PlayerDiedPageSc::SetCurLevelNumber(int32_t level) {
+    if (level != levelNum) {
+        gameOverInfoResp.reset();
+        _PostTask.StopAll();
+    }
+    levelNum = level;
+}
+
+void PlayerDiedPageSc::OnEnable() {
+    FormatData();
+    if (gameOverInfoResp || _PostTask.IsRunning(Api::GameDie)) return;
+    GameOverInfoReq request;
+    request.LevelNum = levelNum;
+    _PostTask.Post<GameOverInfoResp>(
+        Api::GameDie, request, [this, asked = levelNum](bool isOk, std::string, GameOverInfoResp figures) {
+            if (!isOk || asked != levelNum) return;
+            gameOverInfoResp = std::move(figures);
+            FormatData();
+        });
+}
+
+void PlayerDiedPageSc::OnDisable() {
+    _PostTask.StopAll();
+}
+
+void PlayerDiedPageSc::FormatData() {
+    if (!gameOverInfoResp) return;
+    if (Text* t = gameOverText.Get()) t->SetText(gameOverInfoResp->HowManyPeopleCustoms);
+    if (Text* t = countryRankingText.Get())
+        t->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
+}
+
+void PlayerDiedPageSc::PlayerSelectDontRevive() {
+    if (LevelBoard* board = panelScript.Get()) board->PostGameOver();
+    if (GameObject* offer = canRevivePanel.Get()) offer->SetActive(false);
+    if (GameObject* final = noRevivePanel.Get()) final->SetActive(true);
+}
+
+void PlayerDiedPageSc::BackHome() {
+    if (LevelBoard* board = panelScript.Get()) board->Back2Home("", 0);
+}
+
+void PlayerDiedPageSc::Register(ComponentRegistry& registry) {
+    registry.Register<PlayerDiedPageSc>("PlayerDiedPageSc")
+        .Field("canRevivePanel", &PlayerDiedPageSc::canRevivePanel)
+        .Field("noRevivePanel", &PlayerDiedPageSc::noRevivePanel)
+        .Field("gameOverText", &PlayerDiedPageSc::gameOverText)
+        .Field("countryRankingText", &PlayerDiedPageSc::countryRankingText)
+        .Field("panelScript", &PlayerDiedPageSc::panelScript)
+        .Field("levelNum", &PlayerDiedPageSc::levelNum)
+        .Field("reviveButton", &PlayerDiedPageSc::reviveButton)
+        .Field("giveUpButton", &PlayerDiedPageSc::giveUpButton)
+        .Field("homeButton", &PlayerDiedPageSc::homeButton)
+        .Handler("PlayerSelectDontRevive", &PlayerDiedPageSc::PlayerSelectDontRevive)
+        .Handler("PlayerSelectRevive", &PlayerDiedPageSc::PlayerSelectRevive)
+        .Handler("BackHome", &PlayerDiedPageSc::BackHome);
+}
+
+}  // namespace ts

@@ -1,0 +1,53 @@
+#pragma once
+// PlayerDiedPageSc: the game-over panel. The board shows it when the tray overflows and chooses
+// its view: the revive offer (`canRevivePanel`) or the final view (`noRevivePanel`). Each time
+// it becomes active it shows the level's figures (how many players passed, the stake), asking
+// the server for them once; they are kept while the panel serves the same level.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "net/PostTasks.h"
+#include "records/game_play.h"
+
+namespace ts {
+
+class Button;
+class ComponentRegistry;
+class GameObject;
+class LevelBoard;
+class Text;
+
+class PlayerDiedPageSc : public Component {
+public:
+    Ref<GameObject> canRevivePanel;
+    Ref<GameObject> noRevivePanel;
+    std::optional<GameOverInfoResp> gameOverInfoResp;
+    Ref<Text> gameOverText;
+    Ref<Text> countryRankingText;
+    Ref<LevelBoard> panelScript;
+    int32_t levelNum = 1;
+    Ref<Button> reviveButton;  // the board's ReviveBtnClick()
+    Ref<Button> giveUpButton;  // PlayerSelectDontRevive()
+    Ref<Button> homeButton;    // BackHome()
+
+    // The board tells the panel its level whenever one is loaded; figures of another level go.
+    void SetCurLevelNumber(int32_t level);
+    void FormatData();
+    void PlayerSelectDontRevive();
+    void PlayerSelectRevive() {}
+    void BackHome();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Register(ComponentRegistry& registry);
+
+private:
+    PostTasks _PostTask;
+};
+
+}  // namespace ts

@@ -16,6 +16,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   shots=${TILESTACK_SCREENSHOTS:-$build/autoplay}
   mkdir -p "$shots"
   echo "no display: running the headless autoplay instead; screenshots in $shots"
+  # Levels once passed cannot be played again: the autoplay gets a fresh database each time.
+  export TILESTACK_SERVER_DB=$shots/server.db
+  rm -f "$TILESTACK_SERVER_DB"
   exec bash scripts/local-server.sh run "$build/app/tilestack" --headless --autoplay --screenshots "$shots" "$@"
 fi
 exec bash scripts/local-server.sh run "$build/app/tilestack" "$@"

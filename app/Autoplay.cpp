@@ -15,9 +15,11 @@
 #include "app/GameApp.h"
 #include "app/GameControl.h"
 #include "app/SceneUtils.h"
+#include "core/NumberText.h"
 #include "core/UserUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
+#include "engine/graphics/Text.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -26,10 +28,12 @@
 #include "game/GameLevelData.h"
 #include "game/ItemTableType.h"
 #include "game/PanelScript.h"
+#include "game/dialogs/PassGamePageScript.h"
 #include "levels/Solver.h"
 #include "net/ApiCalls.h"
 #include "records/account.h"
 #include "records/wallet.h"
+#include "ui/SingleTextDialog.h"
 
 namespace ts {
 
@@ -154,6 +158,40 @@ private:
 
     bool BoardReady() const { return Ready(Board()); }
 
+    bool DialogOpen() const {
+        const GameObject* dialogs = engine_.FindWithTag("DialogCanvas");
+        if (!dialogs) return false;
+        for (size_t i = 0; i < dialogs->childCount(); ++i)
+            if (dialogs->GetChild(i)->activeSelf()) return true;
+        return false;
+    }
+
+    // The message of the open one-button dialog, or a description.
+    std::string DialogText() const {
+        if (const GameObject* dialogs = engine_.FindWithTag("DialogCanvas"))
+            if (auto* dialog = dialogs->GetComponentInChildren<SingleTextDialog>())
+                if (const Text* content = dialog->contentText.Get()) return "\"" + content->text + "\"";
+        return "a dialog opened instead of the board";
+    }
+
+    // The reward the server granted for the pass, as the pass page shows it; the first level,
+    // which has no pass page, pays what its level information said.
+    std::string RewardOfPass() const {
+        const PanelScript* board = Board();
+        if (!board) return "null";
+        if (const GameObject* page = board->gamePassPage.Get(); page && page->activeInHierarchy())
+            if (const auto* pass = page->GetComponent<PassGamePageScript>())
+                return pass->data.RewardAmount.ToString();
+        return board->GameLevelBonus < 0 ? "null" : ShortestText(board->GameLevelBonus);
+    }
+
+    bool OutcomeShown() const {
+        const PanelScript* board = Board();
+        if (!board) return true;
+        const auto shown = [](const Ref<GameObject>& page) { return page && page->activeInHierarchy(); };
+        return shown(board->gamePassPage) || shown(board->gameOverPanel) || DialogOpen();
+    }
+
     void Screenshot(int level, std::string_view what) {
         if (options_.screenshots.empty()) return;
         const auto file =
@@ -167,32 +205,46 @@ private:
         if (!before) return Fail(before.error());
         if (Status idle = WaitForIdleLoading("the loading screen's end"); !idle) return idle;
         Controller()->RouterGamePage(level);
-        if (Status built = StepUntil([this] { return BoardReady(); }, 30,
+        // A level the server refuses (already passed, too little credit) says why in a dialog.
+        if (Status built = StepUntil([this] { return BoardReady() || DialogOpen(); }, 30,
                                      "the board's building from the server's layout");
             !built)
             return built;
+        if (!BoardReady()) return Fail("the level did not start: " + DialogText());
         if (Status idle = WaitForIdleLoading("the game page's opening"); !idle) return idle;
         Screenshot(level, "board");
 
         auto outcome = PlayBoard(driver_, [this] { return Board(); });
         if (!outcome) return Fail(outcome.error());
         const bool passed = *outcome == BoardState::Cleared;
-        driver_.StepSeconds(3);  // the pass page or the game-over panel opens
+        // The board reports the outcome to the server; its answer opens the pass page, the
+        // first level's tips dialog or the game-over panel.
+        if (Status shown = StepUntil([this] { return OutcomeShown(); }, 30, "the outcome's page"); !shown)
+            return shown;
+        driver_.StepSeconds(1);  // its opening animation
         Screenshot(level, passed ? "passed" : "lost");
 
         auto after = Balance(0);
         if (!after) return Fail(after.error());
-        auto reward = *after - *before;
+        const std::string reward = passed ? RewardOfPass() : "0";
         std::printf(
             "{\"level\": %d, \"outcome\": \"%s\", \"reward\": %s, \"balanceBefore\": %s, \"balanceAfter\": "
             "%s}\n",
-            level, passed ? "passed" : "lost", reward ? reward->ToString().c_str() : "null",
-            before->ToString().c_str(), after->ToString().c_str());
+            level, passed ? "passed" : "lost", reward.c_str(), before->ToString().c_str(),
+            after->ToString().c_str());
         std::fflush(stdout);
 
         if (level < options_.levels) {
+            // Back home as the player goes: the back key closes the dialogs (the pass tips
+            // dialog takes the player home itself).
+            for (int i = 0; i < 3 && DialogOpen(); ++i) {
+                driver_.PressKey(Key::Escape);
+                driver_.StepSeconds(1);
+            }
             if (Status idle = WaitForIdleLoading("the loading screen's end"); !idle) return idle;
-            Controller()->RouterHomePageFromGame("");
+            if (GameControl* control = Controller();
+                control->GamePage && control->GamePage->activeInHierarchy())
+                control->RouterHomePageFromGame("");
             if (Status home = WaitForIdleLoading("the way home"); !home) return home;
         }
         return {};
@@ -272,7 +324,7 @@ int RunAutoplay(const GameOptions& given) {
         }
         server.emplace(std::move(*started));
         options.settings = server->settingsFile();
-        std::printf("local server: %s\n", server->url().c_str());
+        std::fprintf(stderr, "local server: %s\n", server->url().c_str());
     }
     if (Status ready = SetUpClient(options); !ready) {
         std::fprintf(stderr, "autoplay: %s\n", ready.error().c_str());

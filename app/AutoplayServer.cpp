@@ -1,5 +1,7 @@
 #include "app/AutoplayServer.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,7 +43,13 @@ Result<AutoplayServer> AutoplayServer::Start() {
     server.script_ = ScriptPath();
     if (!std::filesystem::exists(server.script_))
         return Fail("no server script at " + server.script_.string());
+    // A fresh database: a level once passed cannot be played again.
+    server.db_ =
+        std::filesystem::temp_directory_path() / ("tilestack-autoplay-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(server.db_);
+    ::setenv("TILESTACK_SERVER_DB", server.db_.c_str(), 1);
     auto url = RunScript(server.script_, "start");
+    ::unsetenv("TILESTACK_SERVER_DB");
     if (!url) return Fail(url.error());
     server.running_ = true;
     server.url_ = *url;
@@ -55,10 +63,15 @@ AutoplayServer::AutoplayServer(AutoplayServer&& other) noexcept
     : script_(std::move(other.script_)),
       url_(std::move(other.url_)),
       settings_(std::move(other.settings_)),
+      db_(std::exchange(other.db_, {})),
       running_(std::exchange(other.running_, false)) {}
 
 AutoplayServer::~AutoplayServer() {
     if (running_) (void)RunScript(script_, "stop");
+    if (!db_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(db_, ignored);
+    }
 }
 
 }  // namespace ts

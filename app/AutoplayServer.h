@@ -1,7 +1,8 @@
 #pragma once
 // AutoplayServer: the local game server of an autoplay run, started and stopped the way the run
 // command does it (scripts/local-server.sh: a free loopback port, the data folder's secrets and
-// database, the client's settings in an owner-only file of the data folder).
+// CA and secrets, a fresh database of its own, the client's settings in an owner-only file of the data
+// folder).
 //
 // The scripts folder is $TILESTACK_SCRIPTS_DIR, else the source tree's scripts/.
 
@@ -31,6 +32,7 @@ private:
     std::filesystem::path script_;
     std::string url_;
     std::filesystem::path settings_;
+    std::filesystem::path db_;
     bool running_ = false;
 };
 

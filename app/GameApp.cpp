@@ -9,6 +9,7 @@
 
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
+#include "app/GamePageMount.h"
 #include "app/LanguageManagerLink.h"
 #include "app/MusicPlayer.h"
 #include "app/SceneMgr.h"
@@ -32,6 +33,7 @@
 #include "engine/widgets/WidgetRegistration.h"
 #include "engine/widgets/layout/LayoutSystem.h"
 #include "game/GameComponents.h"
+#include "game/dialogs/LevelDialogs.h"
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
@@ -110,6 +112,7 @@ void RegisterClientComponents() {
     RegisterWidgetComponents(registry);
     RegisterUiKit(registry);
     RegisterAppComponents(registry);
+    RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
     // The main scene's controller makes the language manager by this name.
     if (!registry.Find(LanguageManagerLink::kTypeName))
@@ -148,6 +151,7 @@ Status SetUpClient(const GameOptions& options) {
 
 void InstallClientSystems(Engine& engine) {
     LayoutSystem::Install(engine);
+    GamePageMount::Install(engine);
     SceneManager::Install(engine);
     MusicPlayer::SetFactory([] {
         AudioPlayer& audio = AudioPlayer::Shared();

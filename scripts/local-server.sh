@@ -13,7 +13,8 @@
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
-# The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
+# $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
+# once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,12 +48,13 @@ start() {
   if [ -n "$(running_pid "$dir")" ]; then
     die "a local server is already running (pid $(cat "$dir/server.pid")); stop it with: scripts/local-server.sh stop"
   fi
-  if [ ! -s "$dir/server.db" ]; then
-    "$server_bin" --init --db "$dir/server.db" >/dev/null || die "could not create $dir/server.db"
+  local db=${TILESTACK_SERVER_DB:-$dir/server.db}
+  if [ ! -s "$db" ]; then
+    "$server_bin" --init --db "$db" >/dev/null || die "could not create $db"
   fi
   : >"$dir/server.log"
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
-  setsid "$server_bin" --db "$dir/server.db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
+  setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!

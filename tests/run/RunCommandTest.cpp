@@ -1,6 +1,6 @@
 // The run command's pieces against the real server: scripts/local-server.sh starting, reusing
 // and stopping the local server, and the --play-level developer option reaching the game page
-// of the real client.
+// of the real client with the level's board.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/PanelScript.h"
 
 namespace ts::test {
 namespace {
@@ -153,6 +154,17 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndOpensTheGamePage) {
         }
         EXPECT_TRUE(UserUtils::IsLogin());
         ASSERT_TRUE(onGamePage()) << "the game page did not open";
+        // The board on it builds the level from the server's layout.
+        const auto built = [&engine] {
+            GameObject* panel = engine.FindWithTag("IconPanel");
+            PanelScript* board = panel ? panel->GetComponent<PanelScript>() : nullptr;
+            return board && board->GameLevel == 1 && board->TileCount() > 0;
+        };
+        while (!built() && std::chrono::steady_clock::now() < deadline) {
+            driver.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(built()) << "no board of level 1";
     }
     Platform::Install(nullptr);
 }

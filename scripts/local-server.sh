@@ -113,10 +113,14 @@ run() {
   dir=$(server_dir)
   echo "local server: $url (log: $dir/server.log)"
   trap stop EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  # The command runs in the background so that a Ctrl-C or a TERM reaches this script at once:
+  # the command is asked to end (TERM), then the server stops.
+  "$@" --settings "$dir/client.toml" &
+  local child=$!
+  trap 'kill -TERM "$child" 2>/dev/null; wait "$child"; exit 130' INT
+  trap 'kill -TERM "$child" 2>/dev/null; wait "$child"; exit 143' TERM
   local status=0
-  "$@" --settings "$dir/client.toml" || status=$?
+  wait "$child" || status=$?
   return "$status"
 }
 

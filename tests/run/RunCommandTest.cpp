@@ -115,6 +115,27 @@ TEST_F(RunCommandTest, RunStopsTheServerWhenTheCommandEnds) {
     EXPECT_FALSE(fs::exists(ServerDir() / "server.pid"));
 }
 
+TEST_F(RunCommandTest, AnInterruptedRunEndsTheCommandAndStopsTheServer) {
+    // The run goes to the background, is told to stop once its server listens (TERM, which
+    // the script's Ctrl-C handling takes too), and reports its exit status and the server's pid.
+    const std::string log = (data / "run.log").string();
+    const std::string script = std::string(TILESTACK_SOURCE_DIR) + "/scripts/local-server.sh";
+    fs::create_directories(data);
+    const std::string command =
+        "bash -c 'bash \"" + script + "\" run bash -c \"exec sleep 60\" >\"" + log +
+        "\" 2>&1 & run=$!; for i in $(seq 200); do grep -q \"local server\" \"" + log +
+        "\" && break; sleep 0.1; done; cat \"$TILESTACK_DATA_DIR/local-server/server.pid\"; kill -TERM $run; "
+        "wait $run; echo $?'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    int serverPid = 0, exitStatus = 0;
+    ASSERT_EQ(std::fscanf(pipe, "%d %d", &serverPid, &exitStatus), 2);
+    ::pclose(pipe);
+    EXPECT_EQ(exitStatus, 143);
+    EXPECT_NE(::kill(serverPid, 0), 0) << "the server still runs";
+    EXPECT_FALSE(fs::exists(ServerDir() / "server.pid"));
+}
+
 TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndOpensTheGamePage) {
     auto [status, url] = Script("start");
     ASSERT_EQ(status, 0) << url;

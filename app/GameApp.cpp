@@ -1,14 +1,173 @@
 #include "app/GameApp.h"
 
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppRegistration.h"
+#include "app/GameControl.h"
+#include "app/GamePageMount.h"
+#include "app/LanguageManagerLink.h"
+#include "app/MusicPlayer.h"
+#include "app/SceneMgr.h"
+#include "app/SceneUtils.h"
+#include "core/GameManagerle.h"
 #include "core/LangConst.h"
+#include "core/UserUtils.h"
+#include "core/Utils.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/graphics/GraphicsRegistration.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
+#include "engine/widgets/WidgetRegistration.h"
+#include "engine/widgets/layout/LayoutSystem.h"
+#include "game/GameComponents.h"
+#include "game/dialogs/LevelDialogs.h"
+#include "net/ApiCalls.h"
+#include "net/HttpRestful.h"
+#include "records/account.h"
+#include "ui/SingleTextDialog.h"
+#include "ui/UiKit.h"
 
 namespace ts {
+
+namespace {
+
+bool ParseCount(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && out >= 1;
+}
+
+}  // namespace
+
+Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
+    GameOptions options;
+    std::vector<std::string_view> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        } else if (arg == "--demo") {
+            options.demo = true;
+        } else if (arg == "--gallery") {
+            options.gallery = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--settings") {
+            auto v = value();
+            if (!v) return Fail("--settings needs a file name");
+            options.settings = std::filesystem::path(std::string(*v));
+        } else if (arg == "--play-level" || arg == "--levels") {
+            auto v = value();
+            int count = 0;
+            if (!v || !ParseCount(*v, count)) return Fail(std::string(arg) + " needs a number of 1 or more");
+            if (arg == "--levels")
+                options.levels = count;
+            else
+                options.playLevel = count;
+        } else if (arg == "--screenshots") {
+            auto v = value();
+            if (!v) return Fail("--screenshots needs a folder");
+            options.screenshots = std::string(*v);
+        } else if (arg == "--server") {
+            auto v = value();
+            if (!v || !v->starts_with("https://")) return Fail("--server needs an https:// URL");
+            options.server = std::string(*v);
+            while (options.server.ends_with('/')) options.server.pop_back();
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    auto app = ParseAppOptions(rest);
+    if (!app) return Fail(app.error());
+    options.app = *app;
+    if (options.autoplay && !options.app.headless) return Fail("--autoplay runs with --headless only");
+    if (options.autoplay && options.playLevel) return Fail("--autoplay and --play-level exclude each other");
+    if (!options.autoplay && (options.levels != 1 || !options.screenshots.empty() || !options.server.empty()))
+        return Fail("--levels, --screenshots and --server belong to --autoplay");
+    if (options.demo && (options.autoplay || options.playLevel))
+        return Fail("--demo runs the demo scene alone");
+    return options;
+}
+
+void RegisterClientComponents() {
+    ComponentRegistry& registry = ComponentRegistry::Global();
+    RegisterEngineComponents(registry);
+    RegisterUIComponents(registry);
+    RegisterGraphicsComponents(registry);
+    RegisterWidgetComponents(registry);
+    RegisterUiKit(registry);
+    RegisterAppComponents(registry);
+    RegisterLevelDialogs(registry);
+    RegisterGameComponents(registry);
+    // The main scene's controller makes the language manager by this name.
+    if (!registry.Find(LanguageManagerLink::kTypeName))
+        registry.Register<GameManagerle>(std::string(LanguageManagerLink::kTypeName));
+    LanguageManagerLink::SetChanger([](Component& manager, const std::string& language) {
+        if (auto* languages = dynamic_cast<GameManagerle*>(&manager)) languages->ChangeLanguage(language);
+    });
+}
+
+Status SetUpClient(const GameOptions& options) {
+    const Environment env = Environment::System();
+    auto platform = Platform::CreateDesktop(env);
+    auto settings = Settings::Load(options.settings, platform->folders().persistentData, env);
+    if (!settings) return Fail(settings.error());
+    Platform::Install(std::move(platform));
+    if (!options.server.empty()) {
+        // The named server for this run only: the settings see it as their environment does.
+        ::setenv(SettingEnvironmentName("server.release_url").c_str(), options.server.c_str(), 1);
+        ::setenv(SettingEnvironmentName("server.debug_url").c_str(), options.server.c_str(), 1);
+        auto named = Settings::Load(options.settings, Platform::Current().folders().persistentData, env);
+        if (!named) return Fail(named.error());
+        settings = std::move(named);
+    }
+    Log::SetDebugEnabled(settings->DebugMode() && settings->DebugLog());
+    Utils::SetBuildSettings(std::move(*settings));
+
+    UserUtils::SetSceneLoader(
+        [](std::string_view scene) { SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt); });
+    // A login the server no longer accepts: say why, and log out when the player has read it.
+    HttpRestful::SetLoginExpiredHandler([](const std::string& msg) {
+        SingleTextDialog::ShowText(
+            msg, [] { UserUtils::ClearLoginInfo(false); }, Tags::LoadingCanvas);
+    });
+    return {};
+}
+
+void InstallClientSystems(Engine& engine) {
+    LayoutSystem::Install(engine);
+    GamePageMount::Install(engine);
+    SceneManager::Install(engine);
+    MusicPlayer::SetFactory([] {
+        AudioPlayer& audio = AudioPlayer::Shared();
+        return std::make_unique<StreamMusicPlayer>(
+            MusicStream{.start =
+                            [&audio](const std::string& clip) {
+                                const std::filesystem::path file = audio.FindClip(clip);
+                                return !file.empty() && audio.backend().PlayMusic({clip, file}, true);
+                            },
+                        .pause = [&audio] { audio.backend().PauseMusic(); },
+                        .resume = [&audio] { audio.backend().ResumeMusic(); },
+                        .stop = [&audio] { audio.backend().StopMusic(); }});
+    });
+}
 
 void StartGame(Engine& engine) {
     RegisterAppComponents(ComponentRegistry::Global());
@@ -18,6 +177,46 @@ void StartGame(Engine& engine) {
     });
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
+}
+
+namespace {
+
+// Routes to a level once the main scene's controller has started and no loading run holds the
+// screen (a route asked for during one is dropped), then goes.
+class LevelRoute final : public Component {
+public:
+    int level = 1;
+
+    void Update() override {
+        GameControl* control = SceneUtils::GetGameController();
+        LoadingControl* loading = control ? control->GetLoadingControl() : nullptr;
+        if (!loading || loading->OnRunning) return;
+        control->RouterGamePage(level);
+        Destroy(gameObject());
+    }
+};
+
+}  // namespace
+
+void PlayLevelOnStart(Engine& engine, int level) {
+    LoginReq request;
+    request.Account = std::string(kDemoAccount);
+    request.Password = std::string(kDemoPassword);
+    request.AccountType = "Email";
+    Api::Post<LoginResultBean>(Api::Login, request, std::string(),
+                               [&engine, level](bool isOk, std::string msg, LoginResultBean user) {
+                                   if (!isOk) {
+                                       Log::Error("--play-level: the demo account's login failed: " + msg);
+                                       return;
+                                   }
+                                   UserUtils::SaveLoginInfo(user);
+                                   Log::Info("--play-level: logged in " + std::string(kDemoAccount) +
+                                             ", opening level " + std::to_string(level));
+                                   Scene* scene = engine.activeScene();
+                                   if (!scene) return;
+                                   scene->CreateGameObject("LevelRoute")->AddComponent<LevelRoute>()->level =
+                                       level;
+                               });
 }
 
 }  // namespace ts

@@ -1,22 +1,25 @@
 #pragma once
-// GameApp: the client's start. main() registers the engine's components, installs its systems
-// and the scene loader, and hands StartGame the engine before the first frame:
+// GameApp: the client's start-up, as main() runs it:
 //
-//     int main(int argc, char** argv) {
-//         ts::RegisterEngineComponents();
-//         ts::RegisterUIComponents();
-//         ts::RegisterGraphicsComponents();     // the scene files draw images
-//         return ts::RunApp(argc, argv, [](ts::Engine& engine) {
-//             ts::RenderSystem::Install(engine);
-//             ts::SceneManager::Install(engine);  // scenes from their files
-//             ts::MusicPlayer::SetFactory(...);   // over the audio backend (see StreamMusicPlayer)
-//             ts::StartGame(engine);
-//         });
-//     }
+//     auto options = ts::ParseGameOptions(args);           // the game's flags and the runner's
+//     ts::RegisterClientComponents();                      // every library's component types
+//     ts::SetUpClient(*options);                           // settings, platform, log, handlers
+//     return ts::RunApp(options->app, [&](ts::Engine& engine) {
+//         ts::InstallClientSystems(engine);                // layout, scenes, music
+//         ts::StartGame(engine);
+//     });
 //
-// Without a MusicPlayer factory the music is silent.
+// StartGame alone (with the engine's components, a RenderSystem and a SceneManager installed)
+// is enough for tests that open the main scene.
 
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "engine/Result.h"
+#include "engine/driver/AppRunner.h"
 
 namespace ts {
 
@@ -26,8 +29,51 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GameMainScene";
 inline constexpr std::string_view kLoginScene = "LoginScenes";
 
+// The account the local server seeds, used by the developer options and autoplay.
+inline constexpr std::string_view kDemoAccount = "demo@tilestack.local";
+inline constexpr std::string_view kDemoPassword = "demo-play";
+
+struct GameOptions {
+    AppOptions app;                                 // --headless, --frames, --screenshot, --size
+    std::optional<std::filesystem::path> settings;  // --settings FILE
+    bool demo = false;                              // --demo: the engine's demo scene
+    bool gallery = false;                           // --gallery: the UI gallery scene
+    std::optional<int> playLevel;                   // --play-level N (developer option)
+    bool autoplay = false;                          // --autoplay (with --headless)
+    int levels = 1;                                 // --levels N
+    std::filesystem::path screenshots;              // --screenshots DIR
+    std::string server;                             // --server URL
+    bool help = false;                              // --help: the usage, nothing else
+};
+
+inline constexpr std::string_view kGameUsage =
+    "usage: tilestack [--settings FILE] [--headless] [--frames N] [--screenshot FILE.png] [--size WxH]\n"
+    "                 [--demo | --gallery | --play-level N]\n"
+    "       tilestack --headless --autoplay [--levels N] [--screenshots DIR] [--server URL] [--settings "
+    "FILE]";
+
+// Reads the game's flags and hands the rest to ParseAppOptions.
+Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args);
+
+// Registers the component types of the engine, the UI, graphics, widgets, the UI kit, the app
+// and the board with the global registry.
+void RegisterClientComponents();
+
+// Loads the settings (the named file, or the data folder's), installs the desktop platform and
+// the build settings, sets the debug log, binds the scene loader of the login store to SceneMgr
+// and installs the login-expired dialog. `options.server`, when set, replaces the base URL.
+Status SetUpClient(const GameOptions& options);
+
+// The systems the scenes need beyond the driver's: layout, scene files, music over the audio
+// backend.
+void InstallClientSystems(Engine& engine);
+
 // Registers the app's components, binds the language setting, installs the UI system and loads
 // the first scene.
 void StartGame(Engine& engine);
+
+// Developer option: logs in the demo account, then routes to the game page of `level` once the
+// main scene's controller is there. Failures are logged.
+void PlayLevelOnStart(Engine& engine, int level);
 
 }  // namespace ts

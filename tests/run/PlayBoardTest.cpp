@@ -1,0 +1,50 @@
+// Autoplay's player on the real game page: the solver's plan tapped at the tiles' screen points
+// through the event system clears generated levels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Autoplay.h"
+#include "game/BoardSimulation.h"
+#include "levels/LevelGenerator.h"
+
+namespace ts::test {
+namespace {
+
+GameLevelDataBean ToBean(const levels::Layout& layout) {
+    GameLevelDataBean data;
+    data.OrderId = layout.OrderId;
+    for (const auto& layer : layout.LayerDatas) {
+        LayerDatasItem out;
+        out.LayerNum = layer.LayerNum;
+        for (const auto& t : layer.LayerItems)
+            out.LayerItems.push_back({t.Id, t.LayerNum, t.RolNum, t.RowNum, t.Mold, t.MoldType, 0});
+        data.LayerDatas.push_back(std::move(out));
+    }
+    return data;
+}
+
+TEST(PlayBoardTest, TheSolversTapsOnTheScreenClearGeneratedLevels) {
+    const std::filesystem::path streaming =
+        std::filesystem::path(TILESTACK_BUILD_DIR) / "assets/StreamingAssets";
+    ::setenv("TILESTACK_ASSETS_DIR", streaming.c_str(), 0);
+    for (int32_t level : {1, 6}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto generated = levels::GenerateLevel(level, 20'000, 5);
+        ASSERT_TRUE(generated) << generated.error();
+        BoardSimulationOptions options;
+        options.languageWorkbook = streaming / "LanguagePack.xlsx";
+        auto sim = BoardSimulation::Create(ToBean(generated->layout), options);
+        ASSERT_TRUE(sim) << sim.error();
+        BoardSimulation& board = **sim;
+        auto outcome = PlayBoard(board.driver(), [&board] { return board.page().board; });
+        ASSERT_TRUE(outcome) << outcome.error();
+        EXPECT_EQ(*outcome, BoardState::Cleared);
+        EXPECT_EQ(board.State(), "cleared");
+    }
+}
+
+}  // namespace
+}  // namespace ts::test

@@ -19,6 +19,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Levels once passed cannot be played again: the autoplay gets a fresh database each time.
   export TILESTACK_SERVER_DB=$shots/server.db
   rm -f "$TILESTACK_SERVER_DB"
-  exec bash scripts/local-server.sh run "$build/app/tilestack" --headless --autoplay --screenshots "$shots" "$@"
+  exec bash scripts/local-server.sh run "$build/app/tilestack" --headless --autoplay --levels 3 --screenshots "$shots" "$@"
 fi
 exec bash scripts/local-server.sh run "$build/app/tilestack" "$@"

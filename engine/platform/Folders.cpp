@@ -20,7 +20,7 @@ std::filesystem::path HomeFolder(const Environment& env) {
 
 std::filesystem::path ResolvePersistentDataFolder(const Environment& env) {
     if (auto dir = env.GetNonEmpty("TILESTACK_DATA_DIR")) return *dir;
-    // The base directory specification ignores relative values.
+    // XDG base directories must be absolute; a relative value is ignored.
     if (auto xdg = env.GetNonEmpty("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
         return std::filesystem::path(*xdg) / kAppFolderName;
     }

@@ -2,12 +2,15 @@
 // timed region (scripts/local-server.sh, a fresh database of its own). Each iteration is the
 // app's start-up in a fresh headless engine: the client set-up, the client systems, the main
 // scene, the demo account's login, the route to the game page of level 1, the board built from
-// the server's layout, until its fly-in has finished and it takes taps (the autoplay's readiness
-// check). With paced:0 the frames run back to back on the driver's clock: what waits on the game's
-// clock (the splash screen, the loading screen, the fly-in) passes at once, and real time is what
-// the client's work and the server's answers cost. With paced:1 the frames run at 60 a second of
-// real time, as a display would pace them: the time a player waits. The frames counter says how
-// many frames ran.
+// the server's layout, until its fly-in has finished and it takes taps: the autoplay's readiness
+// check, once the tiles have been seen moving (in the frame that creates them, before their
+// fly-in starts, that check already holds).
+//
+// With paced:0 the frames run back to back on the driver's clock: what waits on the game's clock
+// (the loading screen, the fly-in) passes at once, and real time is what the client's work and
+// the server's answers cost. With paced:1 the frames run at 60 a second of real time, as a
+// display would pace them: the time a player waits. The frames counter says how many frames ran,
+// boardFrames how many of them came after the board's tiles were there.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -98,7 +101,7 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
     GameOptions options;
     options.settings = local.server->settingsFile();
 
-    double frames = 0, tiles = 0;
+    double frames = 0, boardFrames = 0, tiles = 0;
     for (auto _ : state) {
         if (Status ready = SetUpClient(options); !ready) {
             state.SkipWithError(ready.error().c_str());
@@ -116,18 +119,26 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
         PlayLevelOnStart(*engine, kLevel);
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::seconds(30);
-        int stepped = 0;
-        while (!Ready(Board(*engine)) && !DialogOpen(*engine) && Clock::now() < deadline) {
+        int stepped = 0, boardAt = 0;
+        bool flewIn = false;  // the board's tiles have been seen moving
+        const auto interactive = [&] {
+            PanelScript* board = Board(*engine);
+            if (board && board->TileCount() > 0 && !board->IsSettled()) flewIn = true;
+            return flewIn && Ready(board);
+        };
+        while (!interactive() && !DialogOpen(*engine) && Clock::now() < deadline) {
             if (paced)
                 std::this_thread::sleep_until(
                     start + std::chrono::duration_cast<Clock::duration>(
                                 std::chrono::duration<double>(stepped * driver->frameSeconds())));
             driver->Step();
             ++stepped;
+            if (!boardAt && Board(*engine) && Board(*engine)->TileCount() > 0) boardAt = stepped;
         }
         state.PauseTiming();
         frames += stepped;
-        const bool ready = Ready(Board(*engine));
+        boardFrames += stepped - boardAt;
+        const bool ready = flewIn && Ready(Board(*engine));
         if (ready) tiles = double(Board(*engine)->TileCount());
         driver.reset();
         screen->reset();
@@ -139,6 +150,7 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
         }
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["boardFrames"] = benchmark::Counter(boardFrames, benchmark::Counter::kAvgIterations);
     state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_LaunchToInteractiveBoard)

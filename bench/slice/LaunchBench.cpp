@@ -1,0 +1,167 @@
+// Launch to an interactive game page on the local server. The server starts once, outside the
+// timed region (scripts/local-server.sh, a fresh database of its own). Each iteration is the
+// app's start-up in a fresh headless engine: the client set-up, the client systems, the main
+// scene, the demo account's login, the route to the game page of level 1, the board built from
+// the server's layout, until its fly-in has finished and it takes taps: the autoplay's readiness
+// check, once the tiles have been seen moving (in the frame that creates them, before their
+// fly-in starts, that check already holds).
+//
+// With paced:0 the frames run back to back on the driver's clock: what waits on the game's clock
+// (the loading screen, the fly-in) passes at once, and real time is what the client's work and
+// the server's answers cost. With paced:1 the frames run at 60 a second of real time, as a
+// display would pace them: the time a player waits. The frames counter says how many frames ran,
+// boardFrames how many of them came after the board's tiles were there.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/AutoplayServer.h"
+#include "app/GameApp.h"
+#include "engine/core/Engine.h"
+#include "engine/driver/HeadlessScreen.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
+#include "game/PanelScript.h"
+
+namespace {
+
+using namespace ts;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLevel = 1;  // never passed here, so every iteration may open it again
+
+// The build tree: this executable lives in build/bench/slice.
+std::filesystem::path BuildDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+}
+
+PanelScript* Board(Engine& engine) {
+    GameObject* panel = engine.FindWithTag("IconPanel");
+    return panel ? panel->GetComponent<PanelScript>() : nullptr;
+}
+
+// The autoplay's readiness: tiles on the board, every animation settled, taps not locked out.
+bool Ready(const PanelScript* board) {
+    return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
+}
+
+bool DialogOpen(Engine& engine) {
+    const GameObject* dialogs = engine.FindWithTag("DialogCanvas");
+    if (!dialogs) return false;
+    for (size_t i = 0; i < dialogs->childCount(); ++i)
+        if (dialogs->GetChild(i)->activeSelf()) return true;
+    return false;
+}
+
+// The local server of the whole run, started on first use and stopped at exit.
+struct LocalServer {
+    std::filesystem::path data;
+    std::optional<AutoplayServer> server;
+    std::string error;
+
+    LocalServer() {
+        const std::filesystem::path build = BuildDir();
+        data =
+            std::filesystem::temp_directory_path() / ("tilestack-slice-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        ::setenv("TILESTACK_BUILD_DIR", build.c_str(), 1);
+        ::setenv("TILESTACK_DATA_DIR", data.c_str(), 1);
+        ::setenv("TILESTACK_ASSETS_DIR", (build / "assets" / "StreamingAssets").c_str(), 1);
+        ::setenv("TILESTACK_AUDIO", "silent", 1);
+        auto started = AutoplayServer::Start();
+        if (started)
+            server.emplace(std::move(*started));
+        else
+            error = "the local server did not start: " + started.error();
+        RegisterClientComponents();
+    }
+    ~LocalServer() {
+        server.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+};
+
+void BM_LaunchToInteractiveBoard(benchmark::State& state) {
+    static LocalServer local;
+    if (!local.server) {
+        state.SkipWithError(local.error.c_str());
+        return;
+    }
+    const bool paced = state.range(0) != 0;
+    GameOptions options;
+    options.settings = local.server->settingsFile();
+
+    double frames = 0, boardFrames = 0, tiles = 0;
+    for (auto _ : state) {
+        if (Status ready = SetUpClient(options); !ready) {
+            state.SkipWithError(ready.error().c_str());
+            break;
+        }
+        auto engine = std::make_unique<Engine>();
+        auto screen = HeadlessScreen::Create(*engine, 1080, 1920, HeadlessDrawing::OnCapture);
+        if (!screen) {
+            state.SkipWithError(screen.error().c_str());
+            break;
+        }
+        auto driver = std::make_unique<HeadlessDriver>(*engine);
+        InstallClientSystems(*engine);
+        StartGame(*engine);
+        PlayLevelOnStart(*engine, kLevel);
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(30);
+        int stepped = 0, boardAt = 0;
+        bool flewIn = false;  // the board's tiles have been seen moving
+        const auto interactive = [&] {
+            PanelScript* board = Board(*engine);
+            if (board && board->TileCount() > 0 && !board->IsSettled()) flewIn = true;
+            return flewIn && Ready(board);
+        };
+        while (!interactive() && !DialogOpen(*engine) && Clock::now() < deadline) {
+            if (paced)
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(stepped * driver->frameSeconds())));
+            driver->Step();
+            ++stepped;
+            if (!boardAt && Board(*engine) && Board(*engine)->TileCount() > 0) boardAt = stepped;
+        }
+        state.PauseTiming();
+        frames += stepped;
+        boardFrames += stepped - boardAt;
+        const bool ready = flewIn && Ready(Board(*engine));
+        if (ready) tiles = double(Board(*engine)->TileCount());
+        driver.reset();
+        screen->reset();
+        engine.reset();
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("the board did not become interactive (a dialog, or 30 s passed)");
+            break;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["boardFrames"] = benchmark::Counter(boardFrames, benchmark::Counter::kAvgIterations);
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_LaunchToInteractiveBoard)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(7);
+
+}  // namespace
+
+BENCHMARK_MAIN();

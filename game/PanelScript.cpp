@@ -110,6 +110,9 @@ Routine PanelScript::BuildRoutine(GameLevelDataBean data) {
     while (gameObject()->activeInHierarchy() && CanvasGroup::GroupAlpha(gameObject()) < 1.0f)
         co_await EndOfFrame{};
     ClearLevelData();
+    // Locked from the first tile on: until the fly-in ends and the covering pass has run, a tap
+    // would act on a half-built board. LoadIconsAnimat releases it.
+    isLock = true;
     CurGameLevelData = std::move(data);
     RefreshJsonNumToPxRatio();
     coverIndex_ = std::make_unique<levels::CoverIndex>(

@@ -107,6 +107,20 @@ TEST_F(CoveringTest, TilesCountAsCoveredWhileTheyFlyIn) {
     EXPECT_TRUE((*sim)->Tile("a")->isOnTop);
 }
 
+TEST_F(CoveringTest, TheBoardIsLockedFromTheFrameItsTilesAppear) {
+    BoardSimulationOptions options;
+    options.languageWorkbook = BuildDir() / "assets" / "StreamingAssets" / "LanguagePack.xlsx";
+    auto sim = BoardSimulation::Create(MakeLayout({{"a", 1, 0, 0}}), options);
+    ASSERT_TRUE(sim);
+    const PanelScript* board = (*sim)->page().board;
+    int frames = 0;
+    while (board->TileCount() == 0 && frames++ < 30) (*sim)->driver().Step(1);
+    ASSERT_GT(board->TileCount(), 0u);
+    EXPECT_TRUE(board->isLock);  // before the fly-in starts, a tap must not reach a half-built board
+    ASSERT_TRUE((*sim)->Settle());
+    EXPECT_FALSE(board->isLock);
+}
+
 TEST_F(CoveringTest, ASecondTapWithinTheIntervalIsDropped) {
     Start(RowLayout({{"a", 1}, {"b", 2}, {"c", 3}}));
     ASSERT_TRUE(sim_->TapTile("a"));

@@ -16,6 +16,7 @@
 #include "game/BoardSimulation.h"
 #include "game/PanelScript.h"
 #include "levels/LevelGenerator.h"
+#include "records/GameLayout.h"
 
 namespace {
 
@@ -33,19 +34,6 @@ const bool kAssetsFound = [] {
     return true;
 }();
 
-GameLevelDataBean ToBean(const levels::Layout& layout) {
-    GameLevelDataBean data;
-    data.OrderId = layout.OrderId;
-    for (const auto& layer : layout.LayerDatas) {
-        LayerDatasItem out;
-        out.LayerNum = layer.LayerNum;
-        for (const auto& t : layer.LayerItems)
-            out.LayerItems.push_back({t.Id, t.LayerNum, t.RolNum, t.RowNum, t.Mold, t.MoldType, 0});
-        data.LayerDatas.push_back(std::move(out));
-    }
-    return data;
-}
-
 struct Largest {
     int32_t level = 0;
     size_t tiles = 0;
@@ -61,7 +49,7 @@ const Largest& LargestLevel() {
             if (const size_t tiles = levels::TileCount(generated->layout); tiles > best.tiles) {
                 best.level = level;
                 best.tiles = tiles;
-                best.layout = ToBean(generated->layout);
+                best.layout = ToRecord(generated->layout);
             }
         }
         return best;

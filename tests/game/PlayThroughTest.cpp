@@ -7,28 +7,16 @@
 #include "levels/SampleLevels.h"
 #include "levels/Solver.h"
 #include "tests/game/BoardFixture.h"
+#include "records/GameLayout.h"
 
 namespace ts::test {
 namespace {
-
-GameLevelDataBean ToBean(const levels::Layout& layout) {
-    GameLevelDataBean data;
-    data.OrderId = layout.OrderId;
-    for (const auto& layer : layout.LayerDatas) {
-        LayerDatasItem out;
-        out.LayerNum = layer.LayerNum;
-        for (const auto& t : layer.LayerItems)
-            out.LayerItems.push_back({t.Id, t.LayerNum, t.RolNum, t.RowNum, t.Mold, t.MoldType, 0});
-        data.LayerDatas.push_back(std::move(out));
-    }
-    return data;
-}
 
 class PlayThroughTest : public BoardTest {
 protected:
     void PlayAndCompare(const levels::Layout& layout, const std::vector<levels::TileIndex>& plan) {
         const std::vector<const levels::LayoutTile*> tiles = levels::BoardTiles(layout);
-        Start(ToBean(layout));
+        Start(ToRecord(layout));
         levels::Play rules(layout);
         for (levels::TileIndex tap : plan) {
             const std::string& id = tiles[tap]->Id;

@@ -9,22 +9,10 @@
 #include "app/Autoplay.h"
 #include "game/BoardSimulation.h"
 #include "levels/LevelGenerator.h"
+#include "records/GameLayout.h"
 
 namespace ts::test {
 namespace {
-
-GameLevelDataBean ToBean(const levels::Layout& layout) {
-    GameLevelDataBean data;
-    data.OrderId = layout.OrderId;
-    for (const auto& layer : layout.LayerDatas) {
-        LayerDatasItem out;
-        out.LayerNum = layer.LayerNum;
-        for (const auto& t : layer.LayerItems)
-            out.LayerItems.push_back({t.Id, t.LayerNum, t.RolNum, t.RowNum, t.Mold, t.MoldType, 0});
-        data.LayerDatas.push_back(std::move(out));
-    }
-    return data;
-}
 
 TEST(PlayBoardTest, TheSolversTapsOnTheScreenClearGeneratedLevels) {
     const std::filesystem::path streaming =
@@ -36,7 +24,7 @@ TEST(PlayBoardTest, TheSolversTapsOnTheScreenClearGeneratedLevels) {
         ASSERT_TRUE(generated) << generated.error();
         BoardSimulationOptions options;
         options.languageWorkbook = streaming / "LanguagePack.xlsx";
-        auto sim = BoardSimulation::Create(ToBean(generated->layout), options);
+        auto sim = BoardSimulation::Create(ToRecord(generated->layout), options);
         ASSERT_TRUE(sim) << sim.error();
         BoardSimulation& board = **sim;
         auto outcome = PlayBoard(board.driver(), [&board] { return board.page().board; });

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/Utf8.h"
+
 namespace ts {
 namespace {
 
@@ -52,20 +54,6 @@ std::string NodeText(pugi::xml_node node) {
     return text;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Spreadsheet strings write characters that XML cannot hold (control characters) as "_xHHHH_",
 // and a literal "_x" that would read as such an escape as "_x005F_x".
 std::string DecodeStringEscapes(std::string text) {
@@ -78,7 +66,7 @@ std::string DecodeStringEscapes(std::string text) {
             const char* first = text.data() + i + 2;
             const auto [end, ec] = std::from_chars(first, first + 4, code, 16);
             if (ec == std::errc() && end == first + 4) {
-                AppendUtf8(out, static_cast<char32_t>(code));
+                utf8::Append(out, static_cast<char32_t>(code));
                 i += 6;
                 continue;
             }

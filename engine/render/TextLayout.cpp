@@ -5,66 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Utf8.h"
+
 namespace ts {
 
 namespace {
 
 constexpr float kTolerance = 0.5f;  // pixels a line may exceed its box by rounding
-
-// Decodes one code point at `i`, advancing `i`; a broken sequence gives U+FFFD and one byte.
-char32_t DecodeNext(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0)
-        length = 2, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4, cp = lead & 0x07;
-    if (length == 0 || i + length > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong =
-        (length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return cp;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
@@ -134,9 +81,9 @@ public:
     Layouter(FontLibrary& fonts, std::string_view text) : fonts_(fonts) {
         clean_.reserve(text.size());
         for (size_t i = 0; i < text.size();) {
-            const char32_t c = DecodeNext(text, i);
+            const char32_t c = utf8::NextOrReplacement(text, i);
             cps_.push_back({c, static_cast<uint32_t>(clean_.size()), Script::Latin});
-            Encode(c, clean_);
+            utf8::Append(clean_, c);
         }
         AssignScripts();
     }
@@ -485,16 +432,10 @@ int LineOfCaret(const TextLayoutResult& layout, int index) {
     return found;
 }
 
-int CountCodePoints(std::string_view text) {
-    int n = 0;
-    for (size_t i = 0; i < text.size(); ++n) DecodeNext(text, i);
-    return n;
-}
+int CountCodePoints(std::string_view text) { return static_cast<int>(utf8::CodePointCount(text)); }
 
 std::string_view FirstCodePoints(std::string_view text, int count) {
-    size_t i = 0;
-    for (int n = 0; n < count && i < text.size(); ++n) DecodeNext(text, i);
-    return text.substr(0, i);
+    return utf8::Prefix(text, count > 0 ? static_cast<size_t>(count) : 0);
 }
 
 }  // namespace ts

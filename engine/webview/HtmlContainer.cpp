@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GraphicPainter.h"
 #include "engine/render/TextRunCache.h"
@@ -94,26 +95,6 @@ TTF_Font* OpenStyled(StyledFonts& fonts, Script script, int pixelSize) {
     return font;
 }
 
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + static_cast<size_t>(k)) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (byte(i + static_cast<size_t>(k)) & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 struct Run {
     Script face;
     std::string text;
@@ -179,7 +160,7 @@ void SplitRuns(FontLibrary& fonts, std::string_view text, int pixelSize, std::ve
     std::optional<Script> first;
     for (size_t i = 0; i < text.size();) {
         const size_t begin = i;
-        const char32_t cp = DecodeUtf8(text, i);
+        const char32_t cp = utf8::NextOrReplacement(text, i);
         auto script = ScriptOf(cp);
         if (script) {
             script = fonts.FaceFor(cp, *script, pixelSize);

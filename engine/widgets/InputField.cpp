@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
@@ -13,55 +14,6 @@
 namespace ts {
 
 namespace {
-
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-void EncodeOne(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::string Encode(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t cp : s) EncodeOne(cp, out);
-    return out;
-}
 
 bool IsControl(char32_t c) {
     return c < 0x20 || c == 0x7F;
@@ -87,11 +39,11 @@ bool NumericAccepts(char32_t c, const std::u32string& current, int position, int
 // ---- text and settings ----
 
 int InputField::length() const {
-    return static_cast<int>(Decode(text_).size());
+    return static_cast<int>(utf8::Decode(text_).size());
 }
 
 std::string InputField::Filtered(std::string_view value) const {
-    const std::u32string in = Decode(value);
+    const std::u32string in = utf8::Decode(value);
     std::u32string out;
     for (char32_t c : in) {
         if (characterLimit_ > 0 && static_cast<int>(out.size()) >= characterLimit_) break;
@@ -102,7 +54,7 @@ std::string InputField::Filtered(std::string_view value) const {
         }
         out.push_back(c);
     }
-    return Encode(out);
+    return utf8::Encode(out);
 }
 
 void InputField::SetText(std::string_view value) {
@@ -136,14 +88,14 @@ void InputField::SetCharacterLimit(int limit) {
 std::string InputField::displayText() const {
     if (contentType_ != ContentType::Password) return text_;
     std::string masked;
-    const size_t n = Decode(text_).size();
-    for (size_t i = 0; i < n; ++i) EncodeOne(asteriskChar, masked);
+    const size_t n = utf8::Decode(text_).size();
+    for (size_t i = 0; i < n; ++i) utf8::Append(masked, asteriskChar);
     return masked;
 }
 
 std::string InputField::selectedText() const {
-    const std::u32string t = Decode(text_);
-    return Encode(std::u32string_view(t).substr(static_cast<size_t>(selectionStart()),
+    const std::u32string t = utf8::Decode(text_);
+    return utf8::Encode(std::u32string_view(t).substr(static_cast<size_t>(selectionStart()),
                                                 static_cast<size_t>(selectionEnd() - selectionStart())));
 }
 
@@ -198,32 +150,32 @@ void InputField::Move(int position, bool extend) {
 bool InputField::Accepts(char32_t c, const std::string& current, int position) const {
     if (IsControl(c)) return false;
     if (contentType_ != ContentType::IntegerNumber && contentType_ != ContentType::DecimalNumber) return true;
-    return NumericAccepts(c, Decode(current), position, caret_, anchor_,
+    return NumericAccepts(c, utf8::Decode(current), position, caret_, anchor_,
                           contentType_ == ContentType::DecimalNumber);
 }
 
 void InputField::DeleteSelection() {
     if (!hasSelection()) return;
-    std::u32string t = Decode(text_);
+    std::u32string t = utf8::Decode(text_);
     const int start = selectionStart();
     t.erase(static_cast<size_t>(start), static_cast<size_t>(selectionEnd() - start));
-    text_ = Encode(t);
+    text_ = utf8::Encode(t);
     caret_ = anchor_ = start;
 }
 
 void InputField::Append(std::string_view utf8) {
     if (readOnly) return;
     bool changed = false;
-    for (char32_t c : Decode(utf8)) {
+    for (char32_t c : utf8::Decode(utf8)) {
         if (!Accepts(c, text_, selectionStart())) continue;
         if (hasSelection()) {
             DeleteSelection();
             changed = true;
         }
-        std::u32string t = Decode(text_);
+        std::u32string t = utf8::Decode(text_);
         if (characterLimit_ > 0 && static_cast<int>(t.size()) >= characterLimit_) break;
         t.insert(t.begin() + caret_, c);
-        text_ = Encode(t);
+        text_ = utf8::Encode(t);
         caret_ = anchor_ = caret_ + 1;
         changed = true;
     }
@@ -236,9 +188,9 @@ void InputField::Backspace() {
         DeleteSelection();
     } else {
         if (caret_ == 0) return;
-        std::u32string t = Decode(text_);
+        std::u32string t = utf8::Decode(text_);
         t.erase(static_cast<size_t>(caret_ - 1), 1);
-        text_ = Encode(t);
+        text_ = utf8::Encode(t);
         caret_ = anchor_ = caret_ - 1;
     }
     Changed();
@@ -249,10 +201,10 @@ void InputField::ForwardDelete() {
     if (hasSelection()) {
         DeleteSelection();
     } else {
-        std::u32string t = Decode(text_);
+        std::u32string t = utf8::Decode(text_);
         if (caret_ >= static_cast<int>(t.size())) return;
         t.erase(static_cast<size_t>(caret_), 1);
-        text_ = Encode(t);
+        text_ = utf8::Encode(t);
     }
     Changed();
 }

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 
 #include "net/CryptoSettings.h"
@@ -50,7 +51,10 @@ Result<std::string> IdentityStandIn::Verify(std::string_view platform, std::stri
     const auto second = body.rfind('.');
     if (first == std::string_view::npos || second == first) return Fail("malformed identity token");
     if (body.substr(0, first) != Lower(platform)) return Fail("identity token of another platform");
-    const std::int64_t expires = std::stoll(std::string(body.substr(second + 1)));
+    const std::string_view expiresText = body.substr(second + 1);
+    std::int64_t expires = 0;
+    const auto [end, ec] = std::from_chars(expiresText.data(), expiresText.data() + expiresText.size(), expires);
+    if (ec != std::errc() || end != expiresText.data() + expiresText.size()) return Fail("malformed identity token");
     if (expires < nowMs) return Fail("identity token expired");
     auto userId = FromHex(body.substr(first + 1, second - first - 1));
     if (!userId) return Fail("malformed identity token");

@@ -210,6 +210,14 @@ Status FoldLedger(Database& db, Collector& out) {
 
 }  // namespace
 
+std::vector<std::string> AuditQueries() {
+    std::vector<std::string> queries;
+    for (const auto& invariant : kQueryInvariants) queries.emplace_back(invariant.sql);
+    queries.emplace_back(kBalancesSql);
+    queries.emplace_back(kLedgerSql);
+    return queries;
+}
+
 Result<AuditReport> AuditStore(Database& db) {
     AuditReport report;
     {

@@ -35,6 +35,10 @@ struct AuditReport {
 // Cap on the breaks reported per invariant; the count beyond it is still reported.
 inline constexpr int kAuditBreaksPerInvariant = 100;
 
+// Every query the audit runs (the checks, then the balances and the ledger it folds), so another
+// store can be shown to accept them.
+std::vector<std::string> AuditQueries();
+
 // Runs every check on `db` inside one read transaction. Fails when the store cannot be read (no
 // such table, a value that is not a number).
 Result<AuditReport> AuditStore(Database& db);

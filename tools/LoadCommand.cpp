@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,7 @@ constexpr int kMaxPlayers = 1024;
 constexpr int kMaxSeconds = 3600;
 constexpr int kMaxSignUps = 1000;  // fresh accounts one player may make in a run
 constexpr auto kTransportBackoff = std::chrono::milliseconds(50);
+constexpr auto kSignInLimit = std::chrono::seconds(120);
 
 struct Options {
     std::string url;
@@ -222,12 +224,20 @@ struct Tally {
     std::int64_t signUps = 0, logins = 0, plays = 0, passes = 0, fails = 0;
 };
 
+// What the players share. The run has two phases: every player signs in (bounded by
+// kSignInLimit), then the timed mix runs for --seconds from the moment the last one is ready, so
+// the figures measure play, not a crowd of first logins.
 struct Shared {
+    Shared(const Options& options)
+        : options(options), deadline(Clock::now() + kSignInLimit), signedIn(options.players) {}
+
     const Options& options;
-    Clock::time_point deadline;
+    Clock::time_point deadline;  // set anew, before `go` opens, for the timed phase
     std::atomic<std::int64_t> requests{0};
     std::atomic<std::int64_t> errors{0};
     std::atomic<bool> stop{false};
+    std::latch signedIn;  // counted down by each player once signed in (or given up)
+    std::latch go{1};     // opened by the main thread when the timed phase starts
 
     bool Stopping() {
         if (stop || g_interrupted || Clock::now() >= deadline || requests >= options.maxRequests) stop = true;
@@ -259,6 +269,12 @@ public:
           random_(shared.options.seed * 7919u + static_cast<std::uint32_t>(index)) {}
 
     Tally Run() {
+        while (!signedIn_ && !shared_.Stopping()) {
+            signedIn_ = SignIn();
+            if (!signedIn_ && !serverAway_) break;
+        }
+        shared_.signedIn.count_down();
+        shared_.go.wait();
         while (!shared_.Stopping()) {
             if (!signedIn_) {
                 signedIn_ = SignIn();
@@ -448,8 +464,8 @@ void Progress(Shared& shared, Clock::time_point start, std::atomic<bool>& done) 
         lastRequests = requests;
         lastTime = now;
         std::ostringstream line;
-        line << "load: " << std::chrono::duration_cast<std::chrono::seconds>(now - start).count() << "/"
-             << shared.options.seconds << " s, " << requests << " requests, " << std::lround(rate) << " req/s, "
+        line << "load: " << std::chrono::duration_cast<std::chrono::seconds>(now - start).count() << " s, "
+             << requests << " requests, " << std::lround(rate) << " req/s, "
              << shared.errors << " errors";
         std::cerr << (terminal ? "\r" : "") << line.str() << (terminal ? "   " : "\n") << std::flush;
     }
@@ -465,7 +481,7 @@ int Load(const Args& args) {
         if (!acks) return BadInput(kName, "--acks: cannot write " + *options.acksFile);
     }
 
-    Shared shared{options, Clock::now() + std::chrono::seconds(options.seconds)};
+    Shared shared(options);
     g_interrupted = false;
     auto previousInt = std::signal(SIGINT, OnInterrupt);
     auto previousTerm = std::signal(SIGTERM, OnInterrupt);
@@ -481,8 +497,15 @@ int Load(const Args& args) {
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] { tallies[i] = Player(shared, i).Run(); });
     }
+    shared.signedIn.wait();
+    const auto timedStart = Clock::now();
+    const double signInSeconds = std::chrono::duration<double>(timedStart - start).count();
+    const std::int64_t signInRequests = shared.requests;
+    shared.deadline = timedStart + std::chrono::seconds(options.seconds);
+    shared.go.count_down();
     for (auto& thread : threads) thread.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - timedStart).count();
+    const std::int64_t requests = shared.requests - signInRequests;
     done = true;
     progress.join();
     std::signal(SIGINT, previousInt);
@@ -516,14 +539,16 @@ int Load(const Args& args) {
     out.String(options.url);
     out.Key("players");
     out.Int(options.players);
+    out.Key("sign_in_seconds");
+    out.Double(signInSeconds);
     out.Key("seconds");
     out.Double(elapsed);
     out.Key("cores");
     out.Int(std::thread::hardware_concurrency());
     out.Key("requests");
-    out.Int(shared.requests);
+    out.Int(requests);
     out.Key("throughput");
-    out.Double(double(shared.requests) / elapsed);
+    out.Double(double(requests) / elapsed);
     out.Key("endpoints");
     out.StartObject();
     for (auto& [name, values] : all.latencyMs) {
@@ -577,8 +602,9 @@ int Load(const Args& args) {
     out.EndObject();
     out.EndObject();
     std::cout << out.Text() << std::endl;
-    std::cerr << "load: " << shared.requests << " requests in " << std::lround(elapsed) << " s ("
-              << std::lround(double(shared.requests) / elapsed) << " req/s), " << errorCount << " errors"
+    std::cerr << "load: " << requests << " requests in " << std::lround(elapsed) << " s ("
+              << std::lround(double(requests) / elapsed) << " req/s) after " << std::lround(signInSeconds)
+              << " s of sign-ins, " << errorCount << " errors"
               << (g_interrupted ? " (interrupted)" : "") << "\n";
     if (answered == 0) return 1;
     return errorCount == 0 ? 0 : 1;

@@ -37,11 +37,11 @@ run_load --players 12 --seconds 8 --pass-percent 50 --accounts crash --acks "$wo
 load_pid=$!
 
 # Kill once plays are being written, so the crash lands in the middle of the load.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ "$(plays)" -ge 30 ] && break
-  sleep 0.05
+  sleep 0.1
 done
-[ "$(plays)" -ge 30 ] || fail "the load made no plays within 5 s"
+[ "$(plays)" -ge 30 ] || fail "the load made fewer than 30 plays within 30 s"
 kill -KILL "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 before=$(plays)

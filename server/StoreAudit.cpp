@@ -116,8 +116,8 @@ void CloseAccount(Collector& out, std::int64_t userId, const Running& sums, cons
         return;
     }
     if (!(*diamonds == sums.diamonds)) {
-        out.Add("diamond balance", who + ": balance " + diamonds->ToString() + ", ledger sum " +
-                                       sums.diamonds.ToString());
+        out.Add("diamond balance",
+                who + ": balance " + diamonds->ToString() + ", ledger sum " + sums.diamonds.ToString());
     }
     if (!(*money == sums.money)) {
         out.Add("money balance",
@@ -125,7 +125,8 @@ void CloseAccount(Collector& out, std::int64_t userId, const Running& sums, cons
     }
     if (diamonds->IsNegative() && !diamonds->IsZero())
         out.Add("negative balance", who + ": diamonds " + diamonds->ToString());
-    if (money->IsNegative() && !money->IsZero()) out.Add("negative balance", who + ": money " + money->ToString());
+    if (money->IsNegative() && !money->IsZero())
+        out.Add("negative balance", who + ": money " + money->ToString());
 }
 
 // Every balance against the sum of its ledger rows, and each row's balance_after against the
@@ -198,9 +199,9 @@ Status FoldLedger(Database& db, Collector& out) {
         if (!next) return Fail("ledger row " + std::to_string(rowId) + ": " + next.error());
         *sum = *next;
         if (!(*after == *sum)) {
-            out.Add("balance after", "ledger row " + std::to_string(rowId) + " (user " + std::to_string(userId) +
-                                         ", " + currency + "): balance_after " + after->ToString() +
-                                         ", running sum " + sum->ToString());
+            out.Add("balance after", "ledger row " + std::to_string(rowId) + " (user " +
+                                         std::to_string(userId) + ", " + currency + "): balance_after " +
+                                         after->ToString() + ", running sum " + sum->ToString());
         }
     }
     if (!ledger->Error().empty()) return Fail(ledger->Error());
@@ -254,7 +255,8 @@ int RunStoreAudit(const std::string& dbPath, std::ostream& out, std::ostream& er
         err << "tilestack-server: --audit: " << report.error() << "\n";
         return 2;
     }
-    for (const auto& found : report->breaks) out << "audit: " << found.invariant << ": " << found.detail << "\n";
+    for (const auto& found : report->breaks)
+        out << "audit: " << found.invariant << ": " << found.detail << "\n";
     if (report->breaks.empty()) {
         out << "audit: clean (" << report->checks << " invariants checked)\n";
         return 0;

@@ -73,7 +73,8 @@ LoadAnswer LoadClient::Post(std::string_view path, std::string_view body) {
                                       {"Authorization", Authorization()},
                                       {"Imei", device_}};
     LoadAnswer answer;
-    auto result = http_->Post(std::string(path), headers, std::string(body), "application/json;charset=utf-8");
+    auto result =
+        http_->Post(std::string(path), headers, std::string(body), "application/json;charset=utf-8");
     if (!result) {
         answer.msg = "transport: " + httplib::to_string(result.error());
         return answer;

@@ -29,9 +29,9 @@ struct LoadEndpoint {
 };
 
 struct LoadAnswer {
-    int http = 0;   // HTTP status; 0 when the exchange failed (no connection, time-out, TLS)
-    int code = 0;   // the envelope's "success"; 0 when the body was no envelope
-    std::string msg;                     // the envelope's "msg", or the transport's error
+    int http = 0;     // HTTP status; 0 when the exchange failed (no connection, time-out, TLS)
+    int code = 0;     // the envelope's "success"; 0 when the body was no envelope
+    std::string msg;  // the envelope's "msg", or the transport's error
     std::optional<std::string> payload;  // the decrypted "data"
 };
 

@@ -95,7 +95,8 @@ std::string ReadSecretFile(const std::string& path, std::string& error) {
         return {};
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -112,10 +113,12 @@ std::optional<std::string> ReadClientSettings(const std::string& path, Options& 
     if (options.url.empty()) options.url = table["server"]["release_url"].value_or(std::string());
     if (options.endpoint.caFile.empty()) {
         if (auto ca = table["server"]["ca_bundle"].value<std::string>()) {
-            options.endpoint.caFile = std::filesystem::path(*ca).is_absolute() ? *ca : (folder / *ca).string();
+            options.endpoint.caFile =
+                std::filesystem::path(*ca).is_absolute() ? *ca : (folder / *ca).string();
         }
     }
-    if (options.endpoint.secret.empty()) options.endpoint.secret = table["signing"]["secret"].value_or(std::string());
+    if (options.endpoint.secret.empty())
+        options.endpoint.secret = table["signing"]["secret"].value_or(std::string());
     if (options.iv.empty()) options.iv = table["signing"]["iv"].value_or(std::string());
     return std::nullopt;
 }
@@ -160,9 +163,11 @@ std::optional<std::string> Parse(const Args& args, Options& options) {
         } else if (flag == "--max-requests") {
             if (!(error = ParseNumber(flag, value, 1, 1'000'000'000, number))) options.maxRequests = number;
         } else if (flag == "--timeout") {
-            if (!(error = ParseNumber(flag, value, 1, 120, number))) options.endpoint.timeoutSeconds = int(number);
+            if (!(error = ParseNumber(flag, value, 1, 120, number)))
+                options.endpoint.timeoutSeconds = int(number);
         } else if (flag == "--seed") {
-            if (!(error = ParseNumber(flag, value, 0, 0xffffffffLL, number))) options.seed = std::uint32_t(number);
+            if (!(error = ParseNumber(flag, value, 0, 0xffffffffLL, number)))
+                options.seed = std::uint32_t(number);
         } else if (flag == "--picture-code") {
             options.pictureCode = value;
         } else if (flag == "--accounts") {
@@ -189,7 +194,8 @@ std::optional<std::string> Parse(const Args& args, Options& options) {
     if (options.endpoint.caFile.empty()) return "--ca FILE (or --settings FILE) is required";
     if (options.endpoint.secret.empty() || options.iv.empty())
         return "the signing secret and IV are required (--settings FILE, or --secret-file and --iv-file)";
-    if (!std::filesystem::is_regular_file(options.endpoint.caFile)) return "--ca: no such file " + options.endpoint.caFile;
+    if (!std::filesystem::is_regular_file(options.endpoint.caFile))
+        return "--ca: no such file " + options.endpoint.caFile;
 
     // https://HOST:PORT, HOST a loopback name or address (IPv6 in brackets).
     if (!options.url.starts_with("https://")) return "--server must be an https:// URL";
@@ -246,7 +252,8 @@ struct Shared {
 };
 
 // The pictures of the cleared triples in clearing order, for taps that win the level.
-std::vector<int> ClearOrder(const ts::levels::Layout& layout, const std::vector<ts::levels::TileIndex>& taps) {
+std::vector<int> ClearOrder(const ts::levels::Layout& layout,
+                            const std::vector<ts::levels::TileIndex>& taps) {
     std::map<int32_t, int> inTray;
     std::vector<int> cleared;
     for (ts::levels::TileIndex index : taps) {
@@ -307,12 +314,10 @@ private:
         if (answer.code == kOk) {
             ++tally_.ok[endpoint];
         } else if (!(refusalExpected && answer.code == kRefused)) {
-            ++shared_.errors;
-            std::string what = answer.http == 0 ? answer.msg
-                               : answer.code == 0
-                                   ? "HTTP " + std::to_string(answer.http) + " " + answer.msg
-                                   : std::to_string(answer.code) + " " + answer.msg;
-            ++tally_.errors[endpoint + ": " + what];
+            std::string what = answer.http == 0   ? answer.msg
+                               : answer.code == 0 ? "HTTP " + std::to_string(answer.http) + " " + answer.msg
+                                                  : std::to_string(answer.code) + " " + answer.msg;
+            Error(endpoint + ": " + what);
             // A server that is gone (restarting, say) is tried again after a pause, as a real
             // client would, instead of in a tight loop.
             if (answer.http == 0) std::this_thread::sleep_for(kTransportBackoff);
@@ -320,8 +325,14 @@ private:
         return answer;
     }
 
+    void Error(const std::string& what) {
+        ++shared_.errors;
+        ++tally_.errors[what];
+    }
+
     void Ack(const char* kind, std::int64_t play, int type = 0) {
-        tally_.acks.push_back(Account() + "\t" + kind + "\t" + std::to_string(play) + "\t" + std::to_string(type));
+        tally_.acks.push_back(Account() + "\t" + kind + "\t" + std::to_string(play) + "\t" +
+                              std::to_string(type));
     }
 
     // Logs in with the player's account, or signs it up when it does not exist yet.
@@ -336,8 +347,7 @@ private:
         auto answer = Call("Login", ts::Api::Login, ts::JsonHelper::ToJson(login), signUpPossible);
         if (answer.code != kOk && shared_.options.pictureCode && !shared_.Stopping()) {
             if (!client_.FetchPictureCode()) {
-                ++tally_.errors["ValidationImg: no picture code"];
-                ++shared_.errors;
+                Error("ValidationImg: no picture code");
                 serverAway_ = true;
                 std::this_thread::sleep_for(kTransportBackoff);
                 return false;
@@ -373,7 +383,7 @@ private:
         if (levels.code != kOk || !levels.payload || shared_.Stopping()) return;
         auto list = ts::JsonHelper::FromJson<ts::GameLevel2Bean>(*levels.payload);
         if (!list) {
-            ++tally_.errors["GetGameLevel2: unreadable payload"];
+            Error("GetGameLevel2: unreadable payload");
             return;
         }
         if (list->IsAllLevelPass() || list->levelNum <= 0) {
@@ -390,7 +400,7 @@ private:
         if (started.code != kOk || !started.payload) return;
         auto layoutBean = ts::JsonHelper::FromJson<ts::GameLevelDataBean>(*started.payload);
         if (!layoutBean) {
-            ++tally_.errors["StartGame: unreadable layout"];
+            Error("StartGame: unreadable layout");
             return;
         }
         const std::int64_t play = layoutBean->OrderId;
@@ -401,7 +411,8 @@ private:
             ts::ConsumablePropsReq prop;
             prop.GameRecordId = layoutBean->OrderId;
             prop.Type = static_cast<int>(ts::PropsType::Revoke);
-            auto answer = Call("TandleConsumableProps", ts::Api::TandleConsumableProps, ts::JsonHelper::ToJson(prop));
+            auto answer =
+                Call("TandleConsumableProps", ts::Api::TandleConsumableProps, ts::JsonHelper::ToJson(prop));
             if (answer.code == kOk && answer.payload) {
                 auto bean = ts::JsonHelper::FromJson<ts::ConsumbalePropsRsultBean>(*answer.payload);
                 if (bean && bean->StatusCode == 0) Ack("prop", play, prop.Type);
@@ -460,13 +471,13 @@ void Progress(Shared& shared, Clock::time_point start, std::atomic<bool>& done) 
         if (now < next) continue;
         next += every;
         const std::int64_t requests = shared.requests;
-        const double rate = double(requests - lastRequests) / std::chrono::duration<double>(now - lastTime).count();
+        const double rate =
+            double(requests - lastRequests) / std::chrono::duration<double>(now - lastTime).count();
         lastRequests = requests;
         lastTime = now;
         std::ostringstream line;
         line << "load: " << std::chrono::duration_cast<std::chrono::seconds>(now - start).count() << " s, "
-             << requests << " requests, " << std::lround(rate) << " req/s, "
-             << shared.errors << " errors";
+             << requests << " requests, " << std::lround(rate) << " req/s, " << shared.errors << " errors";
         std::cerr << (terminal ? "\r" : "") << line.str() << (terminal ? "   " : "\n") << std::flush;
     }
     if (terminal) std::cerr << "\n";
@@ -590,12 +601,12 @@ int Load(const Args& args) {
     out.EndArray();
     out.Key("players_seen");
     out.StartObject();
-    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, std::int64_t>>{
-             {"logins", all.logins},
-             {"sign_ups", all.signUps},
-             {"plays", all.plays},
-             {"passes", all.passes},
-             {"fails", all.fails}}) {
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<const char*, std::int64_t>>{{"logins", all.logins},
+                                                                     {"sign_ups", all.signUps},
+                                                                     {"plays", all.plays},
+                                                                     {"passes", all.passes},
+                                                                     {"fails", all.fails}}) {
         out.Key(key);
         out.Int(value);
     }
@@ -604,8 +615,8 @@ int Load(const Args& args) {
     std::cout << out.Text() << std::endl;
     std::cerr << "load: " << requests << " requests in " << std::lround(elapsed) << " s ("
               << std::lround(double(requests) / elapsed) << " req/s) after " << std::lround(signInSeconds)
-              << " s of sign-ins, " << errorCount << " errors"
-              << (g_interrupted ? " (interrupted)" : "") << "\n";
+              << " s of sign-ins, " << errorCount << " errors" << (g_interrupted ? " (interrupted)" : "")
+              << "\n";
     if (answered == 0) return 1;
     return errorCount == 0 ? 0 : 1;
 }

@@ -47,7 +47,8 @@ INSERT INTO ledger VALUES (1, 1, 'money', 1.00, 1.00, 'gift', 'signup:money', 0)
 // Rows psql printed for `sql` (unaligned, tuples only), or -1 when it failed.
 int Rows(const fs::path& dir, const std::string& sql) {
     const fs::path file = dir / "query.sql";
-    std::ofstream(file) << "SET client_min_messages TO warning;\nSET search_path TO audit_fixture;\n" << sql << ";\n";
+    std::ofstream(file) << "SET client_min_messages TO warning;\nSET search_path TO audit_fixture;\n"
+                        << sql << ";\n";
     const std::string command = "psql -X -q -At -v ON_ERROR_STOP=1 -f '" + file.string() + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;

@@ -105,8 +105,8 @@ protected:
 TEST_F(StoreAuditTest, TheServersOwnBookingsAreClean) {
     auto report = AuditStore(*db);
     ASSERT_TRUE(report.ok()) << report.error();
-    EXPECT_TRUE(report->breaks.empty()) << report->breaks.front().invariant << ": "
-                                        << report->breaks.front().detail;
+    EXPECT_TRUE(report->breaks.empty())
+        << report->breaks.front().invariant << ": " << report->breaks.front().detail;
     EXPECT_GE(report->checks, 10);
 }
 
@@ -121,16 +121,21 @@ TEST_F(StoreAuditTest, EachDamageIsReportedUnderItsInvariant) {
     const char* unconstrained =
         "CREATE TABLE ledger_copy AS SELECT * FROM ledger; DROP TABLE ledger;"
         "ALTER TABLE ledger_copy RENAME TO ledger;";
-    const std::string twice = std::string(unconstrained) +
-                              "INSERT INTO ledger (id, user_id, currency, amount, balance_after, reason, reference,"
-                              " created_at) VALUES (100, 1, 'money', '0.80', '1.60', 'reward', 'play:1', 0);"
-                              "UPDATE balances SET money = '1.60' WHERE user_id = 1;";
+    const std::string twice =
+        std::string(unconstrained) +
+        "INSERT INTO ledger (id, user_id, currency, amount, balance_after, reason, reference,"
+        " created_at) VALUES (100, 1, 'money', '0.80', '1.60', 'reward', 'play:1', 0);"
+        "UPDATE balances SET money = '1.60' WHERE user_id = 1;";
     const Damage cases[] = {
         {"money edited by hand", "UPDATE balances SET money = '5.00' WHERE user_id = 2", {"money balance"}},
-        {"exact, not floating: one cent off", "UPDATE balances SET money = '0.79' WHERE user_id = 1",
+        {"exact, not floating: one cent off",
+         "UPDATE balances SET money = '0.79' WHERE user_id = 1",
          {"money balance"}},
-        {"diamonds edited by hand", "UPDATE balances SET diamonds = 96 WHERE user_id = 1", {"diamond balance"}},
-        {"a ledger row rewritten", "UPDATE ledger SET amount = '-0.40' WHERE reference = 'play:2'",
+        {"diamonds edited by hand",
+         "UPDATE balances SET diamonds = 96 WHERE user_id = 1",
+         {"diamond balance"}},
+        {"a ledger row rewritten",
+         "UPDATE ledger SET amount = '-0.40' WHERE reference = 'play:2'",
          {"balance after", "money balance"}},
         {"a booking lost with its balance change",
          "DELETE FROM ledger WHERE reason = 'stake' AND reference = 'play:2';"
@@ -138,16 +143,20 @@ TEST_F(StoreAuditTest, EachDamageIsReportedUnderItsInvariant) {
          "UPDATE balances SET money = '1.30' WHERE user_id = 1",
          {"stake not booked"}},
         {"a reward paid twice", twice.c_str(), {"reference paid twice"}},
-        {"a reward without its pass", "DELETE FROM passes", {"reward without pass", "passed play without pass"}},
-        {"a pass of a play still open", "UPDATE plays SET state = 'failed' WHERE id = 2;"
-                                        "UPDATE plays SET state = 'open' WHERE id = 1",
+        {"a reward without its pass",
+         "DELETE FROM passes",
+         {"reward without pass", "passed play without pass"}},
+        {"a pass of a play still open",
+         "UPDATE plays SET state = 'failed' WHERE id = 2;"
+         "UPDATE plays SET state = 'open' WHERE id = 1",
          {"pass without passed play"}},
         {"two open plays", "UPDATE plays SET user_id = 1 WHERE id = 3", {"play open twice"}},
         {"money below zero",
          "UPDATE ledger SET amount = '-2.00', balance_after = '-2.00' WHERE user_id = 2 AND reason = 'gift' "
          "AND currency = 'money'; UPDATE balances SET money = '-2.00' WHERE user_id = 2",
          {"negative balance"}},
-        {"a ledger row of an account without balance", "DELETE FROM balances WHERE user_id = 2",
+        {"a ledger row of an account without balance",
+         "DELETE FROM balances WHERE user_id = 2",
          {"ledger without balance"}},
     };
     for (const auto& damage : cases) {
@@ -171,7 +180,8 @@ TEST_F(StoreAuditTest, CommandLineExitCodes) {
     std::ifstream text(out);
     std::stringstream printed;
     printed << text.rdbuf();
-    EXPECT_NE(printed.str().find("audit: diamond balance: user 2: balance 7, ledger sum 100"), std::string::npos)
+    EXPECT_NE(printed.str().find("audit: diamond balance: user 2: balance 7, ledger sum 100"),
+              std::string::npos)
         << printed.str();
     EXPECT_EQ(run("--db '" + (dir / "missing.db").string() + "'"), 2);
     EXPECT_FALSE(fs::exists(dir / "missing.db"));

@@ -70,8 +70,15 @@ uri_of() {
   echo "postgresql:///$db_name?host=$1/socket&user=$db_role"
 }
 
+# A new folder under $TMPDIR, or under /tmp when running as root and the cluster's owner could
+# not reach $TMPDIR (a folder inside /root, say).
 new_folder() {
-  mktemp -d "${TMPDIR:-/tmp}/tilestack-pg.XXXXXX"
+  local base=${TMPDIR:-/tmp}
+  if [ "$(id -u)" -eq 0 ] && [ "$base" != /tmp ]; then
+    ensure_owner
+    runuser -u "$pg_user" -- test -x "$base" 2>/dev/null || base=/tmp
+  fi
+  mktemp -d "$base/tilestack-pg.XXXXXX"
 }
 
 # Makes and starts a cluster in the new, empty folder `dir`. The caller removes the folder when

@@ -39,6 +39,8 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
     if (name == "db")
         options.db = value;
     else if (name == "store") {
+        if (value.starts_with("postgresql:") || value.starts_with("postgres:"))
+            return Fail("--store: this server keeps its store in SQLite only (sqlite:PATH)");
         if (!value.starts_with("sqlite:") || value.size() == 7)
             return Fail("--store: expected sqlite:PATH, got '" + value + "'");
         options.db = value.substr(7);

@@ -68,13 +68,20 @@ std::string LoadClient::Authorization() {
 }
 
 LoadAnswer LoadClient::Post(std::string_view path, std::string_view body) {
-    const httplib::Headers headers = {{"Accept", "application/json"},
-                                      {"Language", "en-GB"},
-                                      {"Authorization", Authorization()},
-                                      {"Imei", device_}};
+    auto send = [&] {
+        const httplib::Headers headers = {{"Accept", "application/json"},
+                                          {"Language", "en-GB"},
+                                          {"Authorization", Authorization()},
+                                          {"Imei", device_}};
+        return http_->Post(std::string(path), headers, std::string(body), "application/json;charset=utf-8");
+    };
+    auto result = send();
+    if (!result && result.error() == httplib::Error::Write) {
+        // The server had closed the idle keep-alive connection and the request could not be
+        // written, so it never reached the server: sent once more on a new connection, signed anew.
+        result = send();
+    }
     LoadAnswer answer;
-    auto result =
-        http_->Post(std::string(path), headers, std::string(body), "application/json;charset=utf-8");
     if (!result) {
         answer.msg = "transport: " + httplib::to_string(result.error());
         return answer;

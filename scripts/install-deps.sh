@@ -15,6 +15,8 @@ packages=(
   # network, crypto, data
   libcurl4-openssl-dev libssl-dev openssl libsodium-dev rapidjson-dev
   libzip-dev libpugixml-dev libsqlite3-dev sqlite3 libcpp-httplib-dev libtomlplusplus-dev
+  # the PostgreSQL store (scripts/local-postgres.sh makes throwaway clusters) and the balancer
+  postgresql libpq-dev haproxy
   # headless runs with a real window
   xvfb xauth
 )

@@ -38,7 +38,13 @@ Status SetListen(ServerOptions& options, const std::string& text) {
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
     if (name == "db")
         options.db = value;
-    else if (name == "listen")
+    else if (name == "store") {
+        if (value.starts_with("postgresql:") || value.starts_with("postgres:"))
+            return Fail("--store: this server keeps its store in SQLite only (sqlite:PATH)");
+        if (!value.starts_with("sqlite:") || value.size() == 7)
+            return Fail("--store: expected sqlite:PATH, got '" + value + "'");
+        options.db = value.substr(7);
+    } else if (name == "listen")
         return SetListen(options, value);
     else if (name == "cert")
         options.cert = value;
@@ -83,6 +89,7 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
 }
 
 const std::set<std::string> kValueFlags = {"db",
+                                           "store",
                                            "listen",
                                            "cert",
                                            "key",
@@ -139,8 +146,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
             options.help = true;
             return options;
         }
-        if (arg == "--init") {
-            options.init = true;
+        if (arg == "--init" || arg == "--audit") {
+            (arg == "--init" ? options.init : options.audit) = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) return Fail("unexpected argument '" + arg + "' (see --help)");
@@ -161,7 +168,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
         if (auto status = ApplyFile(options, given); !status) return Fail(status.error());
     }
     if (options.db.empty()) return Fail("--db FILE is required");
-    if (options.init) return options;
+    if (options.init && options.audit) return Fail("--init and --audit exclude each other");
+    if (options.init || options.audit) return options;
     for (const auto& [name, value] : std::map<std::string, const std::string*>{{"--cert", &options.cert},
                                                                                {"--key", &options.key},
                                                                                {"--secret", &options.secret},
@@ -176,6 +184,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
 
 std::string ServerUsage() {
     return R"(usage: tilestack-server --init --db FILE [--config FILE]
+       tilestack-server --audit --db FILE
        tilestack-server --db FILE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
                         [--config FILE] [--fixed-picture-code CODE] [options]
 
@@ -184,7 +193,10 @@ Prints "listening on https://HOST:PORT" once it accepts connections.
 
 settings (each also readable from the [server] table of the settings file, without dashes):
   --init                   create or migrate the database, then exit
+  --audit                  check the store's invariants and print every break, then exit
+                           (exit status 0 clean, 1 with breaks, 2 when the check cannot run)
   --db FILE                the SQLite database file (created if missing)
+  --store sqlite:FILE      the same as --db FILE
   --listen HOST:PORT       address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
   --cert FILE              PEM certificate chain of the server
   --key FILE               PEM private key of the server

@@ -14,7 +14,8 @@ namespace ts::server {
 
 struct ServerOptions {
     bool help = false;
-    bool init = false;  // create or migrate the database, then exit
+    bool init = false;   // create or migrate the database, then exit
+    bool audit = false;  // check the store's invariants, print every break, then exit
     std::string db;     // the SQLite database file
     std::string listenHost = "127.0.0.1";
     int listenPort = 8443;  // 0 picks a free port

@@ -13,6 +13,7 @@
 #include "server/HttpsServer.h"
 #include "server/Schema.h"
 #include "server/ServerOptions.h"
+#include "server/StoreAudit.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::cout << ServerUsage();
         return 0;
     }
+    if (options->audit) return RunStoreAudit(options->db, std::cout, std::cerr);
     if (auto status = InitCredentials(); !status) {
         std::cerr << "tilestack-server: " << status.error() << "\n";
         return 1;

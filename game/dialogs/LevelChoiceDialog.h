@@ -28,8 +28,6 @@ public:
 
     bool result() const { return result_; }
 
-    void Awake() override;
-
     static void Register(ComponentRegistry& registry);
 
 protected:

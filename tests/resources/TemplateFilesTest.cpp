@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "ui/SortingLayers.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,50 @@ TEST_F(TemplateFilesTest, EverySceneLoads) {
         auto loaded = ResourceLibrary::Shared().LoadSceneTemplate(name);
         EXPECT_TRUE(loaded) << name << ": " << loaded.error();
     }
+}
+
+// The sorting order a template or scene file gives the Canvas of the object at `path` (names from
+// a root, "/"-separated), or -1.
+double SortingOrderIn(const Template& file, std::string_view path) {
+    const std::vector<TemplateObject>* level = &file.roots();
+    const TemplateObject* found = nullptr;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        found = nullptr;
+        for (const TemplateObject& o : *level)
+            if (o.name == name) found = &o;
+        if (!found) return -1;
+        level = &found->children;
+        start = end + 1;
+    }
+    for (const TemplateComponent& c : found->components)
+        for (const TemplateField& f : c.fields)
+            if (c.type == "Canvas" && f.name == "sortingOrder") return f.value.number;
+    return -1;
+}
+
+TEST_F(TemplateFilesTest, FilesSortAtTheDocumentedLayers) {
+    for (const char* scene : {"GameMainScene", "LoginScenes"}) {
+        auto loaded = ResourceLibrary::Shared().LoadSceneTemplate(scene);
+        ASSERT_TRUE(loaded) << loaded.error();
+        SCOPED_TRACE(scene);
+        // The hosts are found under the scene's canvas, wherever it is.
+        double dialogs = -1, loading = -1;
+        for (const TemplateObject& r : (*loaded)->roots())
+            for (const TemplateObject& c : r.children) {
+                if (c.name == "DialogCanvas") dialogs = SortingOrderIn(**loaded, r.name + "/" + c.name);
+                if (c.name == "LoadingCanvas") loading = SortingOrderIn(**loaded, r.name + "/" + c.name);
+            }
+        EXPECT_EQ(dialogs, SortingLayer::kDialogs);
+        EXPECT_EQ(loading, SortingLayer::kLoadingOverlay);
+    }
+    auto screen = Resources::Load("Prefer/Base/LoadingScreen");
+    ASSERT_TRUE(screen) << screen.error();
+    EXPECT_EQ(SortingOrderIn(**screen, "LoadingScreen"), SortingLayer::kLoadingScreen);
+    auto effect = Resources::Load("Prefer/Slot/闯关界面/消除动画/ClearIconSlot");
+    ASSERT_TRUE(effect) << effect.error();
+    EXPECT_EQ(SortingOrderIn(**effect, (*effect)->root().name), SortingLayer::kEffect);
 }
 
 }  // namespace

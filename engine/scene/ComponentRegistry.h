@@ -19,7 +19,8 @@
 //
 // Field values arrive as FieldValue (what a template file holds: null, bool, number, text, an
 // object already resolved from a path, or a list). Assignments convert them to the member's type:
-// bool, integers, floats, enums (from a number), std::string, Vector2 and Color (from a list of
+// bool, integers, floats, enums (from a number, or from a name where TS_ENUM_FIELD_NAMES in
+// engine/resources/EnumField.h names the values), std::string, Vector2 and Color (from a list of
 // numbers), Ref<T> and T* (from an object: T = GameObject is the object itself, otherwise its
 // component T), and std::vector of any of these (from a list). A value that does not fit is a
 // failure with a message, never a crash.

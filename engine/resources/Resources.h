@@ -43,7 +43,8 @@
 // else on its nearest ancestor that has one (also above the instance's root, in the parent it is
 // made under); the listener goes with that component. A name no registered type declares fails
 // the load; a name no component on the way up has is logged like a binding to a missing object.
-// An override names the handler anew, null removes it.
+// An override names the handler anew, null removes it. A live copy of an instance (the widgets'
+// Instantiate of an object) does not keep these connections; make another instance instead.
 //
 // Sprites. A text that names a sliced image of the asset manifest (beside the resource folders)
 // is offered to its field with the image's 9-slice border first ([path, left, bottom, right,

@@ -29,6 +29,7 @@
 #include "game/dialogs/LevelDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
+#include "ui/SortingLayers.h"
 #include "ui/UiKit.h"
 
 namespace ts {
@@ -67,8 +68,8 @@ GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
     RegisterComponents();
     GamePage page;
     page.canvas = MakeCanvas(scene, "UICanvas", 0);
-    page.dialogCanvas = MakeCanvas(scene, "DialogCanvas", 1000);
-    page.loadingCanvas = MakeCanvas(scene, "LoadingCanvas", 1100);
+    page.dialogCanvas = MakeCanvas(scene, "DialogCanvas", SortingLayer::kDialogs);
+    page.loadingCanvas = MakeCanvas(scene, "LoadingCanvas", SortingLayer::kLoadingOverlay);
     scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
     const GamePage built = BuildPage(page.canvas, options);

@@ -19,6 +19,7 @@
 // canvas; on a canvas of another width it keeps its margins, so it grows and shrinks with it.
 
 #include "engine/math/Vector2.h"
+#include "ui/SortingLayers.h"
 
 namespace ts {
 
@@ -53,8 +54,8 @@ public:
     static constexpr float kReferenceHeight = 1920.0f;
     static constexpr const char* kGamePage = "Prefer/Slot/闯关界面/GamePage";
     static constexpr const char* kTile = "Prefer/Slot/闯关界面/IconSlot";
-    // The sorting order of the panels over the board (tiles sort by their layer number).
-    static constexpr int kPanelSortingOrder = 500;
+    // The sorting order of the panels over the board (see ui/SortingLayers.h).
+    static constexpr int kPanelSortingOrder = SortingLayer::kLevelPanel;
 
     // Null members when a template is missing or broken (logged).
     static GamePage Build(Scene& scene, const GamePageOptions& options = {});

@@ -252,7 +252,7 @@ void ItemSlotScript::MoveTo(Vector2 worldPosition, float duration, std::function
 void ItemSlotScript::SetLifted(bool lifted) {
     if (auto* canvas = GetComponent<Canvas>())
         canvas->sortingOrder =
-            lifted ? kLiftedSortingOrder : (slotPositionData ? slotPositionData->LayerNum : 0);
+            lifted ? kLiftedSortingOrder : SortingLayer::TileOrder(slotPositionData ? slotPositionData->LayerNum : 0);
 }
 
 }  // namespace ts

@@ -30,6 +30,7 @@
 #include "game/ItemTableType.h"
 #include "levels/Layout.h"
 #include "records/game.h"
+#include "ui/SortingLayers.h"
 
 namespace ts {
 
@@ -47,7 +48,7 @@ public:
     static float lastClickTime;
     static constexpr float kClickInterval = 0.12f;
     // Sorting order of a tile while it is in the tray or the bag, above every board layer.
-    static constexpr int kLiftedSortingOrder = 500;
+    static constexpr int kLiftedSortingOrder = SortingLayer::kLiftedTile;
 
     const char* clickClip = "Sound/game/tile_tap";
     const char* clickFailClip = "Sound/game/tile_fail";

@@ -30,6 +30,7 @@
 #include "ui/AudioHelper.h"
 #include "ui/Loading.h"
 #include "ui/SingleTextDialog.h"
+#include "ui/SortingLayers.h"
 #include "ui/TextDialog.h"
 #include "ui/Toast.h"
 
@@ -137,7 +138,7 @@ ItemSlotScript* PanelScript::CreateTile(LayerItemsItem& item, float slotWidth, f
     if (!object) return nullptr;
     object->SetName("IconSlot-" + item.Id);
     object->SetLayer(0);
-    if (auto* canvas = object->GetComponent<Canvas>()) canvas->sortingOrder = layerNum;
+    if (auto* canvas = object->GetComponent<Canvas>()) canvas->sortingOrder = SortingLayer::TileOrder(layerNum);
     ItemSlotScript::PlaceOnBoard(object->rectTransform(), item, jsonNum2PxRatio, slotWidth, slotHeight);
     auto* tile = object->GetComponent<ItemSlotScript>();
     tile->sizeData = {slotWidth, slotHeight};

@@ -112,6 +112,7 @@ void BaseDialog::Register(ComponentRegistry& registry) {
         .Field("openSound", &BaseDialog::openSound)
         .Field("closeSound", &BaseDialog::closeSound)
         .Field("closeOnBackKey", &BaseDialog::closeOnBackKey)
+        .Handler("CloseDialog", &BaseDialog::CloseDialog)
         .Handler("OnOpenAnimationRunEnd", &BaseDialog::OnOpenAnimationRunEnd)
         .Handler("OnCloseAnimationRunEnd", &BaseDialog::OnCloseAnimationRunEnd);
 }

@@ -37,11 +37,6 @@ void SingleTextDialog::SetConfirmBtnText(std::string_view text) {
     SetCaption(confirmText.Get(), text);
 }
 
-void SingleTextDialog::Awake() {
-    BaseDialog::Awake();
-    if (Button* b = confirm.Get()) b->onClick.AddListener([this] { OnConfirm(); }, this);
-}
-
 void SingleTextDialog::OnConfirm() {
     CloseDialog();
 }

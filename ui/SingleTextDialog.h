@@ -39,8 +39,6 @@ public:
     void SetConfirmBtnText(std::string_view text);
     void OnConfirm();
 
-    void Awake() override;
-
     static void Register(ComponentRegistry& registry);
 
 protected:

@@ -35,12 +35,6 @@ void TextDialog::SetConfirmBtnText(std::string_view text) {
     SetCaption(confirmText.Get(), text);
 }
 
-void TextDialog::Awake() {
-    BaseDialog::Awake();
-    if (Button* b = cancel.Get()) b->onClick.AddListener([this] { OnCancel(); }, this);
-    if (Button* b = confirm.Get()) b->onClick.AddListener([this] { OnConfirm(); }, this);
-}
-
 void TextDialog::OnCancel() {
     if (isClosing()) return;
     result = false;

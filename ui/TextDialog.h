@@ -45,8 +45,6 @@ public:
     void OnCancel();
     void OnConfirm();
 
-    void Awake() override;
-
     static void Register(ComponentRegistry& registry);
 
 protected:

@@ -1,5 +1,6 @@
 // Templates: reading the gallery scene's file into a template, and making instances of a list row
-// (what a list does for every row it creates) and of the whole gallery scene.
+// (what a list does for every row it creates), of a level dialog (nested base templates, named
+// button handlers) and of the whole gallery scene.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/widgets/WidgetRegistration.h"
+#include "game/dialogs/LevelDialogs.h"
+#include "ui/UiKit.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +35,8 @@ void Setup() {
         RegisterGraphicsComponents(registry);
         RegisterWidgetComponents(registry);
         RegisterGalleryComponents(registry);
+        RegisterUiKit(registry);
+        RegisterLevelDialogs(registry);
         TextureCache::Shared().SetFolders({BuildResources()});
         ResourceLibrary::Shared().SetFolders({SourceResources(), BuildResources()});
         return true;
@@ -75,6 +80,24 @@ void InstantiateListRow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(InstantiateListRow)->Unit(benchmark::kMicrosecond);
+
+void InstantiateStartDialog(benchmark::State& state) {
+    Setup();
+    TemplatePtr dialog = *Resources::Load("Prefer/Slot/首页弹窗/开启关卡前/StartGameDialog");
+    Engine engine;
+    Scene& scene = engine.CreateScene("Bench");
+    Instantiate(*dialog, scene);  // keeps its textures cached
+    GameObject* host = scene.CreateGameObject("DialogCanvas");
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) benchmark::DoNotOptimize(Instantiate(*dialog, host));
+        state.PauseTiming();
+        for (const auto& child : host->children()) Destroy(child.get());
+        engine.RunFrame(1.0 / 60);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(InstantiateStartDialog)->Unit(benchmark::kMicrosecond);
 
 void InstantiateGalleryScene(benchmark::State& state) {
     Setup();

@@ -245,6 +245,20 @@ private:
                 component.enabled = m.value.boolean;
                 continue;
             }
+            if (type->FindEvent(m.key)) {
+                // An event names its handler; a name no component type declares is a typo.
+                TemplateField event{m.key, {}, doc_.PositionOf(m.keyOffset)};
+                if (m.value.IsString() && !m.value.text.empty()) {
+                    if (!registry_.HasHandler(m.value.text))
+                        return doc_.Fail(m.value.offset, "no component has a handler \"" + m.value.text + "\"");
+                    event.value.kind = TemplateValue::Kind::Text;
+                    event.value.text = m.value.text;
+                } else if (!m.value.IsNull() && !m.value.IsString()) {
+                    return Expect(m.value, "a handler name");
+                }
+                component.events.push_back(std::move(event));
+                continue;
+            }
             if (!type->FindField(m.key))
                 return doc_.Fail(m.keyOffset, component.type + " has no field \"" + m.key + "\"");
             auto value = ParseValue(m.value);
@@ -407,6 +421,16 @@ public:
             }
             if (c.enabled) component->SetEnabled(*c.enabled);
             for (const TemplateField& f : c.fields) pending_.push_back({component, &f, context});
+            for (const TemplateField& e : c.events) {
+                // An override names the handler anew (or none): only the last entry counts.
+                auto same = std::find_if(events_.begin(), events_.end(), [&](const PendingField& p) {
+                    return p.component == component && p.field->name == e.name;
+                });
+                if (same != events_.end())
+                    *same = {component, &e, context};
+                else
+                    events_.push_back({component, &e, context});
+            }
         }
         for (const TemplateObject& child : object.children) {
             // Under a nested template, an entry named like one of its children modifies that child.
@@ -447,6 +471,34 @@ public:
             }
         }
         pending_.clear();
+        return first;
+    }
+
+    // Connects every named event to the nearest component that has its handler: on the event's
+    // own object, else on the closest object above it (which may lie above the instance, under
+    // the parent it was made in).
+    Status ConnectEvents() {
+        Status first;
+        for (const PendingField& p : events_) {
+            const std::string& handlerName = p.field->value.text;
+            if (p.field->value.kind != TemplateValue::Kind::Text) continue;
+            const ComponentType* sourceType = p.context.registry->TypeOf(*p.component);
+            const ComponentType::EventBinder* bind = sourceType ? sourceType->FindEvent(p.field->name) : nullptr;
+            const ComponentType::Handler* handler = nullptr;
+            Component* target = nullptr;
+            for (GameObject* o = p.component->gameObject(); o && !target; o = o->parent())
+                target = p.context.registry->FindHandlerOn(*o, handlerName, &handler);
+            if (bind && target) {
+                (*bind)(*p.component, *target, *handler);
+                continue;
+            }
+            std::string message = Where(p.context, p.field->position, p.context.source->kind()) + ": " +
+                                  p.field->name + ": no component on \"" + p.component->gameObject()->name() +
+                                  "\" or above it has a handler \"" + handlerName + "\"";
+            Log::Error(message);
+            if (first) first = Fail(std::move(message));
+        }
+        events_.clear();
         return first;
     }
 
@@ -516,6 +568,7 @@ private:
     }
 
     std::vector<PendingField> pending_;
+    std::vector<PendingField> events_;
 };
 
 // Builds a root into a fresh object and activates it once it is complete.
@@ -525,6 +578,8 @@ GameObject* BuildInstance(const Template& prefab, const TemplateObject& object, 
     InstanceBuilder builder;
     builder.Build(object, made, {&prefab, &made, &prefab.registry()}, true);
     Status s = builder.SetFields();
+    if (status && !s && *status) *status = std::move(s);
+    s = builder.ConnectEvents();
     if (status && !s && *status) *status = std::move(s);
     made.SetActive(InstanceBuilder::ActiveFlag(object).value_or(true));
     return &made;

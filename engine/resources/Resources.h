@@ -37,6 +37,15 @@
 // an object of the same template by path from the template's root ("@" alone is the root
 // itself; "@@" starts a text that begins with "@"). Comments and trailing commas are allowed.
 //
+// Events. A component's event (a button's "onClick", a toggle's "onValueChanged") takes the name
+// of a handler: {"component": "Button", "onClick": "OnConfirm"}. When an instance is made, the
+// event calls that handler of the first component that registers it on the button's own object,
+// else on its nearest ancestor that has one (also above the instance's root, in the parent it is
+// made under); the listener goes with that component. A name no registered type declares fails
+// the load; a name no component on the way up has is logged like a binding to a missing object.
+// An override names the handler anew, null removes it. A live copy of an instance (the widgets'
+// Instantiate of an object) does not keep these connections; make another instance instead.
+//
 // Sprites. A text that names a sliced image of the asset manifest (beside the resource folders)
 // is offered to its field with the image's 9-slice border first ([path, left, bottom, right,
 // top], what sprite fields take), and as the plain text when the field does not take that.

@@ -46,6 +46,7 @@ struct TemplateComponent {
     std::string type;
     std::optional<bool> enabled;
     std::vector<TemplateField> fields;
+    std::vector<TemplateField> events;  // event name → handler name (a text, or null for none)
     DocPosition position;
 };
 

@@ -13,6 +13,12 @@ const ComponentType::Handler* ComponentType::FindHandler(std::string_view handle
     return it == handlers.end() ? nullptr : &it->second;
 }
 
+const ComponentType::EventBinder* ComponentType::FindEvent(std::string_view event) const {
+    for (const auto& [n, binder] : events)
+        if (n == event) return &binder;
+    return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
     return registry;
@@ -63,6 +69,25 @@ int ComponentRegistry::CallHandler(GameObject& object, std::string_view handler)
         }
     }
     return called;
+}
+
+bool ComponentRegistry::HasHandler(std::string_view handler) const {
+    for (const auto& [name, type] : byName_)
+        if (type->FindHandler(handler)) return true;
+    return false;
+}
+
+Component* ComponentRegistry::FindHandlerOn(GameObject& object, std::string_view handler,
+                                            const ComponentType::Handler** found) const {
+    for (const auto& c : object.components()) {
+        const ComponentType* type = TypeOf(*c);
+        if (!type) continue;
+        if (const ComponentType::Handler* h = type->FindHandler(handler)) {
+            if (found) *found = h;
+            return c.get();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace ts

@@ -6,7 +6,12 @@
 //     ComponentRegistry::Global().Register<TextDialog>("TextDialog")
 //         .Field("titleText", &TextDialog::titleText)      // Ref<Text>, bound to a child by path
 //         .Field("autoClose", &TextDialog::autoClose)      // bool
-//         .Handler("OnCloseAnimationRunEnd", &TextDialog::OnCloseAnimationRunEnd);
+//         .Handler("OnConfirm", &TextDialog::OnConfirm);
+//     ComponentRegistry::Global().Register<Button>("Button").Event("onClick", &Button::onClick);
+//
+// An event is a listener list (`AddListener(fn, owner)`) that a template connects to a named
+// handler by text: `{"component": "Button", "onClick": "OnConfirm"}` calls OnConfirm of the
+// nearest component that registers it, on the button's object or above (see ResourceLibrary).
 //
 // A class registers once, usually from a registration function of its library that the program
 // calls at start-up (static registration objects in a static library are dropped by the linker
@@ -14,7 +19,8 @@
 //
 // Field values arrive as FieldValue (what a template file holds: null, bool, number, text, an
 // object already resolved from a path, or a list). Assignments convert them to the member's type:
-// bool, integers, floats, enums (from a number), std::string, Vector2 and Color (from a list of
+// bool, integers, floats, enums (from a number, or from a name where TS_ENUM_FIELD_NAMES in
+// engine/resources/EnumField.h names the values), std::string, Vector2 and Color (from a list of
 // numbers), Ref<T> and T* (from an object: T = GameObject is the object itself, otherwise its
 // component T), and std::vector of any of these (from a list). A value that does not fit is a
 // failure with a message, never a crash.
@@ -85,15 +91,20 @@ struct FieldAssign;
 struct ComponentType {
     using Setter = std::function<Status(Component&, const FieldValue&)>;
     using Handler = std::function<void(Component&)>;
+    // Adds a listener to an event of `source` that calls `handler` on `target`, dropped once
+    // `target` is destroyed.
+    using EventBinder = std::function<void(Component& source, Component& target, Handler handler)>;
 
     std::string name;
     std::type_index type = typeid(void);
     std::function<Component*(GameObject&)> create;
     std::vector<std::pair<std::string, Setter>> fields;  // in declaration order
     std::unordered_map<std::string, Handler> handlers;
+    std::vector<std::pair<std::string, EventBinder>> events;
 
     const Setter* FindField(std::string_view field) const;
     const Handler* FindHandler(std::string_view handler) const;
+    const EventBinder* FindEvent(std::string_view event) const;
 };
 
 class ComponentRegistry {
@@ -112,6 +123,18 @@ public:
             entry_->handlers[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
             return *this;
         }
+        // An event member (a listener list such as UIEvent<...>) that templates connect to a
+        // named handler; the handler takes no arguments, whatever the event passes.
+        template <typename E>
+        Builder& Event(std::string name, E T::*member) {
+            entry_->events.emplace_back(
+                std::move(name), [member](Component& source, Component& target, ComponentType::Handler handler) {
+                    (static_cast<T&>(source).*member)
+                        .AddListener([&target, handler = std::move(handler)](auto&&...) { handler(target); },
+                                     &target);
+                });
+            return *this;
+        }
         // Takes the fields and handlers a registered base class declares.
         template <typename Base>
         Builder& Inherit(const ComponentRegistry& registry) {
@@ -119,6 +142,7 @@ public:
             if (const ComponentType* base = registry.TypeOf(typeid(Base))) {
                 entry_->fields.insert(entry_->fields.begin(), base->fields.begin(), base->fields.end());
                 for (const auto& [n, h] : base->handlers) entry_->handlers.try_emplace(n, h);
+                entry_->events.insert(entry_->events.begin(), base->events.begin(), base->events.end());
             }
             return *this;
         }
@@ -149,6 +173,12 @@ public:
     // Calls a named handler on every component of `object` whose type declares it. Returns how
     // many were called.
     int CallHandler(GameObject& object, std::string_view handler) const;
+    // Whether any registered type declares a handler of that name.
+    bool HasHandler(std::string_view handler) const;
+    // The first component of `object` whose type declares the handler, or null; `*found` is set
+    // to the handler.
+    Component* FindHandlerOn(GameObject& object, std::string_view handler,
+                             const ComponentType::Handler** found = nullptr) const;
 
 private:
     ComponentType* Insert(std::unique_ptr<ComponentType> entry);

@@ -1,5 +1,6 @@
 #include "engine/ui/UIRegistration.h"
 
+#include "engine/resources/EnumField.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/RectMask2D.h"
 
 namespace ts {
+
+TS_ENUM_FIELD_NAMES(CanvasScaleMode, {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize})
 
 void RegisterUIComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")

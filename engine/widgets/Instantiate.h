@@ -5,7 +5,9 @@
 // component whose type is registered here, a component of the same type with the same settings.
 // References inside the copied subtree are remapped: a Toggle's check mark that is a child of the
 // original points at the copy's child; references to objects outside stay as they are. Listeners
-// added at run time are not copied. The copy is built inactive and activated at the end, so its
+// are not copied, neither those added at run time nor the handlers a template named ("onClick"):
+// make copies that need those from the template itself (Resources' Instantiate, for a list
+// LoopListView::SetCellFactory). The copy is built inactive and activated at the end, so its
 // components wake (Awake, OnEnable) with their settings already in place.
 //
 // A component type that is not registered is left out of the copy with a warning in the log: the

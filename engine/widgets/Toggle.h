@@ -1,6 +1,7 @@
 #pragma once
 // Toggle: an on/off Selectable. A click (or Enter / Space while selected) flips `isOn`; the
-// `graphic` (a check mark) is drawn only while on; `onValueChanged` reports every change.
+// `graphic` (a check mark) is drawn only while on; `onValueChanged` reports every change (a
+// template may name a handler for it, which reads `isOn` itself).
 //
 // ToggleGroup: at most one toggle of a group is on. Turning one on turns the others off (each
 // reporting its change); with `allowSwitchOff` false the last toggle that is on cannot be turned

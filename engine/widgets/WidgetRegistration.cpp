@@ -1,5 +1,6 @@
 #include "engine/widgets/WidgetRegistration.h"
 
+#include "engine/resources/EnumField.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
@@ -11,6 +12,17 @@
 #include "engine/widgets/layout/LayoutGroup.h"
 
 namespace ts {
+
+// Enum fields by name in templates; numbers in declaration order still work.
+TS_ENUM_FIELD_NAMES(Selectable::Transition, {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint})
+TS_ENUM_FIELD_NAMES(ScrollRect::MovementType, {"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic}, {"Clamped", ScrollRect::MovementType::Clamped})
+TS_ENUM_FIELD_NAMES(InputField::ContentType, {"Standard", InputField::ContentType::Standard}, {"Password", InputField::ContentType::Password}, {"IntegerNumber", InputField::ContentType::IntegerNumber}, {"DecimalNumber", InputField::ContentType::DecimalNumber})
+TS_ENUM_FIELD_NAMES(LoopListView::Direction, {"Vertical", LoopListView::Direction::Vertical}, {"Horizontal", LoopListView::Direction::Horizontal})
+TS_ENUM_FIELD_NAMES(LayoutAnchor, {"UpperLeft", LayoutAnchor::UpperLeft}, {"UpperCenter", LayoutAnchor::UpperCenter}, {"UpperRight", LayoutAnchor::UpperRight}, {"MiddleLeft", LayoutAnchor::MiddleLeft}, {"MiddleCenter", LayoutAnchor::MiddleCenter}, {"MiddleRight", LayoutAnchor::MiddleRight}, {"LowerLeft", LayoutAnchor::LowerLeft}, {"LowerCenter", LayoutAnchor::LowerCenter}, {"LowerRight", LayoutAnchor::LowerRight})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::Corner, {"UpperLeft", GridLayoutGroup::Corner::UpperLeft}, {"UpperRight", GridLayoutGroup::Corner::UpperRight}, {"LowerLeft", GridLayoutGroup::Corner::LowerLeft}, {"LowerRight", GridLayoutGroup::Corner::LowerRight})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::StartAxis, {"Horizontal", GridLayoutGroup::StartAxis::Horizontal}, {"Vertical", GridLayoutGroup::StartAxis::Vertical})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::Constraint::Flexible}, {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount}, {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount})
+TS_ENUM_FIELD_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained}, {"MinSize", ContentSizeFitter::FitMode::MinSize}, {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
 
 template <>
 struct FieldAssign<RectOffset, void> {
@@ -31,12 +43,13 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
         .Field("interactable", &Selectable::interactable_)
         .Field("transition", &Selectable::transition)
         .Field("targetGraphic", &Selectable::targetGraphic);
-    registry.Register<Button>("Button").Inherit<Selectable>(registry);
+    registry.Register<Button>("Button").Inherit<Selectable>(registry).Event("onClick", &Button::onClick);
     registry.Register<Toggle>("Toggle")
         .Inherit<Selectable>(registry)
         .Field("isOn", &Toggle::isOn_)
         .Field("graphic", &Toggle::graphic)
-        .Field("group", &Toggle::group_);
+        .Field("group", &Toggle::group_)
+        .Event("onValueChanged", &Toggle::onValueChanged);
     registry.Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     registry.Register<InputField>("InputField")
         .Inherit<Selectable>(registry)

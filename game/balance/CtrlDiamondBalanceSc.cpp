@@ -27,11 +27,6 @@ void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
     InstalledShopOpener() = std::move(opener);
 }
 
-void CtrlDiamondBalanceSc::Awake() {
-    if (Button* b = refreshButton.Get()) b->onClick.AddListener([this] { DoRotation(); }, this);
-    if (Button* b = rechargeButton.Get()) b->onClick.AddListener([this] { RechargeButton(); }, this);
-}
-
 void CtrlDiamondBalanceSc::OnEnable() {
     if (data) RefreshData();
 }

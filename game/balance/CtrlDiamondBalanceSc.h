@@ -50,7 +50,6 @@ public:
     using ShopOpener = std::function<void()>;
     static void SetShopOpener(ShopOpener opener);
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,13 +3,8 @@
 #include "engine/graphics/Image.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
-#include "engine/widgets/Button.h"
 
 namespace ts {
-
-void CheckButtonScript::Awake() {
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([this] { OnClick(); }, this);
-}
 
 void CheckButtonScript::SetChecked(bool isChecked) {
     checkedState = isChecked;

@@ -29,8 +29,6 @@ public:
     void SetChecked(bool isChecked);
     void OnClick();
 
-    void Awake() override;
-
     static void Register(ComponentRegistry& registry);
 
 private:

@@ -26,8 +26,6 @@ CheckButtonScript* SwitchOf(const Ref<CheckButtonScript>& script, const Ref<Game
 
 void GamingSettingPanelScript::Awake() {
     EnsurePopupAnimator(*gameObject(), DialogAnimatorController());
-    if (Button* b = quitButton.Get()) b->onClick.AddListener([this] { ShowRealExitDialog(); }, this);
-    if (Button* b = closeButton.Get()) b->onClick.AddListener([this] { HideSettingPanel(); }, this);
 }
 
 void GamingSettingPanelScript::Start() {

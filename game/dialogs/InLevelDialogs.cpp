@@ -31,11 +31,6 @@ void LevelHarderDialog::Show(std::string_view parentTag) {
     if (auto* dialog = Create<LevelHarderDialog>(kTemplate, parentTag)) dialog->PlayOpenSound();
 }
 
-void LevelHarderDialog::Awake() {
-    BaseDialog::Awake();
-    if (Button* b = confirmButton.Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
-}
-
 void LevelHarderDialog::Register(ComponentRegistry& registry) {
     registry.Register<LevelHarderDialog>("LevelHarderDialog")
         .Inherit<BaseDialog>(registry)

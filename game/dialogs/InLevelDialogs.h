@@ -35,8 +35,6 @@ public:
 
     static void Show(std::string_view parentTag);
 
-    void Awake() override;
-
     static void Register(ComponentRegistry& registry);
 };
 

@@ -5,13 +5,6 @@
 
 namespace ts {
 
-void LevelChoiceDialog::Awake() {
-    BaseDialog::Awake();
-    if (Button* b = confirmButton.Get()) b->onClick.AddListener([this] { OnConfirm(); }, this);
-    if (Button* b = cancelButton.Get()) b->onClick.AddListener([this] { OnCancel(); }, this);
-    if (Button* b = closeButton.Get()) b->onClick.AddListener([this] { CloseNow(); }, this);
-}
-
 void LevelChoiceDialog::OnConfirm() {
     if (isClosing()) return;
     result_ = true;

@@ -2,7 +2,7 @@
 // LevelChoiceDialog: the part the level dialogs with a yes/no answer share. Confirm sets the
 // answer true and closes; cancel, the close button and the back key close with false. The
 // callback gets the answer after the close animation, once (see BaseDialog for the life cycle).
-// The template binds `confirmButton`, `cancelButton` and `closeButton` (any may be absent).
+// The template's buttons name the handlers "OnConfirm", "OnCancel" and "CloseNow".
 
 #include <functional>
 
@@ -27,8 +27,6 @@ public:
     virtual void CloseNow();
 
     bool result() const { return result_; }
-
-    void Awake() override;
 
     static void Register(ComponentRegistry& registry);
 

@@ -125,12 +125,6 @@ void TodayCompleteSc::InitView(const GameLevel2Bean& data) {
     SetLabel(bonusTextView, leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
 }
 
-void TodayCompleteSc::Awake() {
-    BaseDialog::Awake();
-    for (const Ref<Button>* button : {&confirmButton, &cancelButton, &closeButton})
-        if (Button* b = button->Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
-}
-
 void TodayCompleteSc::Register(ComponentRegistry& registry) {
     registry.Register<TodayCompleteSc>("TodayCompleteSc")
         .Inherit<BaseDialog>(registry)

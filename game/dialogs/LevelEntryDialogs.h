@@ -87,7 +87,6 @@ public:
     void OnCancel() { CloseDialog(); }
     void CloseNow() { CloseDialog(); }
 
-    void Awake() override;
 
     static void Register(ComponentRegistry& registry);
 };

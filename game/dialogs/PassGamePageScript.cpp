@@ -13,12 +13,6 @@
 
 namespace ts {
 
-void PassGamePageScript::Awake() {
-    if (Button* b = _ToNextLevelBtn.Get()) b->onClick.AddListener([this] { ToNextGameLevel(); }, this);
-    if (Button* b = updateByIdButton.Get()) b->onClick.AddListener([this] { UpdateById(); }, this);
-    if (Button* b = homeButton.Get()) b->onClick.AddListener([this] { BackHome(); }, this);
-}
-
 void PassGamePageScript::OnDisable() {
     postTask_.StopAll();
 }

@@ -36,7 +36,6 @@ public:
     void UpdateById();
     void BackHome();
 
-    void Awake() override;
     void OnDisable() override;
 
     static void Register(ComponentRegistry& registry);

@@ -11,17 +11,6 @@
 
 namespace ts {
 
-void PlayerDiedPageSc::Awake() {
-    if (Button* b = reviveButton.Get())
-        b->onClick.AddListener(
-            [this] {
-                if (LevelBoard* board = panelScript.Get()) board->ReviveBtnClick();
-            },
-            this);
-    if (Button* b = giveUpButton.Get()) b->onClick.AddListener([this] { PlayerSelectDontRevive(); }, this);
-    if (Button* b = homeButton.Get()) b->onClick.AddListener([this] { BackHome(); }, this);
-}
-
 void PlayerDiedPageSc::SetCurLevelNumber(int32_t level) {
     if (level != levelNum) {
         gameOverInfoResp.reset();
@@ -60,6 +49,10 @@ void PlayerDiedPageSc::PlayerSelectDontRevive() {
     if (GameObject* final = noRevivePanel.Get()) final->SetActive(true);
 }
 
+void PlayerDiedPageSc::ReviveBtnClick() {
+    if (LevelBoard* board = panelScript.Get()) board->ReviveBtnClick();
+}
+
 void PlayerDiedPageSc::BackHome() {
     if (LevelBoard* board = panelScript.Get()) board->Back2Home("", 0);
 }
@@ -77,7 +70,8 @@ void PlayerDiedPageSc::Register(ComponentRegistry& registry) {
         .Field("homeButton", &PlayerDiedPageSc::homeButton)
         .Handler("PlayerSelectDontRevive", &PlayerDiedPageSc::PlayerSelectDontRevive)
         .Handler("PlayerSelectRevive", &PlayerDiedPageSc::PlayerSelectRevive)
-        .Handler("BackHome", &PlayerDiedPageSc::BackHome);
+        .Handler("BackHome", &PlayerDiedPageSc::BackHome)
+        .Handler("ReviveBtnClick", &PlayerDiedPageSc::ReviveBtnClick);
 }
 
 }  // namespace ts

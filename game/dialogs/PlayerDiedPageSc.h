@@ -29,7 +29,7 @@ public:
     Ref<Text> countryRankingText;
     Ref<LevelBoard> panelScript;
     int32_t levelNum = 1;
-    Ref<Button> reviveButton;  // the board's ReviveBtnClick()
+    Ref<Button> reviveButton;  // ReviveBtnClick()
     Ref<Button> giveUpButton;  // PlayerSelectDontRevive()
     Ref<Button> homeButton;    // BackHome()
 
@@ -39,8 +39,9 @@ public:
     void PlayerSelectDontRevive();
     void PlayerSelectRevive() {}
     void BackHome();
+    // The revive offer's button: the board's ReviveBtnClick().
+    void ReviveBtnClick();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
+#include "ui/SortingLayers.h"
 
 namespace ts::test {
 
@@ -138,14 +139,14 @@ inline MainScene BuildMainScene(Scene& scene, std::vector<MarkRecord>* marks = n
     m.gameInit->SettingPanel = m.settingPanel;
     m.gameInit->GamingLevelPanel = board;
 
-    GameObject* loading = AddCanvas(scene, "LoadingScreen", nullptr, 50);
+    GameObject* loading = AddCanvas(scene, "LoadingScreen", nullptr, SortingLayer::kLoadingScreen);
     loading->AddComponent<CanvasGroup>();
     loading->AddComponent<Animator>();
     m.loading = loading->AddComponent<LoadingControl>();
     if (marks) loading->AddComponent<MarkSpy>()->out = marks;
     loading->SetActive(false);
-    AddCanvas(scene, "DialogCanvas", "DialogCanvas", 100);
-    AddCanvas(scene, "LoadingCanvas", "LoadingCanvas", 200);
+    AddCanvas(scene, "DialogCanvas", "DialogCanvas", SortingLayer::kDialogs);
+    AddCanvas(scene, "LoadingCanvas", "LoadingCanvas", SortingLayer::kLoadingOverlay);
 
     m.pages = pager->AddComponent<PageManager>();
     m.pages->gameInitPage = m.gameInit;

@@ -40,11 +40,11 @@ using EntryDialogsTest = LevelDialogsTest;
 TEST_F(EntryDialogsTest, StartDialogShowsStakeRewardAndPassRateCutNotRounded) {
     StartGameSc::Show(Level(5, 1.5f, 3.0f, "0.25678"), true, nullptr, "DialogCanvas");
     Open();
-    EXPECT_EQ(TextAt(P(kStart, "TitleBar/LevelTitle")), "Level 5");
-    EXPECT_EQ(TextAt(P(kStart, "StakeRow/ContentText")), "This level needs a stake of $1.5");
-    EXPECT_EQ(TextAt(P(kStart, "RewardRow/BonusText")), "Reward: $3");
+    EXPECT_EQ(TextAt(P(kStart, "TitleBar/TitleText")), "Level 5");
+    EXPECT_EQ(TextAt(P(kStart, "StakeRow/Label")), "This level needs a stake of $1.5");
+    EXPECT_EQ(TextAt(P(kStart, "RewardRow/Label")), "Reward: $3");
     EXPECT_EQ(TextAt(P(kStart, "PassRatio")), "Pass rate: 25.67%");
-    EXPECT_EQ(TextAt(P(kStart, "Confirm/StartText")), "Start");
+    EXPECT_EQ(TextAt(P(kStart, "Confirm/Label")), "Start");
     EXPECT_FALSE(ActiveAt(P(kStart, "AmountLowPanel")));
     EXPECT_EQ(SoundsNamed("Sound/ui/dialog_open"), 1);
 }
@@ -53,7 +53,7 @@ TEST_F(EntryDialogsTest, StartDialogWithTooLowABalanceOffersTheTopUp) {
     StartGameSc::Show(Level(6, 20.0f, 45.5f, "0.5"), false, nullptr, "DialogCanvas");
     Open();
     EXPECT_TRUE(ActiveAt(P(kStart, "AmountLowPanel")));
-    EXPECT_EQ(TextAt(P(kStart, "Confirm/StartText")), "Top Up");
+    EXPECT_EQ(TextAt(P(kStart, "Confirm/Label")), "Top Up");
     EXPECT_EQ(TextAt(P(kStart, "PassRatio")), "Pass rate: 50%");
 }
 
@@ -77,9 +77,9 @@ TEST_F(EntryDialogsTest, PassTipsShowTheNextLevelsFiguresAndCloseWithoutASound) 
     PassGameTipsDialog::Show(
         pass, [&](bool ok) { answer = ok; }, "DialogCanvas");
     Open();
-    EXPECT_EQ(TextAt(P(kTips, "StakeRow/NextLevelTitle")), "Next level: $0.5 stake");
-    EXPECT_EQ(TextAt(P(kTips, "PassRow/PassNumber")), "1204 players have passed it");
-    EXPECT_EQ(TextAt(P(kTips, "BonusRow/PassBonus")), "Rewards paid: $3010.50");
+    EXPECT_EQ(TextAt(P(kTips, "StakeRow/Label")), "Next level: $0.5 stake");
+    EXPECT_EQ(TextAt(P(kTips, "PassRow/Label")), "1204 players have passed it");
+    EXPECT_EQ(TextAt(P(kTips, "BonusRow/Label")), "Rewards paid: $3010.50");
     ASSERT_TRUE(Tap(P(kTips, "Confirm")));
     Close();
     EXPECT_EQ(answer, true);

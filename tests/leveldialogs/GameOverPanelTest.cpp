@@ -25,7 +25,7 @@ protected:
         Frame();
     }
     std::string Figures() const {
-        return TextAt(std::string(kPanel) + "/NoRevivePanel/FiguresRow/GameOverText");
+        return TextAt(std::string(kPanel) + "/NoRevivePanel/FiguresRow/Label");
     }
     std::string Stake() const { return TextAt(std::string(kPanel) + "/NoRevivePanel/StakeText"); }
 

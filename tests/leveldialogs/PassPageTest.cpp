@@ -69,8 +69,8 @@ TEST_P(PassPageNextTest, LeadsWhereTheAnswersSay) {
         Open();
     }
     if (c.start != Press::None) {
-        EXPECT_EQ(TextAt(std::string(kStart) + "/Confirm/StartText"), c.startButton);
-        EXPECT_EQ(TextAt(std::string(kStart) + "/TitleBar/LevelTitle"),
+        EXPECT_EQ(TextAt(std::string(kStart) + "/Confirm/Label"), c.startButton);
+        EXPECT_EQ(TextAt(std::string(kStart) + "/TitleBar/TitleText"),
                   "Level " + std::to_string(c.nextLevel));
         ASSERT_TRUE(Tap(std::string(kStart) + (c.start == Press::Confirm ? "/Confirm" : "/Cancel")));
         Close();

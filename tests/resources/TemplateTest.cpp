@@ -16,6 +16,7 @@
 #include "engine/resources/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/widgets/UIEvent.h"
 
 namespace fs = std::filesystem;
 
@@ -53,8 +54,21 @@ struct Dialog : Component {
     TS_COMPONENT_FIELDS(Dialog, titleText, okButton, self, labels, delay)
 };
 
+// A source of two events, and a handler that counts its calls.
+struct Clicker : Component {
+    UIEvent<> clicked;
+    UIEvent<bool> changed;
+};
+struct Counter : Component {
+    int hits = 0, resets = 0;
+    void Hit() { ++hits; }
+    void Reset() { ++resets; }
+};
+
 void RegisterTestComponents() {
     auto& registry = ComponentRegistry::Global();
+    registry.Register<Clicker>("TestClicker").Event("clicked", &Clicker::clicked).Event("changed", &Clicker::changed);
+    registry.Register<Counter>("TestCounter").Handler("Hit", &Counter::Hit).Handler("Reset", &Counter::Reset);
     registry.Register<Label>("TestLabel")
         .Field("text", &Label::text)
         .Field("fontSize", &Label::fontSize)
@@ -266,6 +280,74 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndBindInTheirOwnScope) {
     auto* pageScript = root->GetComponent<Dialog>();
     EXPECT_EQ(pageScript->okButton, confirm);
     EXPECT_EQ(pageScript->titleText.Get(), confirm->Find("Label")->GetComponent<Label>());
+}
+
+TEST_F(TemplateTest, EventsCallTheNearestHandlerOnTheirObjectOrAbove) {
+    Write("Prefer/Base/Clicker.prefab.json", R"({
+      "name": "Clicker", "components": [{"component": "TestClicker", "clicked": "Hit"}]})");
+    Write("Prefer/Page.prefab.json", R"({
+      "name": "Page", "components": [{"component": "TestCounter"}],
+      "children": [
+        {"name": "Own", "components": [{"component": "TestClicker", "clicked": "Hit", "changed": "Reset"},
+                                       {"component": "TestCounter"}]},
+        {"name": "Row", "children": [{"name": "Deep", "template": "Prefer/Base/Clicker"}]},
+        {"name": "Renamed", "template": "Prefer/Base/Clicker",
+         "components": [{"component": "TestClicker", "clicked": "Reset"}]},
+        {"name": "Silenced", "template": "Prefer/Base/Clicker",
+         "components": [{"component": "TestClicker", "clicked": null}]}
+      ]})");
+    TemplatePtr page = LoadOk("Prefer/Page");
+    ASSERT_TRUE(page);
+    Engine engine;
+    GameObject* root = Instantiate(*page, engine.CreateScene("Main"));
+    EXPECT_TRUE(LoggedErrors().empty()) << LoggedErrors().front();
+    auto* pageCounter = root->GetComponent<Counter>();
+    auto* ownCounter = root->Find("Own")->GetComponent<Counter>();
+    auto click = [&](const char* path) { root->Find(path)->GetComponent<Clicker>()->clicked.Invoke(); };
+
+    click("Own");  // its own object's handler comes first
+    root->Find("Own")->GetComponent<Clicker>()->changed.Invoke(true);  // the event's arguments are dropped
+    EXPECT_EQ(ownCounter->hits, 1);
+    EXPECT_EQ(ownCounter->resets, 1);
+    EXPECT_EQ(pageCounter->hits, 0);
+    click("Row/Deep");  // two objects up, through a nested template
+    EXPECT_EQ(pageCounter->hits, 1);
+    click("Renamed");  // the override named another handler: the nested one is not bound as well
+    EXPECT_EQ(pageCounter->hits, 1);
+    EXPECT_EQ(pageCounter->resets, 1);
+    click("Silenced");
+    EXPECT_EQ(pageCounter->hits, 1);
+
+    // The listener goes with its handler's component.
+    Destroy(ownCounter);
+    engine.RunFrame(0.016);
+    click("Own");
+    EXPECT_EQ(pageCounter->hits, 1);
+}
+
+TEST_F(TemplateTest, UnknownOrUnreachableHandlersAreReported) {
+    auto typo = library_->Parse("Typo", "{\"name\": \"T\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hti\"}]}",
+                                Template::Kind::Prefab);
+    ASSERT_FALSE(typo.ok());
+    EXPECT_NE(typo.error().find("Typo.prefab.json:2:43: no component has a handler \"Hti\""), std::string::npos)
+        << typo.error();
+    auto notAName = library_->Parse("Bad", R"({"name": "T", "components": [{"component": "TestClicker", "clicked": 3}]})",
+                                    Template::Kind::Prefab);
+    ASSERT_FALSE(notAName.ok());
+    EXPECT_NE(notAName.error().find("expected a handler name"), std::string::npos) << notAName.error();
+
+    // "Hit" exists, but nothing on the way up has it: logged with the position, the rest is built.
+    auto lonely = library_->Parse("Lonely", "{\"name\": \"L\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hit\"}]}",
+                                  Template::Kind::Prefab);
+    ASSERT_TRUE(lonely.ok()) << lonely.error();
+    Engine engine;
+    GameObject* made = Instantiate(**lonely, engine.CreateScene("Main"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(LoggedErrors().size(), 1u);
+    EXPECT_NE(LoggedErrors()[0].find("Lonely.prefab.json:2:32: clicked: no component on \"L\" or above it has a handler \"Hit\""),
+              std::string::npos)
+        << LoggedErrors()[0];
+    EXPECT_EQ(made->GetComponent<Clicker>()->clicked.listenerCount(), 0u);
 }
 
 TEST_F(TemplateTest, StretchedAnchorsWithoutASizeFillTheParent) {

@@ -28,7 +28,13 @@ void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
 }
 
 void CtrlDiamondBalanceSc::Awake() {
-    if (Button* b = refreshButton.Get()) b->onClick.AddListener([this] { DoRotation(); }, this);
+    if (Button* b = refreshButton.Get())
+        b->onClick.AddListener(
+            [this] {
+                DoRotation();
+                if (onRefreshPressed) onRefreshPressed();
+            },
+            this);
     if (Button* b = rechargeButton.Get()) b->onClick.AddListener([this] { RechargeButton(); }, this);
 }
 
@@ -38,6 +44,7 @@ void CtrlDiamondBalanceSc::OnEnable() {
 
 void CtrlDiamondBalanceSc::OnDisable() {
     postTask_.StopAll();
+    refreshing_ = false;
 }
 
 void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
@@ -64,8 +71,14 @@ void CtrlDiamondBalanceSc::DoRotation() {
     DORotate(rt, -180.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this, rt] {
         DORotate(rt, -360.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this] {
             AnimationIsRunning = false;
+            if (refreshing_ || IsRefreshing()) DoRotation();
         });
     });
+}
+
+void CtrlDiamondBalanceSc::SetRefreshing(bool running) {
+    refreshing_ = running;
+    if (running && gameObject()->activeInHierarchy()) DoRotation();
 }
 
 void CtrlDiamondBalanceSc::RechargeButton() {
@@ -79,6 +92,7 @@ void CtrlDiamondBalanceSc::RechargeButton() {
 void CtrlDiamondBalanceSc::RefreshDiamondBalance(int levelNum) {
     DiamondBalanceReq request;
     request.LevelNum = levelNum;
+    DoRotation();  // and on while the request runs
     postTask_.Post<DiamondBalanceResultBean>(
         Api::GetDiamondBalance, request,
         [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {

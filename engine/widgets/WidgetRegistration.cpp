@@ -7,10 +7,16 @@
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Toggle.h"
+#include "engine/resources/EnumField.h"
+#include "engine/widgets/layout/AspectRatioFitter.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
 
 namespace ts {
+
+TS_ENUM_FIELD_NAMES(AspectRatioFitter::AspectMode, {"None", AspectRatioFitter::AspectMode::None},
+                    {"FitInParent", AspectRatioFitter::AspectMode::FitInParent},
+                    {"EnvelopeParent", AspectRatioFitter::AspectMode::EnvelopeParent})
 
 template <>
 struct FieldAssign<RectOffset, void> {
@@ -110,6 +116,9 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
     registry.Register<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    registry.Register<AspectRatioFitter>("AspectRatioFitter")
+        .Field("aspectMode", &AspectRatioFitter::aspectMode)
+        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
 }
 
 }  // namespace ts

@@ -101,6 +101,8 @@ void HttpRestful::Awake() {
 
 void HttpRestful::Update() {
     web_->Poll();
+    // The answers arrive on the web worker; keep frames coming (and so this poll) until they do.
+    if (web_->RunningCount() > 0) engine().RequestFrame();
 }
 
 void HttpRestful::OnDestroy() {

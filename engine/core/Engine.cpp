@@ -460,8 +460,20 @@ void Engine::RunFrame(double realDeltaSeconds) {
 }
 
 void Engine::PostToMainThread(std::function<void()> call) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(call));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(call));
+    }
+    if (wakeUp_) wakeUp_();
+}
+
+bool Engine::WantsFrames() const {
+    if (frameRequestedAt_ >= time_.frameCount() || loadPending_ || input_.hasPending()) return true;
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return true;
+    }
+    return !IsIdle();
 }
 
 void Engine::SetScreenSize(Vector2 size) {

@@ -9,6 +9,7 @@
 #include "engine/scene/RectTransform.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
+#include "ui/UiSprites.h"
 
 namespace ts {
 
@@ -21,6 +22,11 @@ void TrayWarning::Awake() {
     rect->SetSizeDelta({24, 24});  // a little beyond the tray's edge
     rect->SetAsFirstSibling();     // behind the slots and their tiles
     auto* image = glow->AddComponent<Image>();
+    // A white rounded panel tinted: the glow takes the tray's rounded shape.
+    if (SpritePtr sprite = UiSprites::Load(glowSprite)) {
+        image->sprite = std::move(sprite);
+        image->type = Image::Type::Sliced;
+    }
     image->color = glowColor;
     image->raycastTarget = false;
     glow->SetActive(false);

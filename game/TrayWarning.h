@@ -17,6 +17,7 @@ class SellPanelScript;
 class TrayWarning final : public Component {
 public:
     const char* warningClip = "Sound/game/tray_warning";
+    const char* glowSprite = "Image/ui/panel/card";
     float pulseSeconds = 0.8f;  // one bright-dim cycle of the glow
     Color glowColor{1.0f, 0.32f, 0.22f, 1.0f};
     float minAlpha = 0.2f, maxAlpha = 0.6f;

@@ -467,13 +467,17 @@ void Engine::PostToMainThread(std::function<void()> call) {
     if (wakeUp_) wakeUp_();
 }
 
-bool Engine::WantsFrames() const {
-    if (frameRequestedAt_ >= time_.frameCount() || loadPending_ || input_.hasPending()) return true;
+double Engine::SecondsUntilFrameNeeded() const {
+    if (frameRequestedAt_ >= time_.frameCount() || loadPending_ || input_.hasPending()) return 0.0;
+    if (!startQueue_.empty() || !destroyQueue_.empty() || fixedList_.size() > fixedHoles_) return 0.0;
+    if (!tweens_->IsIdle() || !animators_->IsIdle()) return 0.0;
+    for (const auto& s : systems_)
+        if (!s->IsIdle()) return 0.0;
     {
         std::lock_guard lock(postedMutex_);
-        if (!posted_.empty()) return true;
+        if (!posted_.empty()) return 0.0;
     }
-    return !IsIdle();
+    return routines_->SecondsUntilDue();
 }
 
 void Engine::SetScreenSize(Vector2 size) {

@@ -134,7 +134,10 @@ public:
     // running frames that change nothing. A component whose Update has work in flight that
     // nothing else tracks (a web answer it polls for) calls RequestFrame from that Update.
     void RequestFrame() { frameRequestedAt_ = time_.frameCount(); }
-    bool WantsFrames() const;
+    bool WantsFrames() const { return SecondsUntilFrameNeeded() <= 0.0; }
+    // How long the driver may wait without a frame: 0 while WantsFrames, else the real time until
+    // the first routine's timed wait ends (infinity when none waits).
+    double SecondsUntilFrameNeeded() const;
     // What PostToMainThread calls after queueing, from the posting thread (the window pushes an
     // event that ends its wait). Set between frames; must be thread-safe.
     void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }

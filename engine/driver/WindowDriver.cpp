@@ -276,11 +276,16 @@ bool WindowDriver::RunFrame(const std::filesystem::path& screenshot) {
     // An undrawn frame would show what the window already shows.
     if (drew) renderer_->Present();
     lastFrameDrawn_ = drew;
-    if (!drew && !engine_.WantsFrames()) {
-        // A still screen: nothing changes until input, a posted call or a timer that only an
-        // Update watches (a toast's time, a caret's blink), which the longest wait bounds.
-        SDL_WaitEventTimeout(nullptr, kStillWaitMs);
-        return true;
+    if (!drew) {
+        // A still screen: nothing changes until input, a posted call, a routine's deadline or a
+        // timer that only an Update watches (a toast's time, a caret's blink), which the longest
+        // wait bounds.
+        const double still = engine_.SecondsUntilFrameNeeded();
+        const double waitMs = std::min(static_cast<double>(kStillWaitMs), still * 1000.0);
+        if (waitMs >= 2.0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs));
+            return true;
+        }
     }
     // Hold the frame rate at the engine's target. With working vsync the present already waits
     // and this never sleeps; a renderer that claims vsync and does not wait still keeps the cap.

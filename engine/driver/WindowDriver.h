@@ -13,8 +13,9 @@
 // Frames are paced by vsync when the renderer has it and capped at the engine's target frame rate
 // (Time::targetFrameRate, 60 by default; 0 or less runs unpaced). A frame that changes nothing
 // on screen is neither drawn nor presented (RenderSystem's unchanged frames), and when the engine
-// has nothing running on its own either (Engine::WantsFrames) the loop waits for the next event,
-// at most kStillWaitMs, instead of spinning: a still screen costs almost no CPU.
+// has nothing running on its own either (Engine::SecondsUntilFrameNeeded) the loop waits for the
+// next event or the next routine deadline, at most kStillWaitMs, instead of spinning: a still
+// screen costs almost no CPU.
 
 #include <cstdint>
 #include <filesystem>

@@ -32,7 +32,10 @@ public:
     static RenderSystem& Install(Engine& engine);
     static RenderSystem* Of(const Engine& engine);
 
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void SetRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        forceRedraw_ = true;  // a new target holds none of the last frame
+    }
     Renderer* renderer() const { return renderer_; }
     // The colour behind everything.
     Color clearColor = Color::Black();

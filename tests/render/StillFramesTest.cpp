@@ -2,6 +2,7 @@
 // nothing running on its own says it needs no frames, so the window may wait for input.
 
 #include <atomic>
+#include <limits>
 
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/graphics/Image.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics/Text.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/render/GraphicPainter.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "tests/render/RenderFixture.h"
@@ -20,6 +22,18 @@ namespace {
 class OpaqueGraphic : public Graphic {
 public:
     void Draw(GraphicPainter&, const GraphicDrawState&) override {}
+};
+
+// Waits half a second of game time, then a frame.
+class Waiter : public Component {
+public:
+    bool done = false;
+    void Start() override { StartCoroutine(Wait()); }
+    Routine Wait() {
+        co_await Seconds{0.5f};
+        co_await NextFrame{};
+        done = true;
+    }
 };
 
 // Asks for frames while it has work in flight.
@@ -124,6 +138,20 @@ TEST_F(StillFramesTest, TheEngineWantsFramesOnlyWhileSomethingRunsOnItsOwn) {
     busy->busy = false;
     driver_.Step();
     EXPECT_FALSE(engine_.WantsFrames());
+
+    // A routine's timed wait lets the driver sleep until its deadline, no longer.
+    auto* waiter = box_->AddComponent<Waiter>();
+    driver_.Step();  // its Start: the wait begins
+    EXPECT_FALSE(engine_.WantsFrames());
+    EXPECT_NEAR(engine_.SecondsUntilFrameNeeded(), 0.5 - 1.0 / 60.0, 0.02);
+    engine_.time().SetTimeScale(2.0f);
+    EXPECT_NEAR(engine_.SecondsUntilFrameNeeded(), (0.5 - 1.0 / 60.0) / 2.0, 0.02);
+    engine_.time().SetTimeScale(1.0f);
+    driver_.StepSeconds(0.5);
+    EXPECT_TRUE(engine_.WantsFrames() || waiter->done);  // waiting on a frame
+    driver_.Step(2);
+    EXPECT_TRUE(waiter->done);
+    EXPECT_EQ(engine_.SecondsUntilFrameNeeded(), std::numeric_limits<double>::infinity());
 
     // A call posted from another thread wakes a waiting driver and needs a frame to run in.
     std::atomic<int> wakes = 0;

@@ -1,5 +1,6 @@
 #include "game/TrayWarning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,9 +54,11 @@ void TrayWarning::Update() {
         if (glow) glow->SetActive(warn);
         if (warn && tray_ && tray_->panelScript) tray_->panelScript->PlaySound(warningClip);
     }
-    if (!warning_ || !glow) return;
-    phase_ = std::fmod(phase_ + engine().time().deltaTime() / pulseSeconds, 1.0f);
-    const float wave = 0.5f - 0.5f * std::cos(phase_ * 2.0f * std::numbers::pi_v<float>);
+    if (!warning_ || !glow || phase_ >= float(pulses)) return;
+    phase_ = std::min(float(pulses), phase_ + engine().time().deltaTime() / pulseSeconds);
+    // Dim to bright and back, each pulse; the last one ends bright and stays.
+    const float last = float(pulses) - 0.5f;
+    const float wave = phase_ >= last ? 1.0f : 0.5f - 0.5f * std::cos(phase_ * 2.0f * std::numbers::pi_v<float>);
     if (Image* image = glow->GetComponent<Image>()) {
         Color c = glowColor;
         c.a = minAlpha + (maxAlpha - minAlpha) * wave;

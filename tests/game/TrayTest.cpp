@@ -93,6 +93,12 @@ TEST_F(TrayTest, ANearlyFullTrayGlowsAndWarnsOnce) {
     const float before = warning->glow()->color.a;
     sim_->driver().StepSeconds(0.2);
     EXPECT_NE(warning->glow()->color.a, before);
+    // After its pulses it stays lit, so a tray left at six does not keep the screen changing.
+    sim_->driver().StepSeconds(3.0);
+    const float lit = warning->glow()->color.a;
+    sim_->driver().StepSeconds(0.3);
+    EXPECT_EQ(warning->glow()->color.a, lit);
+    EXPECT_FLOAT_EQ(lit, warning->maxAlpha);
     Run({"g"});  // a seventh tile that makes no triple: the level is lost
     EXPECT_EQ(sim_->State(), "lost");
     EXPECT_FALSE(warning->warning());

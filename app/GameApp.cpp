@@ -138,6 +138,7 @@ Status SetUpClient(const GameOptions& options) {
         if (!named) return Fail(named.error());
         settings = std::move(named);
     }
+    if (Status transport = HttpRestful::CheckSettings(*settings); !transport) return transport;
     Log::SetDebugEnabled(settings->DebugMode() && settings->DebugLog());
     Utils::SetBuildSettings(std::move(*settings));
 

@@ -96,7 +96,7 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     if (GameObject* title = sim->page_.page->Find("LevelTitle"))
         if (auto* label = title->GetComponent<Text>())
             label->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(options.level)));
-    board->random = levels::Random(options.seed);
+    if (options.seed) board->seed = PlaySeed::Fixed(*options.seed);
     board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
     board->services.toast = [self](const std::string& text) { self->toasts_.push_back(text); };
     board->services.vibrate = [self] { ++self->vibrations_; };
@@ -132,7 +132,7 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::CreateForServer(
     if (!board || !GamePageBuilder::AttachLevelPanels(sim->page_))
         return Fail("the game page's templates did not load");
     BoardSimulation* self = sim.get();
-    board->random = levels::Random(options.seed);
+    if (options.seed) board->seed = PlaySeed::Fixed(*options.seed);
     board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
     board->services.vibrate = [self] { ++self->vibrations_; };
     sim->driver_->Step();  // Start of the page

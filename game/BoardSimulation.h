@@ -31,7 +31,8 @@ class Renderer;
 struct BoardSimulationOptions {
     float boardWidth = 640.0f;  // reference units (pixels on the 1080 × 1920 start screen)
     int32_t level = 1;
-    uint64_t seed = 1;
+    // The seed of the board's random choices; none: fresh entropy for every play, as in the game.
+    std::optional<uint64_t> seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool draw = false;  // keep a software renderer for screenshots

@@ -44,6 +44,12 @@ void PanelScript::Awake() {
 void PanelScript::Start() {
     BindButtons();
     RefreshBtnClickTimes();
+    if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) {
+        Ref<PanelScript> self = this;
+        display->onRefreshPressed = [self] {
+            if (self) self->RefreshMoneyCLick();
+        };
+    }
 }
 
 void PanelScript::BindButtons() {
@@ -91,6 +97,7 @@ void PanelScript::FormatData(GameLevelDataBean data) {
 }
 
 void PanelScript::MakePictureList() {
+    random = levels::Random(seed.Next());
     auto list = std::make_shared<PictureList>();
     if (GameLevel == 1) {
         *list = iconLevel2;
@@ -552,9 +559,11 @@ void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
     DiamondBalanceReq request;
     request.LevelNum = gameLevel;
     Ref<PanelScript> self = this;
+    if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetRefreshing(true);
     Exchanges().Balance(request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
         PanelScript* board = self.Get();
         if (!board) return;
+        if (CtrlDiamondBalanceSc* display = board->ctrlDiamondBalanceSc.Get()) display->SetRefreshing(false);
         if (!isOk) {
             board->ToastText(msg);
             return;

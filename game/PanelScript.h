@@ -45,6 +45,7 @@
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
 #include "game/PlayExchanges.h"
+#include "game/PlaySeed.h"
 #include "game/dialogs/LevelBoard.h"
 #include "levels/CoverIndex.h"
 #include "levels/Random.h"
@@ -125,7 +126,9 @@ public:
     std::unique_ptr<PlayExchanges> exchanges;
 
     BoardServices services;
-    // The random choices of the board: picture order and shuffle.
+    // The random choices of the board: picture order and shuffle, restarted from `seed` at the
+    // start of every play.
+    PlaySeed seed;
     levels::Random random{1};
 
     void Awake() override;

@@ -10,6 +10,7 @@
 #include "game/ClearIconSc.h"
 #include "game/ItemSlotScript.h"
 #include "game/PanelScript.h"
+#include "game/TrayWarning.h"
 
 namespace ts {
 
@@ -34,6 +35,7 @@ std::vector<ItemSlotScript*> TilesOf(RectTransform* slot) {
 
 void SellPanelScript::Awake() {
     FindPeers();
+    if (!GetComponent<TrayWarning>()) gameObject()->AddComponent<TrayWarning>();
 }
 
 void SellPanelScript::Start() {

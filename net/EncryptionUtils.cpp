@@ -60,7 +60,7 @@ Result<std::string> EncryptionUtils::Des3DecodeCBC(const CryptoSettings& setting
                                                    std::span<const std::uint8_t> data) {
     Result<Bytes> plain = Des3(false, settings.key, settings.keyiv, data);
     if (!plain) {
-        Log::Error(plain.error());
+        Log::DebugError(plain.error());
         return Fail(plain.error());
     }
     return BytesToString(*plain);
@@ -69,7 +69,7 @@ Result<std::string> EncryptionUtils::Des3DecodeCBC(const CryptoSettings& setting
 Result<std::string> EncryptionUtils::Des3EncodeCBC(const CryptoSettings& settings, std::string_view mData) {
     Result<Bytes> cipher = Des3(true, settings.key, settings.keyiv, AsBytes(mData));
     if (!cipher) {
-        Log::Error(cipher.error());
+        Log::DebugError(cipher.error());
         return Fail(cipher.error());
     }
     return Base64Encode(*cipher);
@@ -79,7 +79,7 @@ Result<Bytes> EncryptionUtils::Des3DecodeCBC(std::span<const std::uint8_t> key,
                                              std::span<const std::uint8_t> iv,
                                              std::span<const std::uint8_t> data) {
     Result<Bytes> plain = Des3(false, key, iv, data);
-    if (!plain) Log::Error("A Cryptographic error occurred: " + plain.error());
+    if (!plain) Log::DebugError("A Cryptographic error occurred: " + plain.error());
     return plain;
 }
 
@@ -87,7 +87,7 @@ Result<Bytes> EncryptionUtils::Des3EncodeCBC(std::span<const std::uint8_t> key,
                                              std::span<const std::uint8_t> iv,
                                              std::span<const std::uint8_t> data) {
     Result<Bytes> cipher = Des3(true, key, iv, data);
-    if (!cipher) Log::Error("A Cryptographic error occurred: " + cipher.error());
+    if (!cipher) Log::DebugError("A Cryptographic error occurred: " + cipher.error());
     return cipher;
 }
 

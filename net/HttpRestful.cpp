@@ -1,10 +1,12 @@
 #include "net/HttpRestful.h"
 
+#include <cctype>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "core/DateTimeUtils.h"
+#include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
 #include "engine/core/Assert.h"
@@ -31,7 +33,15 @@ HttpRestful::LoginExpiredHandler& ExpiredHandler() {
 // Errors of the answer path go to the log only where the debug log is on, like every other
 // line of the transport.
 void LogError(std::string_view line) {
-    if (Log::DebugEnabled()) Log::Error(line);
+    Log::DebugError(line);
+}
+
+bool IsHttpsUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() < kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (char(std::tolower(static_cast<unsigned char>(url[i]))) != kScheme[i]) return false;
+    return true;
 }
 
 // The endpoint path of a request: the URL without the server's base URL (or, for a URL on
@@ -64,6 +74,24 @@ HttpRestful& HttpRestful::Instance() {
     return *created;
 }
 
+Status HttpRestful::CheckSettings(const Settings& settings) {
+    for (const char* key : {"server.release_url", "server.debug_url"}) {
+        const std::optional<std::string> url = settings.Text(key);
+        if (url && !url->empty() && !IsHttpsUrl(*url))
+            return Fail(std::string(key) + " must be an https:// address, not \"" + *url +
+                        "\": the game talks to its server over HTTPS only");
+    }
+    const std::optional<std::string> desKey = settings.Text("signing.des_key");
+    if (desKey && *desKey != settings.SigningSecret())
+        return Fail("signing.des_key differs from signing.secret: the payload key is the signing secret, "
+                    "so leave signing.des_key out");
+    return {};
+}
+
+std::string HttpRestful::UnreadableAnswerText() {
+    return LangConst::GetValue("19680");
+}
+
 void HttpRestful::Awake() {
     const Settings& settings = Utils::BuildSettings();
     web_ = std::make_unique<WebRequests>(WebRequestsOptions{.caBundle = settings.CaBundle()});
@@ -73,6 +101,8 @@ void HttpRestful::Awake() {
 
 void HttpRestful::Update() {
     web_->Poll();
+    // The answers arrive on the web worker; keep frames coming (and so this poll) until they do.
+    if (web_->RunningCount() > 0) engine().RequestFrame();
 }
 
 void HttpRestful::OnDestroy() {
@@ -124,6 +154,10 @@ PostHandle HttpRestful::Send(std::string url, std::string data, std::optional<st
         {"Imei", UserUtils::GetIMEI()},
     };
     WebRequest request = WebRequest::Post(url, std::move(data), std::move(headers));
+    // The body and its signature are protected by TLS alone; a redirect would resend neither
+    // safely (curl turns a redirected POST into a GET), and the API never needs one.
+    request.httpsOnly = true;
+    request.maxRedirects = 0;
     const WebRequestId id =
         web_->Send(std::move(request), [this, url, deliver = std::move(deliver)](WebResult result) mutable {
             Finish(url, deliver, std::move(result));
@@ -157,16 +191,18 @@ void HttpRestful::Finish(const std::string& url, const Deliver& deliver, WebResu
         Result<Bytes> cipher = Base64Decode(*envelope.data);
         if (!cipher) {
             LogError("The answer's data is not Base64: " + cipher.error());
-            deliver(false, "The answer's data is not Base64: " + cipher.error(), nullptr);
+            deliver(false, UnreadableAnswerText(), nullptr);
             return;
         }
         if (!crypto_) {
-            deliver(false, "The payload cipher is not set up: " + crypto_.error(), nullptr);
+            LogError("The payload cipher is not set up: " + crypto_.error());
+            deliver(false, UnreadableAnswerText(), nullptr);
             return;
         }
         Result<std::string> plain = EncryptionUtils::Des3DecodeCBC(*crypto_, *cipher);
         if (!plain) {
-            deliver(false, "The answer's data cannot be decrypted: " + plain.error(), nullptr);
+            LogError("The answer's data cannot be decrypted: " + plain.error());
+            deliver(false, UnreadableAnswerText(), nullptr);
             return;
         }
         LogResultText(url, *plain, envelope.success);
@@ -190,8 +226,11 @@ void HttpRestful::StopPost(const PostHandle& handle) {
 
 PostHandle HttpRestful::GetTexture(std::string url, TextureCallback actionResult) {
     Log::Debug("加载图片 -> url: " + MaskSecrets(url));
+    WebRequest request = WebRequest::Get(url);
+    request.httpsOnly = true;
+    request.maxRedirects = 5;  // an image host may answer through a redirect or two
     const WebRequestId id =
-        web_->Send(WebRequest::Get(url), [url, callback = std::move(actionResult)](WebResult result) {
+        web_->Send(std::move(request), [url, callback = std::move(actionResult)](WebResult result) {
             const std::string status = std::to_string(result.responseCode);
             if (!result.ok()) {
                 Log::Debug("加载图片失败 " + status + " -> 来自：" + MaskSecrets(url));

@@ -10,10 +10,14 @@
 //   unreadable envelope (empty, null, not JSON)      (false, the JSON reader's message, T{})
 //   200 with data                                    (true, msg, the payload)
 //   200 without data                                 (true, msg, T{})
-//   200 with data that does not decode or read as T  (false, what went wrong, T{})
+//   200 with data that does not decode or read as T  (false, the workbook's "unreadable answer", T{})
 //   101 / 102 from the start-game endpoint           (false, "credit is low" / "this level is pass", T{})
 //   4002 (login no longer valid)                     no callback: the login-expired handler runs
 //   any other code                                   (false, msg, T{})
+//
+// Plain HTTP is refused: every POST and image GET goes to an https:// address only, a POST
+// follows no redirect (the API never answers with one) and an image follows at most five, none
+// of them away from https://. CheckSettings refuses a plain server address at start-up.
 //
 // Lifetime: the component lives on a host object "HttpRestful" of the active scene, made by
 // Instance() on first use. Its web requests are polled in its Update and die with it: when the
@@ -35,6 +39,7 @@
 #include "engine/Result.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/platform/Settings.h"
 #include "engine/web/WebRequests.h"
 #include "net/CryptoSettings.h"
 #include "net/TextureBytes.h"
@@ -89,6 +94,14 @@ public:
     using LoginExpiredHandler = std::function<void(const std::string& msg)>;
     static void SetLoginExpiredHandler(LoginExpiredHandler handler);
 
+    // What the client needs of its settings before any exchange: https:// server addresses, and
+    // no payload key apart from the signing secret (they are one value; a second one could only
+    // disagree with the server). The error says which setting to change.
+    static Status CheckSettings(const Settings& settings);
+    // The text a caller shows for an answer that arrived but cannot be read (its data does not
+    // decode, decrypt or read as the payload): the workbook's, in the player's language.
+    static std::string UnreadableAnswerText();
+
     size_t RunningCount() const { return web_ ? web_->RunningCount() : 0; }
 
     void Awake() override;
@@ -121,8 +134,8 @@ PostHandle HttpRestful::Post(std::string url, std::string data, std::optional<st
             }
             Result<T> result = JsonHelper::FromJson<T>(*payload);
             if (!result) {
-                if (Log::DebugEnabled()) Log::Error("Reading the answer's payload failed: " + result.error());
-                callback(false, result.error(), T{});
+                Log::DebugError("Reading the answer's payload failed: " + result.error());
+                callback(false, UnreadableAnswerText(), T{});
                 return;
             }
             callback(true, std::move(msg), std::move(*result));

@@ -332,7 +332,10 @@ Reply HandlePassGame(RequestContext& ctx) {
         auto count = CountPassesToday(ctx, next->number);
         if (!count) return Internal(ctx, count.error());
         bean.NextPassNum = static_cast<int>(*count);
-        bean.NextPassBonus = next->reward;
+        // What the passes counted above were paid together (the tips dialog's "rewards paid").
+        auto paid = next->reward * Decimal(*count);
+        if (!paid) return Internal(ctx, paid.error());
+        bean.NextPassBonus = *paid;
         bean.NextShowWinRate = next->passRate;
     }
     return Ok(ctx, bean);

@@ -95,7 +95,6 @@ ts::Result<ts::Settings> BuildSettings(const Options& options, const ts::Environ
     const std::optional<std::string> secret = Option(options, "secret");
     signing.insert("secret", secret.value_or(base.SigningSecret()));
     signing.insert("iv", Option(options, "iv").value_or(base.SigningIv()));
-    if (!secret) signing.insert("des_key", base.DesKey());
     toml::table table{{"server", server}, {"signing", signing}, {"debug", toml::table{{"mode", false}}}};
     std::ostringstream text;
     text << table;
@@ -115,8 +114,7 @@ int Api(const Args& args) {
     if (auto error = Parse(args, options)) return BadInput(kName, *error);
     if (!Option(options, "base")) return BadInput(kName, "--base URL is required");
     const std::string base = *Option(options, "base");
-    if (!base.starts_with("https://") && !base.starts_with("http://"))
-        return BadInput(kName, "--base must be an http(s) URL");
+    if (!base.starts_with("https://")) return BadInput(kName, "--base must be an https:// URL");
     if (options.positional.size() != 2) return BadInput(kName, "expected PATH and JSON");
     const std::string& path = options.positional[0];
     if (!path.starts_with("/")) return BadInput(kName, "PATH must start with \"/\"");

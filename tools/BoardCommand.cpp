@@ -61,8 +61,9 @@ int RunBoard(const ts::tool::Args& args) {
             if (!ParseNumber(value, options.level) || options.level < 1)
                 return ts::tool::BadInput(kName, "--level must be a whole number from 1");
         } else if (flag == "--seed") {
-            if (!ParseNumber(value, options.seed))
-                return ts::tool::BadInput(kName, "--seed must be a whole number");
+            uint64_t seed = 0;
+            if (!ParseNumber(value, seed)) return ts::tool::BadInput(kName, "--seed must be a whole number");
+            options.seed = seed;
         } else if (flag == "--ops") {
             opsList = value;
         } else if (flag == "--screenshot") {

@@ -33,6 +33,14 @@ Track TileFail() {
     return t;
 }
 
+// Two short rising beeps: the tray is one tile from full.
+Track TrayWarning() {
+    Track t(0.36, false);
+    t.Add({0, 0.12, MidiToHz(76), 0, 0.45, Timbre::Square, Env(0.003, 0.04, 0.3, 0.04)});
+    t.Add({0.17, 0.14, MidiToHz(81), 0, 0.45, Timbre::Square, Env(0.003, 0.04, 0.3, 0.05)});
+    return t;
+}
+
 Track TileLand() {
     Track t(0.12, false);
     t.Add({0, 0.11, 420, 240, 0.8, Timbre::Soft, Env(0.002, 0.03, 0, 0.03)});
@@ -217,6 +225,7 @@ void MakeSounds(Catalog& catalog) {
     catalog.AddSound("Sound/game/tile_tap", ToWave(TileTap(), 0.6), false);
     catalog.AddSound("Sound/game/tile_fail", ToWave(TileFail(), 0.55), false);
     catalog.AddSound("Sound/game/tile_land", ToWave(TileLand(), 0.5), false);
+    catalog.AddSound("Sound/game/tray_warning", ToWave(TrayWarning(), 0.5), false);
     catalog.AddSound("Sound/game/triple_clear", ToWave(TripleClear(), 0.7), false);
     catalog.AddSound("Sound/game/victory", ToWave(Victory(), 0.75), false);
     catalog.AddSound("Sound/game/game_over", ToWave(GameOver(), 0.7), false);

@@ -108,7 +108,8 @@ void Panels(Catalog& catalog) {
         {"Image/ui/panel/dialog", kCream, Hex(0xf2a93b), 7, 34},
         {"Image/ui/panel/card", Hex(0xffffff), Hex(0xd9def0), 3, 24},
         {"Image/ui/panel/inset", Hex(0xf1ebff), Hex(0xc9bdf0), 3, 20},
-        {"Image/ui/panel/header", Hex(0xffb340), Hex(0xd2751c), 5, 30},
+        // Deep enough that the white titles on it keep a contrast of 4.5:1 or more.
+        {"Image/ui/panel/header", Hex(0x843a0c), Hex(0x5a2606), 5, 30},
         {"Image/ui/panel/toast", WithAlpha(Hex(0x2c2140), 0.86), WithAlpha(Hex(0x15101f), 0.9), 2, 28},
         {"Image/ui/game/tray", Hex(0x8b63d9), Hex(0x4c2f8f), 6, 28},
         {"Image/ui/game/bag", Hex(0x5fa9ff), Hex(0x2c64b8), 6, 24},

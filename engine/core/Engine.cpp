@@ -460,8 +460,24 @@ void Engine::RunFrame(double realDeltaSeconds) {
 }
 
 void Engine::PostToMainThread(std::function<void()> call) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(call));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(call));
+    }
+    if (wakeUp_) wakeUp_();
+}
+
+double Engine::SecondsUntilFrameNeeded() const {
+    if (frameRequestedAt_ >= time_.frameCount() || loadPending_ || input_.hasPending()) return 0.0;
+    if (!startQueue_.empty() || !destroyQueue_.empty() || fixedList_.size() > fixedHoles_) return 0.0;
+    if (!tweens_->IsIdle() || !animators_->IsIdle()) return 0.0;
+    for (const auto& s : systems_)
+        if (!s->IsIdle()) return 0.0;
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return 0.0;
+    }
+    return routines_->SecondsUntilDue();
 }
 
 void Engine::SetScreenSize(Vector2 size) {

@@ -124,7 +124,23 @@ public:
 
     // Runs `call` on the UI thread at the start of the next frame. The one engine function that
     // may be called from any thread (sign-in SDKs and other outside code answer on their own).
+    // Wakes a driver that sleeps for input (SetWakeUp).
     void PostToMainThread(std::function<void()> call);
+
+    // Still frames. A driver that can sleep between frames (the window) asks WantsFrames after
+    // each frame: false means nothing runs on its own — no tween, animator, routine waiting on
+    // time, a frame or a condition, no busy system, no pending input or posted call, and no
+    // component asked for the next frame — so it may wait for input (or a wake-up) instead of
+    // running frames that change nothing. A component whose Update has work in flight that
+    // nothing else tracks (a web answer it polls for) calls RequestFrame from that Update.
+    void RequestFrame() { frameRequestedAt_ = time_.frameCount(); }
+    bool WantsFrames() const { return SecondsUntilFrameNeeded() <= 0.0; }
+    // How long the driver may wait without a frame: 0 while WantsFrames, else the real time until
+    // the first routine's timed wait ends (infinity when none waits).
+    double SecondsUntilFrameNeeded() const;
+    // What PostToMainThread calls after queueing, from the posting thread (the window pushes an
+    // event that ends its wait). Set between frames; must be thread-safe.
+    void SetWakeUp(std::function<void()> wakeUp) { wakeUp_ = std::move(wakeUp); }
 
     // Tells every enabled and active component that the application gained or lost focus.
     void SetApplicationFocus(bool hasFocus);
@@ -231,12 +247,14 @@ private:
     int callbackDepth_ = 0;
     Scene* persistent_ = nullptr;
 
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_, postedScratch_;
 
     uint64_t hierarchyVersion_ = 0;
     int traversalDepth_ = 0;
     bool hasFocus_ = true;
+    int64_t frameRequestedAt_ = -1;
+    std::function<void()> wakeUp_;
     bool shuttingDown_ = false;
     Engine* previousCurrent_ = nullptr;
 };

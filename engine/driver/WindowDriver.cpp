@@ -97,12 +97,21 @@ Result<std::unique_ptr<WindowDriver>> WindowDriver::Create(Engine& engine, Windo
     resize.height = driver->screenHeight_;
     engine.input().Push(std::move(resize));
     UISystem::Install(engine);
-    RenderSystem::Install(engine).SetRenderer(driver->renderer_.get());
+    RenderSystem& render = RenderSystem::Install(engine);
+    render.SetRenderer(driver->renderer_.get());
+    render.SetSkipUnchangedFrames(true);
+    // A call posted from another thread ends a wait for input (the event itself does nothing).
+    engine.SetWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     driver->lastFrameTicks_ = SDL_GetPerformanceCounter();
     return driver;
 }
 
 WindowDriver::~WindowDriver() {
+    engine_.SetWakeUp({});
     if (RenderSystem* render = RenderSystem::Of(engine_); render && render->renderer() == renderer_.get())
         render->SetRenderer(nullptr);
     renderer_.reset();
@@ -141,6 +150,10 @@ void WindowDriver::Handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             renderer_->ReleaseUploads();  // the device lost them; they upload again when drawn
+            Redraw();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            Redraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -210,6 +223,11 @@ void WindowDriver::Handle(const SDL_Event& e) {
                     }
                     break;
                 }
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    Redraw();  // what the window showed may be gone
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: {
                     InputEvent event = Event(InputEventType::Focus);
@@ -224,6 +242,10 @@ void WindowDriver::Handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void WindowDriver::Redraw() {
+    if (RenderSystem* render = RenderSystem::Of(engine_)) render->ForceRedraw();
 }
 
 void WindowDriver::PumpEvents() {
@@ -243,12 +265,28 @@ bool WindowDriver::RunFrame(const std::filesystem::path& screenshot) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double delta = static_cast<double>(now - lastFrameTicks_) / frequency;
     lastFrameTicks_ = now;
+    if (!screenshot.empty()) Redraw();
     engine_.RunFrame(delta);
+    const RenderSystem* render = RenderSystem::Of(engine_);
+    const bool drew = !render || render->drewLastFrame();
     if (!screenshot.empty()) {
         screenshotStatus_ = renderer_->SaveScreenshot(screenshot);
         if (!screenshotStatus_) Log::Error(screenshotStatus_.error());
     }
-    renderer_->Present();
+    // An undrawn frame would show what the window already shows.
+    if (drew) renderer_->Present();
+    lastFrameDrawn_ = drew;
+    if (!drew) {
+        // A still screen: nothing changes until input, a posted call, a routine's deadline or a
+        // timer that only an Update watches (a toast's time, a caret's blink), which the longest
+        // wait bounds.
+        const double still = engine_.SecondsUntilFrameNeeded();
+        const double waitMs = std::min(static_cast<double>(kStillWaitMs), still * 1000.0);
+        if (waitMs >= 2.0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs));
+            return true;
+        }
+    }
     // Hold the frame rate at the engine's target. With working vsync the present already waits
     // and this never sleeps; a renderer that claims vsync and does not wait still keeps the cap.
     const int fps = engine_.time().targetFrameRate();

@@ -11,8 +11,13 @@
 // passed on as they happen.
 //
 // Frames are paced by vsync when the renderer has it and capped at the engine's target frame rate
-// (Time::targetFrameRate, 60 by default; 0 or less runs unpaced).
+// (Time::targetFrameRate, 60 by default; 0 or less runs unpaced). A frame that changes nothing
+// on screen is neither drawn nor presented (RenderSystem's unchanged frames), and when the engine
+// has nothing running on its own either (Engine::SecondsUntilFrameNeeded) the loop waits for the
+// next event or the next routine deadline, at most kStillWaitMs, instead of spinning: a still
+// screen costs almost no CPU.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +51,10 @@ public:
     // before showing it. False once the window was closed.
     bool RunFrame(const std::filesystem::path& screenshot = {});
     bool quitRequested() const { return quit_; }
+    // Whether the last frame was drawn and presented (false: nothing had changed).
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // The longest wait of a still screen between two frames.
+    static constexpr uint32_t kStillWaitMs = 100;
     // Whether the last screenshot asked of RunFrame was written.
     const Status& screenshotStatus() const { return screenshotStatus_; }
 
@@ -55,6 +64,7 @@ public:
 private:
     WindowDriver(Engine& engine) : engine_(engine) {}
     void PumpEvents();
+    void Redraw();
     void Handle(const SDL_Event& event);
     Vector2 ToScreen(float windowX, float windowY) const;
     int PointerOfFinger(int64_t fingerId, bool create);
@@ -67,6 +77,7 @@ private:
     int screenWidth_ = 0, screenHeight_ = 0;
     std::unordered_map<int64_t, int> fingers_;
     uint64_t lastFrameTicks_ = 0;
+    bool lastFrameDrawn_ = false;
     Status screenshotStatus_;
 };
 

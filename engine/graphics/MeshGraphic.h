@@ -17,11 +17,17 @@ namespace ts {
 class MeshGraphic : public Graphic {
 public:
     void Draw(GraphicPainter& painter, const GraphicDrawState& state) override;
+    // The mesh as Draw builds it (modifiers included) and the texture.
+    bool AddToDrawHash(DrawHash& hash) override;
 
     // Fills `mesh` (empty on entry) with this graphic's triangles in local space.
     virtual void OnPopulateMesh(Mesh& mesh);
     // The texture the mesh's UVs refer to; null draws plain colour.
     virtual TexturePtr mainTexture() const { return nullptr; }
+
+protected:
+    // OnPopulateMesh, then the modifiers in component order.
+    void BuildMesh(Mesh& mesh);
 };
 
 // A component that reshapes the mesh of the graphic on its object.

@@ -8,6 +8,7 @@
 #include "engine/render/TextRunCache.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawHash.h"
 
 namespace ts {
 
@@ -99,6 +100,22 @@ int Text::CaretIndexAt(Vector2 localPoint) {
     for (size_t i = 0; i < layout.lines.size(); ++i)
         if (layout.lines[i].top <= fromTop) lineIndex = i;
     return ts::CaretIndexAt(library(), layout, layout.lines[lineIndex], (localPoint.x - r.x) * scale);
+}
+
+bool Text::AddToDrawHash(DrawHash& hash) {
+    hash.Add(std::string_view(text));
+    hash.AddPlain(color);
+    const TextSettings s = settings();
+    hash.Add(s.fontSize);
+    hash.Add(s.lineSpacing);
+    hash.Add(s.alignment);
+    hash.Add(s.horizontalOverflow);
+    hash.Add(s.verticalOverflow);
+    hash.Add(s.bestFit);
+    hash.Add(s.minSize);
+    hash.Add(s.maxSize);
+    hash.Add(static_cast<const void*>(&library()));
+    return true;
 }
 
 void Text::Draw(GraphicPainter& painter, const GraphicDrawState& /*state*/) {

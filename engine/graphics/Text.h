@@ -65,6 +65,7 @@ public:
     int CaretIndexAt(Vector2 localPoint);
 
     void Draw(GraphicPainter& painter, const GraphicDrawState& state) override;
+    bool AddToDrawHash(DrawHash& hash) override;
 
 private:
     FontLibrary& library() const;

@@ -12,7 +12,8 @@
 //   server.ca_bundle          path          PEM file of extra certificate authorities to trust (the local
 //   server's CA) signing.secret            text   yes    the request signing secret (32-character Base64
 //   text) signing.iv                text   yes    the initialisation vector of the payload cipher
-//   signing.des_key           text   yes    the payload cipher key, when it is not the signing secret
+//   signing.des_key           text   yes    the payload cipher key: the signing secret, so the client
+//                                           refuses a differing value at start-up (leave it out)
 //   signin.google_client_id   text          Google sign-in client id
 //   signin.facebook_app_id    text          Facebook app id
 //   debug.mode                flag          a debug build (default: on in builds without NDEBUG)

@@ -1,6 +1,8 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -230,6 +232,29 @@ void RoutineScheduler::ResumeEndOfFrame() {
     }
     inEndOfFrame_ = false;
     Compact();
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    const Time& time = engine_.time();
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks_) {
+        if (!t || t->stopped) continue;
+        switch (t->wait) {
+            case WaitKind::None:
+            case WaitKind::Async:
+                break;
+            case WaitKind::Seconds:
+                if (time.timeScale() > 0.0f)
+                    soonest = std::min(soonest, std::max(0.0, (t->deadline - time.timeExact()) / time.timeScale()));
+                break;
+            case WaitKind::RealSeconds:
+                soonest = std::min(soonest, std::max(0.0, t->deadline - time.realtimeExact()));
+                break;
+            default:
+                return 0.0;
+        }
+    }
+    return soonest;
 }
 
 bool RoutineScheduler::IsIdle() const {

@@ -57,6 +57,10 @@ public:
     void ResumeEndOfFrame();
     // No routine waits on a frame, a time or a condition (waits on an AsyncResult do not count).
     bool IsIdle() const;
+    // Real seconds until a routine needs a frame: 0 while one waits on a frame or a condition,
+    // the nearest deadline of the timed waits (scaled waits at the time scale; none at scale 0),
+    // infinity when no routine waits on anything but an AsyncResult.
+    double SecondsUntilDue() const;
 
     Engine& engine() const { return engine_; }
     static RoutineTask* current();

@@ -1,11 +1,17 @@
 #include "engine/ui/Graphic.h"
 
+#include <typeinfo>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace ts {
+
+bool Graphic::AddToDrawHash(DrawHash& /*hash*/) {
+    return typeid(*this) == typeid(Graphic);
+}
 
 float Graphic::EffectiveAlpha() const {
     return color.a * CanvasGroup::GroupAlpha(gameObject());

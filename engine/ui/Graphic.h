@@ -21,6 +21,7 @@
 namespace ts {
 
 class Canvas;
+class DrawHash;
 class GraphicPainter;  // the renderer's drawing interface
 class RectTransform;
 
@@ -58,6 +59,11 @@ public:
 
     // Emits the graphic's geometry; the renderer calls it in draw order.
     virtual void Draw(GraphicPainter& /*painter*/, const GraphicDrawState& /*state*/) {}
+    // Adds everything its drawing depends on beyond its transform, rect and draw state (which the
+    // caller adds), so an unchanged digest means unchanged pixels. False: it cannot tell, and
+    // every frame with it is drawn. A plain Graphic draws nothing and says so; a subclass that
+    // draws and does not override this is drawn every frame.
+    virtual bool AddToDrawHash(DrawHash& hash);
 };
 
 // Whether `screenPoint` lies in the rect of `rect`, tested in its local space.

@@ -16,7 +16,7 @@ using WebHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct WebRequest {
     std::string method = "GET";  // "GET", "POST", or any other method name
-    std::string url;             // http or https only
+    std::string url;             // http or https only (https only with `httpsOnly`)
     WebHeaders headers;          // sent in this order
     std::string body;            // sent as is (raw bytes) when not empty or when the method is POST
     // The whole exchange, connection included; zero waits as long as data keeps arriving.
@@ -24,6 +24,12 @@ struct WebRequest {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(15)};
     // A larger answer fails with a data processing error instead of filling memory.
     size_t maxResponseBytes = size_t{64} << 20;
+    // Refuses a plain http:// address, for the request and for every redirect it would follow,
+    // before anything is sent: for exchanges that only TLS protects.
+    bool httpsOnly = false;
+    // Redirects followed before the answer counts; one more fails as a protocol error. With 0 no
+    // redirect is followed and a redirect answer (3xx with a Location) is a protocol error.
+    int maxRedirects = 5;
     // Trust these authorities in addition to the system's, for this request only.
     std::optional<std::filesystem::path> caBundle;
 
@@ -37,7 +43,8 @@ enum class WebResultKind {
     ConnectionError,      // no answer: name resolution, refused or broken connection, certificate
                           // rejected, timeout, bad address
     ProtocolError,        // an answer with a status of 400 or above (body kept), or a broken
-                          // HTTP exchange such as too many redirects
+                          // HTTP exchange: too many redirects, a redirect the request does not
+                          // follow or that leaves https://
     DataProcessingError,  // the answer arrived but could not be taken in (too large, bad encoding)
 };
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <mutex>
@@ -44,6 +45,11 @@ bool IsHeaderValue(std::string_view value) {
         if (c == '\r' || c == '\n' || c == '\0') return false;
     }
     return true;
+}
+
+bool IsHttpsUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    return url.size() >= kScheme.size() && EqualsIgnoringCase(url.substr(0, kScheme.size()), kScheme);
 }
 
 void InitCurlOnce() {
@@ -202,6 +208,12 @@ struct WebRequests::Worker {
                 return;
             }
         }
+        if (t.request.httpsOnly && !IsHttpsUrl(t.request.url)) {
+            std::snprintf(t.errorBuffer, sizeof t.errorBuffer,
+                          "refused a plain http:// address: this exchange goes over https:// only");
+            Finish(t, CURLE_UNSUPPORTED_PROTOCOL);
+            return;
+        }
         t.easy = curl_easy_init();
         if (!t.easy) {
             Finish(t, CURLE_OUT_OF_MEMORY);
@@ -211,10 +223,11 @@ struct WebRequests::Worker {
         CURL* easy = t.easy;
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+        const char* protocols = request.httpsOnly ? "https" : "http,https";
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
@@ -281,11 +294,16 @@ struct WebRequests::Worker {
     void Finish(Transfer& t, CURLcode code) {
         WebResult& result = t.result;
         if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result.responseCode);
+        const std::string status =
+            t.statusLine.empty() ? "HTTP " + std::to_string(result.responseCode) : t.statusLine;
         if (code == CURLE_OK) {
             if (result.responseCode >= 400) {
                 result.kind = WebResultKind::ProtocolError;
-                result.error =
-                    t.statusLine.empty() ? "HTTP " + std::to_string(result.responseCode) : t.statusLine;
+                result.error = status;
+            } else if (t.request.maxRedirects <= 0 && result.responseCode >= 300 &&
+                       result.Header("Location")) {
+                result.kind = WebResultKind::ProtocolError;
+                result.error = "the answer is a redirect (" + status + "), which this exchange does not follow";
             } else {
                 result.kind = WebResultKind::Success;
             }
@@ -295,10 +313,15 @@ struct WebRequests::Worker {
                 result.error =
                     "the answer is larger than " + std::to_string(t.request.maxResponseBytes) + " bytes";
             } else {
-                result.kind = code == CURLE_BAD_CONTENT_ENCODING ? WebResultKind::DataProcessingError
-                              : code == CURLE_TOO_MANY_REDIRECTS ? WebResultKind::ProtocolError
-                                                                 : WebResultKind::ConnectionError;
-                result.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+                // The first address was checked above, so a refused scheme came with a redirect.
+                const bool leftHttps = code == CURLE_UNSUPPORTED_PROTOCOL && t.easy && t.request.httpsOnly;
+                result.kind = code == CURLE_BAD_CONTENT_ENCODING                   ? WebResultKind::DataProcessingError
+                              : code == CURLE_TOO_MANY_REDIRECTS || leftHttps ? WebResultKind::ProtocolError
+                                                                                   : WebResultKind::ConnectionError;
+                if (leftHttps)
+                    result.error = "refused a redirect to an address that is not https:// (" + status + ")";
+                else
+                    result.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
             }
             // A failed exchange has no answer to show, even if one began to arrive.
             if (result.kind == WebResultKind::ConnectionError) result.responseCode = 0;

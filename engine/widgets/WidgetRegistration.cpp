@@ -8,6 +8,8 @@
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Toggle.h"
+#include "engine/resources/EnumField.h"
+#include "engine/widgets/layout/AspectRatioFitter.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
 
@@ -23,6 +25,9 @@ TS_ENUM_FIELD_NAMES(GridLayoutGroup::Corner, {"UpperLeft", GridLayoutGroup::Corn
 TS_ENUM_FIELD_NAMES(GridLayoutGroup::StartAxis, {"Horizontal", GridLayoutGroup::StartAxis::Horizontal}, {"Vertical", GridLayoutGroup::StartAxis::Vertical})
 TS_ENUM_FIELD_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::Constraint::Flexible}, {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount}, {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount})
 TS_ENUM_FIELD_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained}, {"MinSize", ContentSizeFitter::FitMode::MinSize}, {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
+TS_ENUM_FIELD_NAMES(AspectRatioFitter::AspectMode, {"None", AspectRatioFitter::AspectMode::None},
+                    {"FitInParent", AspectRatioFitter::AspectMode::FitInParent},
+                    {"EnvelopeParent", AspectRatioFitter::AspectMode::EnvelopeParent})
 
 template <>
 struct FieldAssign<RectOffset, void> {
@@ -123,6 +128,9 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
     registry.Register<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    registry.Register<AspectRatioFitter>("AspectRatioFitter")
+        .Field("aspectMode", &AspectRatioFitter::aspectMode)
+        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
 }
 
 }  // namespace ts

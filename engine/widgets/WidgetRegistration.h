@@ -18,6 +18,7 @@
 //   "GridLayoutGroup"     padding, childAlignment, cellSize, spacing, startCorner, startAxis,
 //                         constraint, constraintCount
 //   "ContentSizeFitter"   horizontalFit, verticalFit
+//   "AspectRatioFitter"   aspectMode ("FitInParent", "EnvelopeParent"), aspectRatio
 // A padding is a list of four numbers: left, right, top, bottom. Enums are numbers in their
 // declaration order.
 

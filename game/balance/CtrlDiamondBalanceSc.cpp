@@ -27,12 +27,18 @@ void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
     InstalledShopOpener() = std::move(opener);
 }
 
+void CtrlDiamondBalanceSc::RefreshButton() {
+    DoRotation();
+    if (onRefreshPressed) onRefreshPressed();
+}
+
 void CtrlDiamondBalanceSc::OnEnable() {
     if (data) RefreshData();
 }
 
 void CtrlDiamondBalanceSc::OnDisable() {
     postTask_.StopAll();
+    refreshing_ = false;
 }
 
 void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
@@ -59,8 +65,14 @@ void CtrlDiamondBalanceSc::DoRotation() {
     DORotate(rt, -180.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this, rt] {
         DORotate(rt, -360.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this] {
             AnimationIsRunning = false;
+            if (refreshing_ || IsRefreshing()) DoRotation();
         });
     });
+}
+
+void CtrlDiamondBalanceSc::SetRefreshing(bool running) {
+    refreshing_ = running;
+    if (running && gameObject()->activeInHierarchy()) DoRotation();
 }
 
 void CtrlDiamondBalanceSc::RechargeButton() {
@@ -74,6 +86,7 @@ void CtrlDiamondBalanceSc::RechargeButton() {
 void CtrlDiamondBalanceSc::RefreshDiamondBalance(int levelNum) {
     DiamondBalanceReq request;
     request.LevelNum = levelNum;
+    DoRotation();  // and on while the request runs
     postTask_.Post<DiamondBalanceResultBean>(
         Api::GetDiamondBalance, request,
         [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
@@ -99,6 +112,7 @@ void CtrlDiamondBalanceSc::Register(ComponentRegistry& registry) {
         .Field("refreshButton", &CtrlDiamondBalanceSc::refreshButton)
         .Field("rechargeButton", &CtrlDiamondBalanceSc::rechargeButton)
         .Handler("DoRotation", &CtrlDiamondBalanceSc::DoRotation)
+        .Handler("RefreshButton", &CtrlDiamondBalanceSc::RefreshButton)
         .Handler("RechargeButton", &CtrlDiamondBalanceSc::RechargeButton);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CtrlDiamondBalanceSc: the balance control of the game page: the diamonds held, the price of
-// one prop use in this level ("-30") with its caption, a refresh icon that turns once per press,
-// and the recharge button.
+// one prop use in this level ("-30") with its caption, a refresh button whose icon turns once per
+// press and keeps turning while a balance request runs (SetRefreshing), and the recharge button.
 //
 // SetData stores a balance record and fills the labels at once when the control is active, else
 // when it next becomes active. RefreshDiamondBalance asks the server for the level's balance
@@ -33,13 +33,19 @@ public:
     Ref<Text> DiamondText;        // the diamonds held
     Ref<GameObject> DoRefreshAnimationView;
     bool AnimationIsRunning = false;
-    Ref<Button> refreshButton;   // turns the icon (the board sends the request)
+    Ref<Button> refreshButton;   // RefreshButton()
     Ref<Button> rechargeButton;  // RechargeButton()
 
     void SetData(const DiamondBalanceResultBean& record);
     const std::optional<DiamondBalanceResultBean>& GetData() const { return data; }
     void RefreshData();
     void DoRotation();
+    // The refresh button: turns the icon and asks for the balance through onRefreshPressed.
+    void RefreshButton();
+    // While a balance request runs the icon turns, turn after turn; when it ends, the turn under
+    // way finishes upright.
+    void SetRefreshing(bool running);
+    std::function<void()> onRefreshPressed;
     void RechargeButton();
 
     // Posts DiamondBalanceReq {LevelNum = levelNum}; see the narrative.
@@ -57,6 +63,7 @@ public:
 
 private:
     PostTasks postTask_;
+    bool refreshing_ = false;
 };
 
 }  // namespace ts

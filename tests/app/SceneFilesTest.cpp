@@ -21,6 +21,9 @@
 #include "engine/graphics/GraphicsRegistration.h"
 #endif
 
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/WidgetRegistration.h"
+
 namespace ts::test {
 namespace {
 
@@ -30,6 +33,7 @@ protected:
 #if __has_include("engine/graphics/GraphicsRegistration.h")
         RegisterGraphicsComponents();
 #endif
+        RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
         library = std::make_unique<ResourceLibrary>(std::vector<std::filesystem::path>{
             std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());

@@ -162,6 +162,7 @@ const char* const kRequired[] = {
     "Sound/game/tile_tap",
     "Sound/game/tile_fail",
     "Sound/game/triple_clear",
+    "Sound/game/tray_warning",
     "Sound/game/victory",
     "Sound/game/game_over",
     "Sound/ui/dialog_open",

@@ -80,6 +80,11 @@ TEST(EncryptionUtils, CipherFaultsAreFailuresAndLogLines) {
         {Bytes(16, 1), iv, good, "Specified key is not a valid size for this algorithm."},
         {key, Bytes(7, 0), good, "initialization vector"},
     };
+    // Like every line of the client's log, the errors are written in debug builds only.
+    Log::SetDebugEnabled(false);
+    EXPECT_FALSE(EncryptionUtils::Des3DecodeCBC(key, iv, Bytes{}));
+    EXPECT_TRUE(gLogged.empty());
+    Log::SetDebugEnabled(true);
     for (const Case& c : cases) {
         gLogged.clear();
         Result<Bytes> plain = EncryptionUtils::Des3DecodeCBC(c.key, c.iv, c.data);
@@ -92,6 +97,7 @@ TEST(EncryptionUtils, CipherFaultsAreFailuresAndLogLines) {
     EXPECT_FALSE(EncryptionUtils::Des3DecodeCBC(settings, flipped));
     EXPECT_EQ(gLogged, std::vector<std::string>{"Padding is invalid and cannot be removed."});
     Log::SetSink(nullptr);
+    Log::SetDebugEnabled(false);
 }
 
 TEST(CryptoSettings, ChecksKeyAndIv) {

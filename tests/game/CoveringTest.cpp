@@ -1,6 +1,9 @@
 // Covering, hidden faces and taps on the real board: tiles laid out from small layouts, tapped
 // through the event system at the points where they show.
 
+#include <algorithm>
+#include <set>
+
 #include "engine/scene/RectTransform.h"
 #include "tests/game/BoardFixture.h"
 
@@ -171,6 +174,26 @@ TEST_F(PictureListTest, LevelOneShowsTheSetInOrderOtherLevelsShuffleIt) {
         EXPECT_EQ(Tile("p2").icon->sprite, (*Board().iconLevel)[1]);
     }
     EXPECT_GT(differing, 0);
+}
+
+TEST_F(PictureListTest, WithoutAFixedSeedEveryPlayDealsItsOwnOrder) {
+    // Equal pictures get equal numbers; the order of the set differs from play to play.
+    const GameLevelDataBean layout = RowLayout({{"p1", 1}, {"p2", 2}, {"p3", 3}, {"p4", 4}});
+    BoardSimulationOptions options;
+    options.level = 2;
+    options.seed = std::nullopt;
+    std::set<std::vector<size_t>> orders;
+    for (int play = 0; play < 3; ++play) {
+        Start(layout, options);
+        EXPECT_FALSE(Board().seed.IsFixed());
+        const PictureList& set = Board().iconLevel2;
+        std::vector<size_t> order;
+        for (const SpritePtr& picture : *Board().iconLevel)
+            order.push_back(size_t(std::find(set.begin(), set.end(), picture) - set.begin()));
+        orders.insert(order);
+    }
+    // A repeat of one order among the set's permutations is not impossible, of all three is.
+    EXPECT_GT(orders.size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The tray: insertion next to a twin, triples cleared when the third lands, the loss reported
 // once the tray is at rest, and the pass.
 
+#include <algorithm>
+
+#include "engine/graphics/Image.h"
+#include "game/TrayWarning.h"
 #include "tests/game/BoardFixture.h"
 
 namespace ts::test {
@@ -70,6 +74,46 @@ TEST_F(TrayTest, TheLossIsReportedWhenTheSeventhTileHasLanded) {
     Run({"h"});
     EXPECT_EQ(Where("h"), "board");
     EXPECT_EQ(Tray().size(), 7u);
+}
+
+// Six of seven slots: the tray glows and warns once; a freed slot or a loss ends the warning.
+TEST_F(TrayTest, ANearlyFullTrayGlowsAndWarnsOnce) {
+    Start(RowLayout({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f1", 6}, {"f2", 6}, {"f3", 6},
+                     {"g", 7}}));
+    auto* warning = TrayScript().GetComponent<TrayWarning>();
+    ASSERT_NE(warning, nullptr);
+    const auto warnings = [&] { return std::count(sim_->sounds().begin(), sim_->sounds().end(), "tray_warning"); };
+    Run({"a", "b", "c", "d", "e"});
+    EXPECT_FALSE(warning->warning());
+    Run({"f1"});
+    EXPECT_TRUE(warning->warning());
+    EXPECT_TRUE(warning->glow()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(warnings(), 1);
+    // The glow pulses: its alpha moves from frame to frame.
+    const float before = warning->glow()->color.a;
+    sim_->driver().StepSeconds(0.2);
+    EXPECT_NE(warning->glow()->color.a, before);
+    // After its pulses it stays lit, so a tray left at six does not keep the screen changing.
+    sim_->driver().StepSeconds(3.0);
+    const float lit = warning->glow()->color.a;
+    sim_->driver().StepSeconds(0.3);
+    EXPECT_EQ(warning->glow()->color.a, lit);
+    EXPECT_FLOAT_EQ(lit, warning->maxAlpha);
+    Run({"g"});  // a seventh tile that makes no triple: the level is lost
+    EXPECT_EQ(sim_->State(), "lost");
+    EXPECT_FALSE(warning->warning());
+    EXPECT_FALSE(warning->glow()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(warnings(), 1);
+}
+
+TEST_F(TrayTest, AFreedSlotEndsTheWarning) {
+    Start(RowLayout({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"x1", 9}, {"x2", 9}, {"x3", 9}}));
+    auto* warning = TrayScript().GetComponent<TrayWarning>();
+    Run({"a", "b", "c", "x1", "x2", "d"});
+    EXPECT_TRUE(warning->warning());
+    Run({"x3"});  // the triple clears: four tiles left
+    EXPECT_FALSE(warning->warning());
+    EXPECT_FALSE(warning->glow()->gameObject()->activeInHierarchy());
 }
 
 TEST_F(TrayTest, ASeventhTileThatCompletesATripleIsNoLoss) {

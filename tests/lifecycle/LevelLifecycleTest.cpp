@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "core/Utils.h"
 #include "engine/graphics/Text.h"
 #include "engine/platform/TestDoubles.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/HeadlessInput.h"
 #include "game/BoardSimulation.h"
 #include "game/GameBoardHost.h"
@@ -381,6 +383,28 @@ TEST_F(LevelLifecycleTest, ClosingThePageWhileALevelLoadsStopsItsExchanges) {
     }
     EXPECT_EQ(Board().TileCount(), 0u);
     EXPECT_EQ(MessageDialog(), nullptr);
+}
+
+// The refresh button asks for the balance; its icon turns while the answer is on its way and
+// comes to rest upright once it is in.
+TEST_F(LevelLifecycleTest, TheRefreshButtonAsksForTheBalanceWhileItsIconTurns) {
+    Load(2);
+    auto* display = sim_->page().balance->GetComponent<CtrlDiamondBalanceSc>();
+    GameObject* refresh = sim_->page().balance->Find("Pill/Refresh");
+    ASSERT_NE(refresh, nullptr);
+    RectTransform* icon = display->DoRefreshAnimationView->transform();
+    ASSERT_TRUE(StepUntil([&] { return !display->AnimationIsRunning; }));  // the level's own request
+    display->DiamondText->SetText("");
+
+    sim_->driver().Tap(CentreOf(*refresh));
+    EXPECT_TRUE(Board()._PostTask.IsRunning(Api::GetDiamondBalance));
+    EXPECT_TRUE(display->AnimationIsRunning);
+    sim_->driver().Step(3);
+    EXPECT_NE(icon->localRotation(), 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return !Board()._PostTask.IsRunning(Api::GetDiamondBalance); }));
+    EXPECT_FALSE(display->DiamondText->GetText().empty());
+    ASSERT_TRUE(StepUntil([&] { return !display->AnimationIsRunning; }));
+    EXPECT_NEAR(std::fmod(icon->localRotation(), 360.0f), 0.0f, 0.01f);
 }
 
 // Refused starts: the message, then home when it is dismissed.

@@ -1,8 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
+#include "core/LangConst.h"
 #include "net/Api.h"
 #include "net/ApiCalls.h"
 #include "net/Base64.h"
@@ -61,6 +69,47 @@ protected:
         EXPECT_EQ(outcome.calls, 1) << path;
         return outcome;
     }
+};
+
+// A plain TCP listener on a loopback port that only counts the connections made to it: the plain
+// HTTP server that no exchange of the transport may reach.
+class PlainListener {
+public:
+    PlainListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(fd_, 8);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            while (!stopping_) {
+                pollfd wait{fd_, POLLIN, 0};
+                if (::poll(&wait, 1, 20) <= 0) continue;
+                if (int client = ::accept(fd_, nullptr, nullptr); client >= 0) {
+                    ++connections_;
+                    ::close(client);
+                }
+            }
+        });
+    }
+    ~PlainListener() {
+        stopping_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int connections() const { return connections_.load(); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
 };
 
 // A cipher text whose last block does not decrypt to a valid fill.
@@ -415,6 +464,96 @@ TEST_F(HttpRestfulTest, NothingIsLoggedOutsideDebugBuilds) {
     Answer(PeerAnswer{200, "not json"});
     EXPECT_FALSE(PostAndWait(Api::Login, BaseReq{}).ok);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// The login body and its signature are protected by TLS alone: no exchange of the transport goes
+// out in clear text, whether the address is plain or a redirect leads there, and a POST follows
+// no redirect at all.
+TEST_F(HttpRestfulTest, PlainHttpAndRedirectsAreRefused) {
+    PlainListener plain;
+    const std::string toPlain = plain.Url() + std::string(Api::Login);
+    Answer([&](const PeerRequest& request) {
+        if (request.target == "/to-plain.png") return PeerAnswer{.status = 302, .location = plain.Url() + "/hello"};
+        if (request.target == "/to-flag.png") return PeerAnswer{.status = 302, .location = "/flag.png"};
+        if (request.target == "/flag.png") return PeerAnswer{200, "png", "image/png"};
+        return PeerAnswer{.status = 302, .location = toPlain};
+    });
+
+    LoginLike login;
+    login.Password = "hunter2";
+    const std::string body = JsonHelper::ToJson(login);
+    for (const std::string& url : {toPlain, peer_.Url() + std::string(Api::Login)}) {
+        SCOPED_TRACE(url);
+        Outcome<Sample> outcome;
+        HttpRestful::Instance().Post<Sample>(url, body, std::nullopt, outcome.Callback());
+        ASSERT_TRUE(StepUntil([&] { return outcome.calls > 0; }));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_THAT(outcome.msg, ::testing::AnyOf(HasSubstr("http://"), HasSubstr("redirect")));
+    }
+
+    int calls = 0;
+    bool ok = true;
+    auto image = [&](bool isOk, std::optional<TextureBytes>) {
+        ++calls;
+        ok = isOk;
+    };
+    Api::GetTexture(plain.Url() + "/flag.png", image);
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(ok);
+    Api::GetTexture(peer_.Url() + "/to-plain.png", image);
+    ASSERT_TRUE(StepUntil([&] { return calls == 2; }));
+    EXPECT_FALSE(ok);
+    // An image may come through a redirect that stays on https://.
+    Api::GetTexture(peer_.Url() + "/to-flag.png", image);
+    ASSERT_TRUE(StepUntil([&] { return calls == 3; }));
+    EXPECT_TRUE(ok);
+
+    EXPECT_EQ(plain.connections(), 0);
+}
+
+TEST_F(HttpRestfulTest, UndecodableAnswersShowTheWorkbooksText) {
+    LangConst::SetDataRow({{"Texts"}, {"", "en-GB", "zh-CN"}, {"19680", "unreadable", "无法读取"}});
+    LangConst::ChangeLanguage("zh-CN");
+    const std::string bodies[] = {
+        R"({"data":"@@@@","success":200,"msg":"m"})",
+        R"({"data":")" + BadFillData() + R"(","success":200,"msg":"m"})",
+        Envelope(200, "[1,2]"),
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        Answer(PeerAnswer{200, body});
+        Outcome<Sample> outcome = PostAndWait(Api::PassGame, BaseReq{});
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.msg, "无法读取");
+    }
+    LangConst::Reset();
+}
+
+TEST(HttpRestfulSettings, PlainServerAddressesAndASecondPayloadKeyAreRefusedAtStartUp) {
+    struct Case {
+        const char* toml;
+        const char* error;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"[server]\nrelease_url = \"https://play.example\"\ndebug_url = \"HTTPS://127.0.0.1:8443\"\n", ""},
+        {"[server]\nrelease_url = \"http://play.example\"\n", "server.release_url must be an https:// address"},
+        {"[server]\ndebug_url = \"http://127.0.0.1:8443\"\n", "server.debug_url must be an https:// address"},
+        {"[server]\nrelease_url = \"play.example\"\n", "server.release_url must be an https:// address"},
+        {"[signing]\nsecret = \"s\"\ndes_key = \"s\"\n", ""},
+        {"[signing]\nsecret = \"s\"\ndes_key = \"k\"\n", "signing.des_key differs from signing.secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toml);
+        const Settings settings = Settings::Parse(c.toml, "client.toml", Environment::FromMap({})).value();
+        const Status checked = HttpRestful::CheckSettings(settings);
+        if (*c.error == 0) {
+            EXPECT_TRUE(checked) << checked.error();
+        } else {
+            ASSERT_FALSE(checked);
+            EXPECT_THAT(checked.error(), HasSubstr(c.error));
+            EXPECT_THAT(checked.error(), ::testing::Not(HasSubstr("\"k\"")));  // no secret in the message
+        }
+    }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ const char* Reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 302:
+            return "Found";
         case 404:
             return "Not Found";
         case 500:
@@ -172,6 +174,7 @@ void HttpsPeer::Serve(int fd) {
     }
     std::string response = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) + "\r\n";
     response += "Content-Type: " + answer.contentType + "\r\n";
+    if (!answer.location.empty()) response += "Location: " + answer.location + "\r\n";
     response += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
     response += answer.body;

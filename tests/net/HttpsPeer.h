@@ -36,6 +36,7 @@ struct PeerAnswer {
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
     bool holdUntilReleased = false;
+    std::string location = {};  // sent as "Location" when not empty (a redirect)
 };
 
 class HttpsPeer {

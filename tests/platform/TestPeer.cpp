@@ -43,6 +43,9 @@ void TestPeer::Start() {
     });
     server.Get("/redirect",
                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/redirect-to", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("url"));
+    });
     server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
         int ms = std::stoi(req.get_param_value("ms"));
         std::unique_lock lock(mutex_);

@@ -6,6 +6,7 @@
 //                        X-Echo-Content-type and X-Echo-Custom, the method as X-Echo-Method
 //   GET  /status/<n>     status n with the body "status <n>" (none for 204)
 //   GET  /redirect       302 to /hello
+//   GET  /redirect-to?url=<u>  302 to u
 //   GET  /slow?ms=<n>    answers "late" after n ms (or as soon as the peer stops)
 //   GET  /big?bytes=<n>  n bytes of "x"
 

@@ -232,5 +232,54 @@ TEST_F(WebRequestsTls, WrongHostNameFailsEvenWithATrustedCa) {
     EXPECT_EQ(peer_.requests(), 0);
 }
 
+// An exchange that only TLS protects never goes out in clear text: neither to a plain address
+// nor after a redirect that leaves https://.
+TEST_F(WebRequestsTls, HttpsOnlyRefusesPlainAddressesAndRedirectsToThem) {
+    test::TestPeer plain;
+    WebRequests web({.caBundle = certificates_.caFile});
+    auto httpsOnly = [](std::string url) {
+        WebRequest request = WebRequest::Post(std::move(url), "{\"Password\":\"p\"}");
+        request.httpsOnly = true;
+        return request;
+    };
+
+    WebResult direct = SendAndWait(web, httpsOnly(plain.Url() + "/echo"));
+    EXPECT_EQ(direct.kind, WebResultKind::ConnectionError);
+    EXPECT_NE(direct.error.find("http://"), std::string::npos) << direct.error;
+
+    WebRequest redirected = httpsOnly(peer_.Url("localhost") + "/redirect-to?url=" + plain.Url() + "/hello");
+    redirected.method = "GET";
+    redirected.body.clear();
+    WebResult away = SendAndWait(web, redirected);
+    EXPECT_EQ(away.kind, WebResultKind::ProtocolError);
+    EXPECT_NE(away.error.find("not https://"), std::string::npos) << away.error;
+    EXPECT_EQ(plain.requests(), 0);
+
+    // Without the flag the same redirect is followed, and a redirect within https:// always is.
+    redirected.httpsOnly = false;
+    EXPECT_TRUE(SendAndWait(web, redirected).ok());
+    EXPECT_EQ(plain.requests(), 1);
+    WebRequest within = WebRequest::Get(peer_.Url("localhost") + "/redirect");
+    within.httpsOnly = true;
+    EXPECT_EQ(SendAndWait(web, within).body, "hello");
+}
+
+TEST_F(WebRequestsTls, RedirectsBeyondTheLimitAreProtocolErrors) {
+    WebRequests web({.caBundle = certificates_.caFile});
+    WebRequest request = WebRequest::Get(peer_.Url("localhost") + "/redirect");
+    request.maxRedirects = 0;
+    WebResult refused = SendAndWait(web, request);
+    EXPECT_EQ(refused.kind, WebResultKind::ProtocolError);
+    EXPECT_EQ(refused.responseCode, 302);
+    EXPECT_NE(refused.error.find("redirect"), std::string::npos) << refused.error;
+    EXPECT_EQ(peer_.requests(), 1);  // /hello was never asked for
+
+    // A chain longer than the limit stops at it.
+    const std::string hop = peer_.Url("localhost") + "/redirect-to?url=";
+    request = WebRequest::Get(hop + peer_.Url("localhost") + "/redirect");
+    request.maxRedirects = 1;
+    EXPECT_EQ(SendAndWait(web, request).kind, WebResultKind::ProtocolError);
+}
+
 }  // namespace
 }  // namespace ts

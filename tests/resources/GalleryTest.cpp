@@ -125,10 +125,11 @@ TEST(GalleryTest, LoadsWiresAndDraws) {
         {"tab bar", {0, 1780, 1080, 140}},
     };
     for (const auto& [name, rect] : regions) EXPECT_GT(Measure(shot, rect).deviation, 12.0) << name;
-    // The header is the orange bar, the texts card holds dark text on white.
+    // The header is the deep orange bar (dark enough for white titles), the texts card holds dark
+    // text on white.
     const RegionStats header = Measure(shot, {300, 40, 300, 80});
-    EXPECT_GT(header.meanR, 200);
-    EXPECT_LT(header.meanB, 150);
+    EXPECT_GT(header.meanR, 140);
+    EXPECT_GT(header.meanR, header.meanB + 80);
     EXPECT_GT(Measure(shot, {60, 1630, 700, 120}).darkShare, 0.03);
     SDL_FreeSurface(shot);
 

@@ -169,6 +169,9 @@ TEST_F(ServerFlow, NoviceLevelPlayWithPropsAndPass) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->NextLevelNum, 2);
     EXPECT_EQ(result->Balance, server.Game().economy().startingMoney);
+    // Nobody has passed level 2 today, so nothing has been paid for it.
+    EXPECT_EQ(result->NextPassNum, 0);
+    EXPECT_TRUE(result->NextPassBonus.IsZero()) << result->NextPassBonus.ToString();
 
     // Passed today: 102, and the level list shows it passed with level 2 next.
     EXPECT_EQ(Start(1).code, kPassedToday);
@@ -237,6 +240,25 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     EXPECT_EQ(refused.code, kStakeNotCovered);
     EXPECT_EQ(refused.msg, "credit is low");
     EXPECT_EQ(Balance().Balance, after.Balance);
+
+    // Another player's pass of level 1 names level 2 next: passed once, its reward paid once.
+    TestClient other(server.Port());
+    ASSERT_TRUE(other.Register("second@example.org").ok());
+    StartGameReq start;
+    start.LevelNum = 1;
+    Answer started = other.Post(Api::StartGame, JsonHelper::ToJson(start));
+    auto layout = JsonHelper::FromJson<GameLevelDataBean>(started.payload.value_or(""));
+    ASSERT_TRUE(layout.ok()) << started.msg;
+    PassGameReq pass;
+    pass.OrderId = layout->OrderId;
+    pass.PassLevelData = WinningReport(server.Game(), 1);
+    Answer next = other.Post(Api::PassGame, JsonHelper::ToJson(pass));
+    ASSERT_EQ(next.code, 200) << next.msg;
+    auto tips = JsonHelper::FromJson<PassGameResultBean>(*next.payload);
+    ASSERT_TRUE(tips.ok());
+    EXPECT_EQ(tips->NextLevelNum, 2);
+    EXPECT_EQ(tips->NextPassNum, 1);
+    EXPECT_EQ(tips->NextPassBonus, level2.reward);
 }
 
 TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {

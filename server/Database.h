@@ -78,10 +78,15 @@ private:
     std::string error_;
 };
 
+// How a commit reaches the disk. Full is the server's; Normal (a power loss may undo the last
+// commits) exists for comparing the two in benchmarks.
+enum class Durability { Full, Normal };
+
 class Database {
 public:
-    // Opens (or creates) the database file with WAL, foreign keys and a busy timeout.
-    static Result<std::unique_ptr<Database>> Open(const std::string& path);
+    // Opens (or creates, owner-only) the database file with WAL, foreign keys and a busy timeout.
+    static Result<std::unique_ptr<Database>> Open(const std::string& path,
+                                                  Durability durability = Durability::Full);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

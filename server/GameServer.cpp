@@ -1,7 +1,9 @@
 #include "server/GameServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
@@ -9,6 +11,7 @@
 #include "levels/LevelGenerator.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
+#include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Schema.h"
 
@@ -60,18 +63,50 @@ std::string Envelope(int code, std::string_view msg, const std::optional<std::st
 
 }  // namespace
 
-GameServer::GameServer(GameServerSettings settings, Economy economy)
-    : settings_(std::move(settings)), economy_(std::move(economy)) {}
+Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64_t expiresMs) {
+    auto insert = db.Prepare(
+        "INSERT INTO replay_marks (value_hash, expires_at) VALUES (?, ?) ON CONFLICT (value_hash) DO NOTHING");
+    if (!insert) return Fail(insert.error());
+    if (auto status = insert->BindAll(valueHash, expiresMs).Run(); !status) return Fail(status.error());
+    return db.Changes() == 1;
+}
 
-GameServer::~GameServer() = default;
+GameServer::GameServer(GameServerSettings settings, Economy economy)
+    : settings_(std::move(settings)),
+      economy_(std::move(economy)),
+      hasher_(settings_.hashThreads, settings_.hashQueue) {}
+
+GameServer::~GameServer() {
+    {
+        std::lock_guard lock(pruneMutex_);
+        stopping_ = true;
+    }
+    pruneWake_.notify_all();
+    if (pruner_.joinable()) pruner_.join();
+}
 
 Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settings, Economy economy) {
+    if (settings.pictureCodeKey.size() < 16)
+        return Fail("a picture-code key of at least 16 characters is required");
     std::unique_ptr<GameServer> server(new GameServer(std::move(settings), std::move(economy)));
     auto db = server->Connection();
     if (!db) return Fail(db.error());
     auto migrated = Migrate(**db);
     if (!migrated) return Fail(migrated.error());
+    if (server->settings_.pruneIntervalSeconds > 0)
+        server->pruner_ = std::thread([raw = server.get()] { raw->PruneLoop(); });
     return server;
+}
+
+void GameServer::PruneLoop() {
+    const auto interval = std::chrono::seconds(settings_.pruneIntervalSeconds);
+    std::unique_lock lock(pruneMutex_);
+    while (!pruneWake_.wait_for(lock, interval, [this] { return stopping_; })) {
+        lock.unlock();
+        if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
+        lock.lock();
+    }
+    // The connection of this thread goes with the server.
 }
 
 Result<Database*> GameServer::Connection() {
@@ -79,7 +114,7 @@ Result<Database*> GameServer::Connection() {
     std::lock_guard lock(connectionsMutex_);
     auto it = connections_.find(id);
     if (it != connections_.end()) return it->second.get();
-    auto db = Database::Open(settings_.dbPath);
+    auto db = Database::Open(settings_.dbPath, settings_.durability);
     if (!db) return Fail(db.error());
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
@@ -94,6 +129,8 @@ Status GameServer::SeedDemoAccount() {
     if (economy_.demoAccount.empty()) return {};
     auto db = Connection();
     if (!db) return Fail(db.error());
+    auto hash = HashPassword(economy_.demoPassword);
+    if (!hash) return Fail(hash.error());
     Transaction tx(**db);
     if (!tx.Began()) return Fail("cannot begin a transaction to seed the demo account");
     auto find = (*db)->Prepare("SELECT id FROM users WHERE account = ?");
@@ -103,7 +140,7 @@ Status GameServer::SeedDemoAccount() {
     Economy demo = economy_;
     demo.startingDiamonds = economy_.demoDiamonds;
     demo.startingMoney = economy_.demoMoney;
-    auto user = CreateAccount(**db, demo, economy_.demoAccount, economy_.demoPassword, "", "", NowMs());
+    auto user = CreateAccount(**db, demo, economy_.demoAccount, *hash, "", "", NowMs());
     if (!user) return Fail("cannot seed the demo account: " + user.error());
     return tx.Commit();
 }
@@ -120,8 +157,8 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         const Endpoint* endpoint = FindEndpoint(path);
         if (!endpoint) return fail(kNotFound, Msg::UnknownPath);
 
-        auto signedRequest =
-            RequestSignature::Verify(request.Header("authorization"), settings_.crypto.DES_KEY);
+        const std::string& authorization = request.Header("authorization");
+        auto signedRequest = RequestSignature::Verify(authorization, settings_.crypto.DES_KEY);
         if (!signedRequest) return fail(kBadSignature, Msg::BadSignature);
         const std::int64_t now = NowMs();
         const std::int64_t window = static_cast<std::int64_t>(settings_.timestampWindowSeconds) * 1000;
@@ -142,38 +179,78 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
             Log::Error("database: " + db.error());
             return fail(kInternal, Msg::Internal);
         }
-        Transaction tx(**db, endpoint->readOnly ? TransactionKind::Read : TransactionKind::Write);
-        if (!tx.Began()) return fail(kBusy, Msg::Busy);
-
-        RequestContext ctx{*this, **db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
+        RequestContext ctx{*this, **db, economy_, settings_, *body};
         ctx.language = request.Header("language").substr(0, 16);
-        const std::string& host = request.Header("host");
-        if (!host.empty() && host.size() < 256 &&
-            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
-                std::string::npos) {
-            ctx.baseUrl = "https://" + host;
-        }
+        ctx.baseUrl = settings_.publicUrl;
         ctx.chinese = chinese;
         ctx.nowMs = now;
         ctx.day = DayOf(now);
         ctx.today = IsoDay(ctx.day);
         ctx.device = request.Header("imei");
         if (ctx.device.empty()) ctx.device = signedRequest->imei;
-        if (!signedRequest->key.empty()) {
+        ctx.address = request.remoteAddress;
+        // A signed value stays acceptable until its timestamp leaves the window.
+        const std::string mark = HashSecret(authorization);
+        const std::int64_t markExpires = signedRequest->timestamp + window;
+
+        auto lookUpUser = [&]() -> bool {
+            if (signedRequest->key.empty()) return true;
             auto user = UserOfToken(**db, signedRequest->key, now);
             if (!user) {
                 Log::Error("database: " + user.error());
-                return fail(kInternal, Msg::Internal);
+                return false;
             }
             ctx.userId = *user;
-        }
-        if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+            return true;
+        };
 
-        Reply reply = endpoint->handle(ctx);
-        if (reply.code == kOk || reply.commit) {
-            if (auto status = tx.Commit(); !status) {
-                Log::Error("database: " + status.error());
-                return fail(kBusy, Msg::Busy);
+        Reply reply;
+        if (endpoint->access == Access::OwnTransactions) {
+            // Logins and registrations hash passwords, which must never happen inside a
+            // transaction: the handler opens short ones itself, after the signature is marked seen.
+            if (!lookUpUser()) return fail(kInternal, Msg::Internal);
+            if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+            {
+                Transaction tx(**db);
+                if (!tx.Began()) return fail(kBusy, Msg::Busy);
+                auto fresh = TakeReplayMark(**db, mark, markExpires);
+                if (!fresh) return fail(kInternal, Msg::Internal);
+                if (!*fresh) return fail(kBadSignature, Msg::Replayed);
+                if (auto status = tx.Commit(); !status) return fail(kBusy, Msg::Busy);
+            }
+            reply = endpoint->handle(ctx);
+        } else {
+            const bool writes = endpoint->access == Access::Write;
+            Transaction tx(**db, writes ? TransactionKind::Write : TransactionKind::Read);
+            if (!tx.Began()) return fail(kBusy, Msg::Busy);
+            if (!lookUpUser()) return fail(kInternal, Msg::Internal);
+            if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+            if (writes) {
+                // The mark is kept whatever the handler answers: its own writes are undone to the
+                // savepoint on a failure, the mark commits.
+                auto fresh = TakeReplayMark(**db, mark, markExpires);
+                if (!fresh) {
+                    Log::Error("database: " + fresh.error());
+                    return fail(kInternal, Msg::Internal);
+                }
+                if (!*fresh) return fail(kBadSignature, Msg::Replayed);
+                if (auto status = (*db)->ExecScript("SAVEPOINT handler"); !status) {
+                    Log::Error("database: " + status.error());
+                    return fail(kInternal, Msg::Internal);
+                }
+            }
+            reply = endpoint->handle(ctx);
+            if (writes && reply.code != kOk && !reply.commit) {
+                if (auto status = (*db)->ExecScript("ROLLBACK TO handler"); !status) {
+                    Log::Error("database: " + status.error());
+                    return fail(kInternal, Msg::Internal);
+                }
+            }
+            if (writes || reply.code == kOk || reply.commit) {
+                if (auto status = tx.Commit(); !status) {
+                    Log::Error("database: " + status.error());
+                    return fail(kBusy, Msg::Busy);
+                }
             }
         }
         std::optional<std::string> data;
@@ -190,6 +267,13 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     }
 }
 
+Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day, std::uint64_t seed) {
+    if (seed == economy_.levelSeed) return LevelLayout(level, day);
+    auto generated = levels::GenerateLevel(level, day, seed);
+    if (!generated) return Fail(generated.error());
+    return std::move(generated->layout);
+}
+
 Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
     {
         std::lock_guard lock(levelsMutex_);
@@ -202,6 +286,75 @@ Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
     std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
     levels_.emplace(std::make_pair(level, day), generated->layout);
     return std::move(generated->layout);
+}
+
+Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    Database& d = **db;
+    const int batch = settings_.pruneBatch;
+    // Each step in a short transaction of its own, so pruning never holds the writer for long.
+    auto step = [&](std::initializer_list<std::pair<const char*, std::vector<SqlValue>>> statements,
+                    int& counted) -> Status {
+        Transaction tx(d);
+        if (!tx.Began()) return Fail("busy");
+        for (const auto& [sql, values] : statements) {
+            auto stmt = d.Prepare(sql);
+            if (!stmt) return Fail(stmt.error());
+            for (std::size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i + 1), values[i]);
+            if (auto status = stmt->Run(); !status) return status;
+        }
+        counted = d.Changes();  // of the last statement
+        return tx.Commit();
+    };
+    PruneCounts counts;
+    const std::int64_t openBefore = nowMs - static_cast<std::int64_t>(settings_.abandonedPlayHours) * 3'600'000;
+    const std::int64_t failedBefore =
+        nowMs - static_cast<std::int64_t>(settings_.keepFailedPlaysDays) * 86'400'000;
+    const std::int64_t n = batch;
+    if (auto status = step({{"UPDATE plays SET state = 'failed', closed_at = ? WHERE id IN (SELECT id FROM "
+                             "plays WHERE state = 'open' AND created_at < ? LIMIT ?)",
+                             {nowMs, openBefore, n}}},
+                           counts.abandonedPlays);
+        !status)
+        return Fail("abandoned plays: " + status.error());
+    constexpr const char* kOldFailed =
+        "(SELECT id FROM plays WHERE state = 'failed' AND closed_at < ? ORDER BY id LIMIT ?)";
+    const std::string uses = std::string("DELETE FROM prop_uses WHERE play_id IN ") + kOldFailed;
+    const std::string reports = std::string("DELETE FROM pass_reports WHERE play_id IN ") + kOldFailed;
+    const std::string plays = std::string("DELETE FROM plays WHERE id IN ") + kOldFailed;
+    if (auto status = step({{uses.c_str(), {failedBefore, n}},
+                            {reports.c_str(), {failedBefore, n}},
+                            {plays.c_str(), {failedBefore, n}}},
+                           counts.deletedPlays);
+        !status)
+        return Fail("old plays: " + status.error());
+    if (auto status = step({{"DELETE FROM picture_codes WHERE id IN (SELECT id FROM picture_codes WHERE used = 1 "
+                             "OR expires_at < ? LIMIT ?)",
+                             {nowMs, n}}},
+                           counts.pictureCodes);
+        !status)
+        return Fail("picture codes: " + status.error());
+    if (auto status = step({{"DELETE FROM replay_marks WHERE value_hash IN (SELECT value_hash FROM replay_marks "
+                             "WHERE expires_at < ? LIMIT ?)",
+                             {nowMs, n}}},
+                           counts.replayMarks);
+        !status)
+        return Fail("replay marks: " + status.error());
+    const auto& l = settings_.limits;
+    int longest = 0;
+    for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress, &l.codesPerDevice,
+                                   &l.codesPerAddress, &l.registrationsPerAddress})
+        longest = std::max(longest, limit->seconds);
+    {
+        Transaction tx(d);
+        if (!tx.Began()) return Fail("rate limits: busy");
+        auto pruned = PruneRateLimits(d, nowMs, static_cast<std::int64_t>(longest) * 1000, batch);
+        if (!pruned) return Fail("rate limits: " + pruned.error());
+        counts.rateLimits = *pruned;
+        if (auto status = tx.Commit(); !status) return Fail("rate limits: " + status.error());
+    }
+    return counts;
 }
 
 // The stand-in provider's sign-in: a token for ?platform=P&userId=U, as JSON
@@ -288,9 +441,28 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
         std::string device = find("imei");
         if (device.empty()) device = signedRequest->imei;
         if (device.empty() || device.size() > 128) return plain(400, "missing device");
+        const bool chinese = IsChinese(request.Header("language"));
         auto db = Connection();
         if (!db) return plain(500, "internal error");
-        auto png = IssuePictureCode(**db, economy_, settings_, device, now);
+        PictureCodeIssue issue;
+        {
+            Transaction tx(**db);
+            if (!tx.Began()) return plain(503, "try again");
+            auto fresh =
+                TakeReplayMark(**db, HashSecret(authorization), signedRequest->timestamp + window);
+            if (!fresh) return plain(500, "internal error");
+            if (!*fresh) return plain(403, MessageText(Msg::Replayed, chinese));
+            auto issued = IssuePictureCode(**db, economy_, settings_, device, request.remoteAddress, now);
+            if (!issued) {
+                Log::Error("picture code: " + issued.error());
+                return plain(503, "try again");
+            }
+            issue = std::move(*issued);
+            if (auto status = tx.Commit(); !status) return plain(503, "try again");
+        }
+        if (issue.lockedForMs > 0)
+            return plain(429, MessageText(Msg::TooManyPictureCodes, chinese, MinutesOf(issue.lockedForMs)));
+        auto png = DrawPictureCode(issue.code);
         if (!png) {
             Log::Error("picture code: " + png.error());
             return plain(503, "try again");

@@ -75,6 +75,8 @@ Fixture& Get() {
         settings.dbPath = ":memory:";  // one connection: the fuzzer runs on one thread
         settings.crypto = *crypto;
         settings.fixedPictureCode = "1234";
+        settings.pictureCodeKey = "fuzz-picture-code-key";
+        settings.pruneIntervalSeconds = 0;  // a second connection would open another in-memory database
         auto server = GameServer::Create(settings, std::move(*economy));
         if (!server) Die(server.error());
         if (auto status = (*server)->SeedDemoAccount(); !status) Die(status.error());

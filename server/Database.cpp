@@ -116,7 +116,8 @@ void Statement::Reset() {
     error_.clear();
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durability durability) {
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durability durability,
+                                                 WriterGate* gate) {
     if (auto status = MakeOwnerOnly(path); !status) return Fail(status.error());
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -125,7 +126,7 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durabi
         sqlite3_close(handle);
         return Fail("cannot open database " + path + ": " + message);
     }
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, gate));
     sqlite3_busy_timeout(handle, 5000);
     // FULL: a commit is on the disk before it is acknowledged, also across a power loss (NORMAL
     // in WAL mode may lose the last commits, and they move money).
@@ -168,17 +169,31 @@ int Database::Changes() const {
 }
 
 Transaction::Transaction(Database& db, TransactionKind kind) : db_(db) {
+    if (kind == TransactionKind::Write && db_.Gate()) {
+        // As long as SQLite's own busy timeout.
+        gated_ = db_.Gate()->Enter(std::chrono::milliseconds(5000));
+        if (!gated_) return;
+    }
     began_ = db_.ExecScript(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED").ok();
+    if (!began_) LeaveGate();
 }
 
 Transaction::~Transaction() {
     if (began_ && !done_) (void)db_.ExecScript("ROLLBACK");
+    LeaveGate();
+}
+
+void Transaction::LeaveGate() {
+    if (!gated_) return;
+    gated_ = false;
+    db_.Gate()->Leave();
 }
 
 Status Transaction::Commit() {
     if (!began_) return Fail("transaction did not begin");
     if (auto status = db_.ExecScript("COMMIT"); !status) return status;  // the destructor rolls back
     done_ = true;
+    LeaveGate();
     return {};
 }
 

@@ -114,7 +114,7 @@ Result<Database*> GameServer::Connection() {
     std::lock_guard lock(connectionsMutex_);
     auto it = connections_.find(id);
     if (it != connections_.end()) return it->second.get();
-    auto db = Database::Open(settings_.dbPath, settings_.durability);
+    auto db = Database::Open(settings_.dbPath, settings_.durability, &writerGate_);
     if (!db) return Fail(db.error());
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));

@@ -131,6 +131,7 @@ private:
     Economy economy_;
     IdentityStandIn identity_;
     std::mutex connectionsMutex_;
+    WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
     std::mutex levelsMutex_;
     std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "core/JsonReader.h"
@@ -93,6 +94,9 @@ Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settin
     if (!db) return Fail(db.error());
     auto migrated = Migrate(**db);
     if (!migrated) return Fail(migrated.error());
+    auto lane = Database::Open(server->settings_.dbPath, server->settings_.durability);
+    if (!lane) return Fail(lane.error());
+    server->writeLane_ = std::make_unique<WriteLane>(std::move(*lane), server->writerGate_);
     if (server->settings_.pruneIntervalSeconds > 0)
         server->pruner_ = std::thread([raw = server.get()] { raw->PruneLoop(); });
     return server;
@@ -174,83 +178,97 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         if (!body) return fail(kBadRequest, Msg::NotJson);
         if (!body->IsObject()) return fail(kBadRequest, Msg::NotObject);
 
-        auto db = Connection();
-        if (!db) {
-            Log::Error("database: " + db.error());
-            return fail(kInternal, Msg::Internal);
-        }
-        RequestContext ctx{*this, **db, economy_, settings_, *body};
-        ctx.language = request.Header("language").substr(0, 16);
-        ctx.baseUrl = settings_.publicUrl;
-        ctx.chinese = chinese;
-        ctx.nowMs = now;
-        ctx.day = DayOf(now);
-        ctx.today = IsoDay(ctx.day);
-        ctx.device = request.Header("imei");
-        if (ctx.device.empty()) ctx.device = signedRequest->imei;
-        ctx.address = request.remoteAddress;
+        auto fill = [&](RequestContext& c) {
+            c.language = request.Header("language").substr(0, 16);
+            c.baseUrl = settings_.publicUrl;
+            c.chinese = chinese;
+            c.nowMs = now;
+            c.day = DayOf(now);
+            c.today = IsoDay(c.day);
+            c.device = request.Header("imei");
+            if (c.device.empty()) c.device = signedRequest->imei;
+            c.address = request.remoteAddress;
+        };
         // A signed value stays acceptable until its timestamp leaves the window.
         const std::string mark = HashSecret(authorization);
         const std::int64_t markExpires = signedRequest->timestamp + window;
-
-        auto lookUpUser = [&]() -> bool {
+        auto lookUpUser = [&](RequestContext& c) -> bool {
             if (signedRequest->key.empty()) return true;
-            auto user = UserOfToken(**db, signedRequest->key, now);
+            auto user = UserOfToken(c.db, signedRequest->key, now);
             if (!user) {
                 Log::Error("database: " + user.error());
                 return false;
             }
-            ctx.userId = *user;
+            c.userId = *user;
             return true;
         };
 
         Reply reply;
-        if (endpoint->access == Access::OwnTransactions) {
-            // Logins and registrations hash passwords, which must never happen inside a
-            // transaction: the handler opens short ones itself, after the signature is marked seen.
-            if (!lookUpUser()) return fail(kInternal, Msg::Internal);
-            if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
-            {
-                Transaction tx(**db);
-                if (!tx.Began()) return fail(kBusy, Msg::Busy);
-                auto fresh = TakeReplayMark(**db, mark, markExpires);
-                if (!fresh) return fail(kInternal, Msg::Internal);
-                if (!*fresh) return fail(kBadSignature, Msg::Replayed);
-                if (auto status = tx.Commit(); !status) return fail(kBusy, Msg::Busy);
-            }
-            reply = endpoint->handle(ctx);
-        } else {
-            const bool writes = endpoint->access == Access::Write;
-            Transaction tx(**db, writes ? TransactionKind::Write : TransactionKind::Read);
-            if (!tx.Began()) return fail(kBusy, Msg::Busy);
-            if (!lookUpUser()) return fail(kInternal, Msg::Internal);
-            if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
-            if (writes) {
-                // The mark is kept whatever the handler answers: its own writes are undone to the
-                // savepoint on a failure, the mark commits.
-                auto fresh = TakeReplayMark(**db, mark, markExpires);
+        if (endpoint->access == Access::Write) {
+            // Answered only after the commit that holds the request's writes. The replay mark is
+            // kept whatever the handler answers: a refusal undoes the handler's writes only.
+            std::optional<HttpAnswer> early;
+            Status committed = writeLane_->Run([&](Database& shared) -> bool {
+                RequestContext ctx{*this, shared, economy_, settings_, *body};
+                fill(ctx);
+                if (!lookUpUser(ctx)) {
+                    early = fail(kInternal, Msg::Internal);
+                    return false;
+                }
+                if (endpoint->needsLogin && ctx.userId == 0) {
+                    early = fail(kLoginExpired, Msg::LoginExpired);
+                    return false;
+                }
+                auto fresh = TakeReplayMark(shared, mark, markExpires);
                 if (!fresh) {
                     Log::Error("database: " + fresh.error());
-                    return fail(kInternal, Msg::Internal);
+                    early = fail(kInternal, Msg::Internal);
+                    return false;
                 }
-                if (!*fresh) return fail(kBadSignature, Msg::Replayed);
-                if (auto status = (*db)->ExecScript("SAVEPOINT handler"); !status) {
-                    Log::Error("database: " + status.error());
-                    return fail(kInternal, Msg::Internal);
+                if (!*fresh) {
+                    early = fail(kBadSignature, Msg::Replayed);
+                    return false;
                 }
+                if (!shared.ExecScript("SAVEPOINT handler").ok()) throw std::runtime_error("savepoint");
+                reply = endpoint->handle(ctx);
+                if (reply.code != kOk && !reply.commit && !shared.ExecScript("ROLLBACK TO handler").ok())
+                    throw std::runtime_error("rollback to savepoint");
+                if (!shared.ExecScript("RELEASE handler").ok()) throw std::runtime_error("release savepoint");
+                return true;
+            });
+            if (!committed) {
+                Log::Error("database: " + committed.error());
+                return fail(kBusy, Msg::Busy);
             }
-            reply = endpoint->handle(ctx);
-            if (writes && reply.code != kOk && !reply.commit) {
-                if (auto status = (*db)->ExecScript("ROLLBACK TO handler"); !status) {
-                    Log::Error("database: " + status.error());
-                    return fail(kInternal, Msg::Internal);
-                }
+            if (early) return *early;
+        } else {
+            auto db = Connection();
+            if (!db) {
+                Log::Error("database: " + db.error());
+                return fail(kInternal, Msg::Internal);
             }
-            if (writes || reply.code == kOk || reply.commit) {
-                if (auto status = tx.Commit(); !status) {
-                    Log::Error("database: " + status.error());
-                    return fail(kBusy, Msg::Busy);
+            RequestContext ctx{*this, **db, economy_, settings_, *body};
+            fill(ctx);
+            if (endpoint->access == Access::OwnTransactions) {
+                // Logins and registrations hash passwords, which must never happen inside a
+                // transaction: the handler opens short ones itself, after the signature is marked.
+                if (!lookUpUser(ctx)) return fail(kInternal, Msg::Internal);
+                if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+                {
+                    Transaction tx(**db);
+                    if (!tx.Began()) return fail(kBusy, Msg::Busy);
+                    auto fresh = TakeReplayMark(**db, mark, markExpires);
+                    if (!fresh) return fail(kInternal, Msg::Internal);
+                    if (!*fresh) return fail(kBadSignature, Msg::Replayed);
+                    if (auto status = tx.Commit(); !status) return fail(kBusy, Msg::Busy);
                 }
+                reply = endpoint->handle(ctx);
+            } else {
+                Transaction tx(**db, TransactionKind::Read);
+                if (!tx.Began()) return fail(kBusy, Msg::Busy);
+                if (!lookUpUser(ctx)) return fail(kInternal, Msg::Internal);
+                if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+                reply = endpoint->handle(ctx);
             }
         }
         std::optional<std::string> data;

@@ -9,7 +9,9 @@
 // a failure envelope, never an exception across this class.
 //
 // Threading: HandlePost and HandleGet may run on many threads at once. Each thread gets its own
-// database connection, opened on first use.
+// database connection, opened on first use, for reads and for the short transactions of logins;
+// the write endpoints share the connection of the `WriteLane`, whose group commit lets the writes
+// of requests arriving together share one transaction.
 
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "server/IdentityStandIn.h"
 #include "server/PasswordHasher.h"
 #include "server/RateLimits.h"
+#include "server/WriteLane.h"
 
 namespace ts::server {
 
@@ -133,6 +136,7 @@ private:
     std::mutex connectionsMutex_;
     WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions
     std::mutex levelsMutex_;
     std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;
     PasswordHasher hasher_;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "net/Api.h"
 #include "records/account.h"
@@ -228,6 +231,36 @@ TEST(ServerReplays, ASignedValueIsTakenOnceByTheEndpointsThatChangeState) {
     EXPECT_EQ(sequence.Next(now), first + 1);
     EXPECT_EQ(sequence.Next(now - 5), first + 2);
     EXPECT_EQ(sequence.Next(now + 100), now + 100);
+}
+
+// Starts sent at once share commits; a refused one among them undoes only its own writes.
+TEST(ServerRules, WritesArrivingTogetherAreEachAnsweredAndKeptOrUndone) {
+    constexpr int kPlayers = 12;
+    TestServerOptions options = WithSettings([](GameServerSettings&) {});
+    options.threads = kPlayers + 4;  // a keep-alive connection holds a worker of the front end
+    TestServer server(options);
+    std::vector<std::unique_ptr<TestClient>> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.push_back(std::make_unique<TestClient>(server.Port(), "player-" + std::to_string(i)));
+        ASSERT_TRUE(players.back()->Register("player" + std::to_string(i) + "@example.org").ok());
+    }
+    std::vector<int> codes(kPlayers * 4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            for (int n = 0; n < 4; ++n) {
+                const int level = (i + n) % 2 == 0 ? 1 : 99;  // 99 is no level: refused
+                codes[i * 4 + n] = Start(*players[i], level).code;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < kPlayers * 4; ++i) EXPECT_EQ(codes[i], (i / 4 + i % 4) % 2 == 0 ? 200 : kRefused) << i;
+    // Each player's two starts: the later one closed the earlier.
+    EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM plays WHERE state = 'open'"), kPlayers);
+    EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM plays"), kPlayers * 2);
+    // Every signed value is marked, refused or not (plus each registration's two).
+    EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM replay_marks"), kPlayers * 4 + kPlayers * 2);
 }
 
 TEST(ServerRules, ALockedLevelIsRefusedUntilTheOneBeforeIsPassed) {

@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/Credentials.h"
 #include "server/Database.h"
 #include "server/Schema.h"
 #include "server/ServerOptions.h"
+#include "server/WriteLane.h"
 
 namespace ts::server {
 namespace {
@@ -84,6 +89,52 @@ TEST(Database, TheFileItsJournalsAndANewFolderAreTheOwnersOnly) {
               std::filesystem::perms::none);
     ::umask(before);
     std::filesystem::remove_all(root);
+}
+
+// Requests writing at once share transactions: exactly the writes whose Run answered success and
+// that were kept are in the database, whatever the batches were (a body that throws sinks its
+// whole batch, and every member of it is told).
+TEST(WriteLane, AcknowledgedWritesAndOnlyThoseAreCommitted) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tilestack-lane-test-" + std::to_string(::getpid()) + ".db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    {
+        auto setup = Database::Open(path.string(), Durability::Normal);
+        ASSERT_TRUE(setup.ok());
+        ASSERT_TRUE((*setup)->ExecScript("CREATE TABLE t (thread INTEGER, i INTEGER)").ok());
+    }
+    WriterGate gate;
+    WriteLane lane(std::move(Database::Open(path.string(), Durability::Normal)).value(), gate, 4);
+    constexpr int kThreads = 8;
+    constexpr int kRuns = 40;
+    std::atomic<int> acknowledged{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRuns; ++i) {
+                const bool keep = i % 3 != 0;
+                Status status = lane.Run([&](Database& db) {
+                    auto insert = db.Prepare("INSERT INTO t (thread, i) VALUES (?, ?)");
+                    if (!insert || !insert->BindAll(t, i).Run()) return false;
+                    if (t == 0 && i == 7) throw std::runtime_error("a handler gave up");
+                    return keep;
+                });
+                if (!status) ++failed;
+                else if (keep) ++acknowledged;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    auto db = Database::Open(path.string());
+    auto count = (*db)->Prepare("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(count.ok() && count->Step());
+    EXPECT_EQ(count->Int(0), acknowledged.load());
+    EXPECT_GE(failed.load(), 1);
+    // Other connections' write transactions still take their turns through the gate.
+    auto other = Database::Open(path.string(), Durability::Normal, &gate);
+    Transaction tx(**other);
+    EXPECT_TRUE(tx.Began());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {

@@ -3,6 +3,7 @@
 // request's transaction; the transaction commits when the reply is a success or asks to commit.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,8 @@ struct Reply {
     std::string msg;
     std::optional<std::string> data;  // payload JSON; null on the wire when absent
     bool commit = false;              // commit although the code is not a success
+    // Makes the payload JSON after the commit, outside the writer's turn (large payloads).
+    std::function<std::string()> buildData;
 };
 
 inline Reply Failed(const RequestContext& ctx, int code, Msg msg) {

@@ -174,6 +174,8 @@ Reply HandleStartGame(RequestContext& ctx) {
 
     auto generated = ctx.server.LevelLayout(level->number, ctx.day);
     if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
+    auto layoutHash = ctx.server.LayoutHash(level->number, ctx.day, ctx.economy.levelSeed);
+    if (!layoutHash) return Internal(ctx, layoutHash.error());
 
     // A new play ends the caller's earlier open play: only the latest one may be continued.
     auto abandon = ctx.db.Prepare(
@@ -183,12 +185,13 @@ Reply HandleStartGame(RequestContext& ctx) {
         return Internal(ctx, status.error());
 
     auto insert = ctx.db.Prepare(
-        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, created_at) "
-        "VALUES (?, ?, ?, ?, 'open', '', ?, ?, ?)");
+        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, layout_hash, "
+        "created_at) VALUES (?, ?, ?, ?, 'open', '', ?, ?, ?, ?)");
     if (!insert) return Internal(ctx, insert.error());
     if (auto status = insert
                           ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
-                                    std::to_string(ctx.economy.levelSeed), kLayoutGenerator, ctx.nowMs)
+                                    std::to_string(ctx.economy.levelSeed), kLayoutGenerator, *layoutHash,
+                                    ctx.nowMs)
                           .Run();
         !status) {
         return Internal(ctx, status.error());
@@ -199,14 +202,13 @@ Reply HandleStartGame(RequestContext& ctx) {
         if (!booked) return Internal(ctx, booked.error());
         if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
     }
-    generated->OrderId = static_cast<int32_t>(playId);
-    GameLevelDataBean bean = ToRecord(*generated);
-    const std::string layoutJson = JsonHelper::ToJson(bean);
-    auto store = ctx.db.Prepare("UPDATE plays SET layout_hash = ? WHERE id = ?");
-    if (!store) return Internal(ctx, store.error());
-    if (auto status = store->BindAll(HashSecret(layoutJson), playId).Run(); !status)
-        return Internal(ctx, status.error());
-    return Reply{kOk, ctx.Text(Msg::Ok), layoutJson, false};
+    Reply reply = OkEmpty(ctx);
+    // The layout's JSON (tens of KB) is made after the commit, outside the writer's turn.
+    reply.buildData = [layout = std::move(*generated), playId]() mutable {
+        layout.OrderId = static_cast<int32_t>(playId);
+        return JsonHelper::ToJson(ToRecord(layout));
+    };
+    return reply;
 }
 
 Reply HandleTandleConsumableProps(RequestContext& ctx) {
@@ -289,12 +291,13 @@ Result<std::optional<GameLevelDataBean>> PlayLayout(RequestContext& ctx, std::in
     const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
     if (!day || ec != std::errc() || end != seedText.data() + seedText.size())
         return Fail("play " + std::to_string(playId) + " has unreadable layout inputs");
+    auto hash = ctx.server.LayoutHash(levelNum, *day, seed);
+    if (!hash) return Fail(hash.error());
+    if (*hash != row.Text(6)) return std::optional<GameLevelDataBean>();
     auto layout = ctx.server.LevelLayout(levelNum, *day, seed);
     if (!layout) return Fail(layout.error());
     layout->OrderId = static_cast<int32_t>(playId);
-    GameLevelDataBean bean = ToRecord(*layout);
-    if (HashSecret(JsonHelper::ToJson(bean)) != row.Text(6)) return std::optional<GameLevelDataBean>();
-    return std::optional<GameLevelDataBean>(std::move(bean));
+    return std::optional<GameLevelDataBean>(ToRecord(*layout));
 }
 
 Reply HandlePassGame(RequestContext& ctx) {

@@ -10,6 +10,7 @@
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
 #include "levels/LevelGenerator.h"
+#include "records/GameLayout.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "server/Credentials.h"
@@ -271,6 +272,7 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
                 reply = endpoint->handle(ctx);
             }
         }
+        if (reply.code == kOk && reply.buildData) reply.data = reply.buildData();
         std::optional<std::string> data;
         if (reply.code == kOk && reply.data) {
             auto sealed = EncryptionUtils::Des3EncodeCBC(settings_.crypto, *reply.data);
@@ -285,6 +287,15 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     }
 }
 
+namespace {
+
+std::string LayoutHashOf(levels::Layout layout) {
+    layout.OrderId = 0;
+    return HashSecret(JsonHelper::ToJson(ToRecord(layout)));
+}
+
+}  // namespace
+
 Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day, std::uint64_t seed) {
     if (seed == economy_.levelSeed) return LevelLayout(level, day);
     auto generated = levels::GenerateLevel(level, day, seed);
@@ -293,17 +304,35 @@ Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day, std:
 }
 
 Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
+    auto cached = CachedLayout(level, day);
+    if (!cached) return Fail(cached.error());
+    return std::move(cached->layout);
+}
+
+Result<std::string> GameServer::LayoutHash(int level, std::int64_t day, std::uint64_t seed) {
+    if (seed == economy_.levelSeed) {
+        auto cached = CachedLayout(level, day);
+        if (!cached) return Fail(cached.error());
+        return std::move(cached->hash);
+    }
+    auto layout = LevelLayout(level, day, seed);
+    if (!layout) return Fail(layout.error());
+    return LayoutHashOf(std::move(*layout));
+}
+
+Result<GameServer::DayLayout> GameServer::CachedLayout(int level, std::int64_t day) {
     {
         std::lock_guard lock(levelsMutex_);
         if (auto it = levels_.find({level, day}); it != levels_.end()) return it->second;
     }
     auto generated = levels::GenerateLevel(level, day, economy_.levelSeed);
     if (!generated) return Fail(generated.error());
+    DayLayout made{generated->layout, LayoutHashOf(generated->layout)};
     std::lock_guard lock(levelsMutex_);
     // Only today's (and, around midnight, yesterday's) layouts are asked for again.
     std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
-    levels_.emplace(std::make_pair(level, day), generated->layout);
-    return std::move(generated->layout);
+    levels_.emplace(std::make_pair(level, day), made);
+    return made;
 }
 
 Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {

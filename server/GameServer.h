@@ -106,6 +106,9 @@ public:
     // once and kept; with another seed, generated anew.
     Result<levels::Layout> LevelLayout(int level, std::int64_t day);
     Result<levels::Layout> LevelLayout(int level, std::int64_t day, std::uint64_t seed);
+    // SHA-256 of that layout's record JSON with OrderId 0: what a play keeps to recognise the
+    // layout it was handed. Kept with the layout for the economy's seed.
+    Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
     // picture codes, expired replay marks and ended rate limits deleted. The pruning thread runs
@@ -138,7 +141,12 @@ private:
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
     std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions
     std::mutex levelsMutex_;
-    std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;
+    struct DayLayout {
+        levels::Layout layout;
+        std::string hash;
+    };
+    std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
+    Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
     std::mutex pruneMutex_;
     std::condition_variable pruneWake_;

@@ -340,19 +340,25 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
     if (!db) return Fail(db.error());
     Database& d = **db;
     const int batch = settings_.pruneBatch;
-    // Each step in a short transaction of its own, so pruning never holds the writer for long.
+    // Each batch in a short transaction of its own, so pruning never holds the writer for long;
+    // a round takes at most pruneBatchesPerRound batches of a table.
     auto step = [&](std::initializer_list<std::pair<const char*, std::vector<SqlValue>>> statements,
                     int& counted) -> Status {
-        Transaction tx(d);
-        if (!tx.Began()) return Fail("busy");
-        for (const auto& [sql, values] : statements) {
-            auto stmt = d.Prepare(sql);
-            if (!stmt) return Fail(stmt.error());
-            for (std::size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i + 1), values[i]);
-            if (auto status = stmt->Run(); !status) return status;
+        for (int round = 0; round < settings_.pruneBatchesPerRound; ++round) {
+            Transaction tx(d);
+            if (!tx.Began()) return Fail("busy");
+            for (const auto& [sql, values] : statements) {
+                auto stmt = d.Prepare(sql);
+                if (!stmt) return Fail(stmt.error());
+                for (std::size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i + 1), values[i]);
+                if (auto status = stmt->Run(); !status) return status;
+            }
+            const int changed = d.Changes();  // of the last statement
+            if (auto status = tx.Commit(); !status) return status;
+            counted += changed;
+            if (changed < batch) break;
         }
-        counted = d.Changes();  // of the last statement
-        return tx.Commit();
+        return {};
     };
     PruneCounts counts;
     const std::int64_t openBefore = nowMs - static_cast<std::int64_t>(settings_.abandonedPlayHours) * 3'600'000;
@@ -393,13 +399,14 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
     for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress, &l.codesPerDevice,
                                    &l.codesPerAddress, &l.registrationsPerAddress})
         longest = std::max(longest, limit->seconds);
-    {
+    for (int round = 0; round < settings_.pruneBatchesPerRound; ++round) {
         Transaction tx(d);
         if (!tx.Began()) return Fail("rate limits: busy");
         auto pruned = PruneRateLimits(d, nowMs, static_cast<std::int64_t>(longest) * 1000, batch);
         if (!pruned) return Fail("rate limits: " + pruned.error());
-        counts.rateLimits = *pruned;
         if (auto status = tx.Commit(); !status) return Fail("rate limits: " + status.error());
+        counts.rateLimits += *pruned;
+        if (*pruned < batch) break;
     }
     return counts;
 }

@@ -63,7 +63,8 @@ struct GameServerSettings {
     int abandonedPlayHours = 24;     // open plays older than this are closed as failed
     int keepFailedPlaysDays = 30;    // failed plays older than this are deleted (their ledger rows stay)
     int pruneIntervalSeconds = 60;   // 0: no pruning thread (Prune is called by hand)
-    int pruneBatch = 1000;           // rows per table and pruning round
+    int pruneBatch = 1000;           // rows per transaction of a pruning round
+    int pruneBatchesPerRound = 100;  // the most transactions per table and round
 };
 
 // What one pruning round removed or closed.
@@ -111,8 +112,9 @@ public:
     Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
-    // picture codes, expired replay marks and ended rate limits deleted. The pruning thread runs
-    // it every pruneIntervalSeconds.
+    // picture codes, expired replay marks and ended rate limits deleted, in batches of pruneBatch
+    // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
+    // pruneIntervalSeconds.
     Result<PruneCounts> Prune(std::int64_t nowMs);
 
     PasswordHasher& Hasher() { return hasher_; }

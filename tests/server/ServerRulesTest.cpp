@@ -351,6 +351,7 @@ TEST(ServerRules, APlayWhoseLayoutCannotBeMadeAgainIsNotPassed) {
 TEST(ServerPruning, ARoundRemovesWhatPlaysCodesAndMarksLeaveBehindInBoundedBatches) {
     TestServer server(WithSettings([](GameServerSettings& settings) {
         settings.pruneBatch = 2;
+        settings.pruneBatchesPerRound = 1;
         settings.abandonedPlayHours = 24;
         settings.keepFailedPlaysDays = 30;
     }));
@@ -399,6 +400,8 @@ TEST(ServerPruning, ARoundRemovesWhatPlaysCodesAndMarksLeaveBehindInBoundedBatch
     ASSERT_TRUE(second.ok()) << second.error();
     EXPECT_EQ(second->abandonedPlays, 1);
     EXPECT_EQ(second->deletedPlays, 1);
+    EXPECT_EQ(second->replayMarks, 1);
+    EXPECT_EQ(second->pictureCodes, 2);
 
     // What is left: today's open play, the abandoned ones closed as failed (kept for 30 days),
     // the registration's mark (still in its window) and no codes.

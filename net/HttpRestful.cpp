@@ -87,8 +87,8 @@ std::string HttpRestful::Authorization(const std::optional<std::string>& token) 
     try {
         const std::string key = token ? *token : UserUtils::GetToken();
         return RequestSignature::Authorization(key, UserUtils::GetAppVersionName(),
-                                               timestamps.Next(DateTimeUtils::GetTimeNow13()), UserUtils::GetIMEI(),
-                                               Utils::BuildSettings().SigningSecret());
+                                               timestamps.Next(DateTimeUtils::GetTimeNow13()),
+                                               UserUtils::GetIMEI(), Utils::BuildSettings().SigningSecret());
     } catch (const std::exception& error) {
         LogError(std::string("Building the Authorization value failed: ") + error.what());
         return "";

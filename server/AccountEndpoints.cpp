@@ -151,7 +151,8 @@ Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::st
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (!insert) return Fail(insert.error());
     const std::string invite = NewNumericCode(8);
-    if (auto status = insert->BindAll(account, passwordHash, account, countryCode, areaCode, invite, nowMs).Run();
+    if (auto status =
+            insert->BindAll(account, passwordHash, account, countryCode, areaCode, invite, nowMs).Run();
         !status) {
         return Fail(status.error());
     }
@@ -220,7 +221,8 @@ Reply HandleLogin(RequestContext& ctx) {
         if (auto status = ClearHits(ctx.db, scopes[0].scope, scopes[0].subject); !status)
             return Internal(ctx, status.error());
         for (const auto& s : {scopes[1], scopes[2]}) {
-            if (auto status = Unhit(ctx.db, s.scope, s.subject); !status) return Internal(ctx, status.error());
+            if (auto status = Unhit(ctx.db, s.scope, s.subject); !status)
+                return Internal(ctx, status.error());
         }
         auto token = NewSession(ctx, userId);
         if (!token) return Internal(ctx, token.error());
@@ -276,8 +278,8 @@ Reply HandleRegistere(RequestContext& ctx) {
             reply.commit = true;
             return reply;
         }
-        if (auto status =
-                Hit(ctx.db, "register-address", ctx.address, ctx.settings.limits.registrationsPerAddress, ctx.nowMs);
+        if (auto status = Hit(ctx.db, "register-address", ctx.address,
+                              ctx.settings.limits.registrationsPerAddress, ctx.nowMs);
             !status)
             return Internal(ctx, status.error());
         return OkEmpty(ctx);

@@ -51,9 +51,9 @@ enum class Msg {
     SocialLinkedElsewhere,
     Replayed,
     LoginsBusy,
-    TooManyLogins,          // {0}: minutes until the lock ends
-    TooManyPictureCodes,    // {0}: minutes
-    TooManyRegistrations,   // {0}: minutes
+    TooManyLogins,         // {0}: minutes until the lock ends
+    TooManyPictureCodes,   // {0}: minutes
+    TooManyRegistrations,  // {0}: minutes
     LevelLocked,
     PassRejectedTriesLeft,  // {0}: tries left
     PassRejectedPlayOver,
@@ -156,7 +156,8 @@ Result<std::string> DrawFlag(const CountryConfig& country);
 Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64_t expiresMs);
 
 // The stored form of a picture code: HMAC-SHA-256 under the server's key, bound to the device.
-std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device, std::string_view code);
+std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device,
+                            std::string_view code);
 
 // The picture code GET, inside the caller's write transaction: a new code for the device unless
 // the device or the address asked for too many.

@@ -185,14 +185,15 @@ Reply HandleStartGame(RequestContext& ctx) {
         return Internal(ctx, status.error());
 
     auto insert = ctx.db.Prepare(
-        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, layout_hash, "
+        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, "
+        "layout_hash, "
         "created_at) VALUES (?, ?, ?, ?, 'open', '', ?, ?, ?, ?)");
     if (!insert) return Internal(ctx, insert.error());
-    if (auto status = insert
-                          ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
-                                    std::to_string(ctx.economy.levelSeed), kLayoutGenerator, *layoutHash,
-                                    ctx.nowMs)
-                          .Run();
+    if (auto status =
+            insert
+                ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
+                          std::to_string(ctx.economy.levelSeed), kLayoutGenerator, *layoutHash, ctx.nowMs)
+                .Run();
         !status) {
         return Internal(ctx, status.error());
     }
@@ -372,7 +373,8 @@ Reply HandlePassGame(RequestContext& ctx) {
             return Internal(ctx, status.error());
         auto count = ctx.db.Prepare("UPDATE plays SET pass_attempts = ? WHERE id = ?");
         if (!count) return Internal(ctx, count.error());
-        if (auto status = count->BindAll(attempt, playId).Run(); !status) return Internal(ctx, status.error());
+        if (auto status = count->BindAll(attempt, playId).Run(); !status)
+            return Internal(ctx, status.error());
         if (attempt >= ctx.settings.passAttempts) {
             auto close = ctx.db.Prepare("UPDATE plays SET state = 'failed', closed_at = ? WHERE id = ?");
             if (!close) return Internal(ctx, close.error());
@@ -409,7 +411,8 @@ Reply HandlePassGame(RequestContext& ctx) {
         if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }
     if (!level->reward.IsZero()) {
-        auto booked = BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(playId), ctx.nowMs);
+        auto booked =
+            BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(playId), ctx.nowMs);
         if (!booked) return Internal(ctx, booked.error());
         if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }

@@ -10,9 +10,9 @@
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
 #include "levels/LevelGenerator.h"
-#include "records/GameLayout.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
+#include "records/GameLayout.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Schema.h"
@@ -67,7 +67,8 @@ std::string Envelope(int code, std::string_view msg, const std::optional<std::st
 
 Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64_t expiresMs) {
     auto insert = db.Prepare(
-        "INSERT INTO replay_marks (value_hash, expires_at) VALUES (?, ?) ON CONFLICT (value_hash) DO NOTHING");
+        "INSERT INTO replay_marks (value_hash, expires_at) VALUES (?, ?) ON CONFLICT (value_hash) DO "
+        "NOTHING");
     if (!insert) return Fail(insert.error());
     if (auto status = insert->BindAll(valueHash, expiresMs).Run(); !status) return Fail(status.error());
     return db.Changes() == 1;
@@ -350,7 +351,8 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
             for (const auto& [sql, values] : statements) {
                 auto stmt = d.Prepare(sql);
                 if (!stmt) return Fail(stmt.error());
-                for (std::size_t i = 0; i < values.size(); ++i) stmt->Bind(static_cast<int>(i + 1), values[i]);
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    stmt->Bind(static_cast<int>(i + 1), values[i]);
                 if (auto status = stmt->Run(); !status) return status;
             }
             const int changed = d.Changes();  // of the last statement
@@ -361,7 +363,8 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
         return {};
     };
     PruneCounts counts;
-    const std::int64_t openBefore = nowMs - static_cast<std::int64_t>(settings_.abandonedPlayHours) * 3'600'000;
+    const std::int64_t openBefore =
+        nowMs - static_cast<std::int64_t>(settings_.abandonedPlayHours) * 3'600'000;
     const std::int64_t failedBefore =
         nowMs - static_cast<std::int64_t>(settings_.keepFailedPlaysDays) * 86'400'000;
     const std::int64_t n = batch;
@@ -382,22 +385,24 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
                            counts.deletedPlays);
         !status)
         return Fail("old plays: " + status.error());
-    if (auto status = step({{"DELETE FROM picture_codes WHERE id IN (SELECT id FROM picture_codes WHERE used = 1 "
-                             "OR expires_at < ? LIMIT ?)",
-                             {nowMs, n}}},
-                           counts.pictureCodes);
+    if (auto status =
+            step({{"DELETE FROM picture_codes WHERE id IN (SELECT id FROM picture_codes WHERE used = 1 "
+                   "OR expires_at < ? LIMIT ?)",
+                   {nowMs, n}}},
+                 counts.pictureCodes);
         !status)
         return Fail("picture codes: " + status.error());
-    if (auto status = step({{"DELETE FROM replay_marks WHERE value_hash IN (SELECT value_hash FROM replay_marks "
-                             "WHERE expires_at < ? LIMIT ?)",
-                             {nowMs, n}}},
-                           counts.replayMarks);
+    if (auto status =
+            step({{"DELETE FROM replay_marks WHERE value_hash IN (SELECT value_hash FROM replay_marks "
+                   "WHERE expires_at < ? LIMIT ?)",
+                   {nowMs, n}}},
+                 counts.replayMarks);
         !status)
         return Fail("replay marks: " + status.error());
     const auto& l = settings_.limits;
     int longest = 0;
-    for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress, &l.codesPerDevice,
-                                   &l.codesPerAddress, &l.registrationsPerAddress})
+    for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress,
+                                   &l.codesPerDevice, &l.codesPerAddress, &l.registrationsPerAddress})
         longest = std::max(longest, limit->seconds);
     for (int round = 0; round < settings_.pruneBatchesPerRound; ++round) {
         Transaction tx(d);
@@ -502,8 +507,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
         {
             Transaction tx(**db);
             if (!tx.Began()) return plain(503, "try again");
-            auto fresh =
-                TakeReplayMark(**db, HashSecret(authorization), signedRequest->timestamp + window);
+            auto fresh = TakeReplayMark(**db, HashSecret(authorization), signedRequest->timestamp + window);
             if (!fresh) return plain(500, "internal error");
             if (!*fresh) return plain(403, MessageText(Msg::Replayed, chinese));
             auto issued = IssuePictureCode(**db, economy_, settings_, device, request.remoteAddress, now);

@@ -76,8 +76,8 @@ std::string MessageText(Msg msg, bool chinese) {
         case Msg::Replayed:
             return pick({"This request was received before. Please try again.", "该请求已处理过，请重试。"});
         case Msg::LoginsBusy:
-            return pick({"Too many logins at once. Please try again in a moment.",
-                         "登录人数过多，请稍后再试。"});
+            return pick(
+                {"Too many logins at once. Please try again in a moment.", "登录人数过多，请稍后再试。"});
         case Msg::TooManyLogins:
             return pick({"Too many failed logins. Please try again in {0} minutes.",
                          "登录失败次数过多，请 {0} 分钟后再试。"});
@@ -88,7 +88,8 @@ std::string MessageText(Msg msg, bool chinese) {
             return pick({"Too many registrations from this network. Please try again in {0} minutes.",
                          "该网络注册次数过多，请 {0} 分钟后再试。"});
         case Msg::LevelLocked:
-            return pick({"This level is locked. Pass the level before it first.", "该关卡尚未解锁，请先通过上一关。"});
+            return pick({"This level is locked. Pass the level before it first.",
+                         "该关卡尚未解锁，请先通过上一关。"});
         case Msg::PassRejectedTriesLeft:
             return pick({"The reported pass does not match this level. Tries left: {0}.",
                          "通关数据与关卡不符，剩余次数：{0}。"});

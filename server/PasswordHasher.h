@@ -7,9 +7,9 @@
 // With a place in hand, `Hash` and `Verify` run on a pool thread while the caller waits for the
 // result, outside any transaction. Thread-safe.
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -99,9 +99,11 @@ Result<std::string> DrawFlag(const CountryConfig& country) {
     return png;
 }
 
-std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device, std::string_view code) {
+std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device,
+                            std::string_view code) {
     crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(settings.pictureCodeKey.data()),
+    crypto_auth_hmacsha256_init(&state,
+                                reinterpret_cast<const unsigned char*>(settings.pictureCodeKey.data()),
                                 settings.pictureCodeKey.size());
     const std::string message = std::string(device) + '\n' + std::string(code);
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(message.data()),
@@ -117,7 +119,8 @@ Result<PictureCodeIssue> IssuePictureCode(Database& db, const Economy& economy,
                                           const GameServerSettings& settings, std::string_view device,
                                           std::string_view address, std::int64_t nowMs) {
     PictureCodeIssue issue;
-    for (const auto& [scope, subject] : {std::pair{"code-device", device}, std::pair{"code-address", address}}) {
+    for (const auto& [scope, subject] :
+         {std::pair{"code-device", device}, std::pair{"code-address", address}}) {
         auto locked = LockedFor(db, scope, subject, nowMs);
         if (!locked) return Fail(locked.error());
         issue.lockedForMs = std::max(issue.lockedForMs, *locked);

@@ -45,7 +45,8 @@ Status Hit(Database& db, std::string_view scope, std::string_view subject, const
 
 Status Unhit(Database& db, std::string_view scope, std::string_view subject) {
     auto stmt = db.Prepare(
-        "UPDATE rate_limits SET hits = hits - 1, locked_until = 0 WHERE scope = ? AND subject = ? AND hits > 0");
+        "UPDATE rate_limits SET hits = hits - 1, locked_until = 0 WHERE scope = ? AND subject = ? AND hits > "
+        "0");
     if (!stmt) return Fail(stmt.error());
     return stmt->BindAll(scope, subject).Run();
 }

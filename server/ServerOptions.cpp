@@ -50,7 +50,8 @@ Status ReadFileInto(std::string& out, const std::string& name, const std::string
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail("--" + name + ": cannot read " + path);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     out = std::move(text);
     return {};
 }
@@ -71,14 +72,16 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.iv = value;
     else if (name == "secret-file" || name == "iv-file" || name == "code-key-file") {
         // Read from a file so the value never shows in the process list.
-        std::string& target =
-            name == "secret-file" ? options.secret : name == "iv-file" ? options.iv : options.codeKey;
+        std::string& target = name == "secret-file" ? options.secret
+                              : name == "iv-file"   ? options.iv
+                                                    : options.codeKey;
         return ReadFileInto(target, name, value);
     } else if (name == "code-key")
         options.codeKey = value;
     else if (name == "public-url") {
         if (value.rfind("https://", 0) != 0 || value.size() > 200 || value.back() == '/')
-            return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value + "'");
+            return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value +
+                        "'");
         options.publicUrl = value;
     } else if (name == "config")
         options.config = value;
@@ -101,7 +104,8 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         if (!v) return Fail(v.error());
         options.threads = *v;
     } else if (name == "hash-threads" || name == "hash-queue" || name == "pass-attempts" ||
-               name == "prune-interval" || name == "abandoned-play-hours" || name == "keep-failed-plays-days") {
+               name == "prune-interval" || name == "abandoned-play-hours" ||
+               name == "keep-failed-plays-days") {
         struct Range {
             int* target;
             int low, high;
@@ -231,11 +235,12 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     }
     if (options.db.empty()) return Fail("--db FILE is required");
     if (options.init) return options;
-    for (const auto& [name, value] : std::map<std::string, const std::string*>{{"--cert", &options.cert},
-                                                                               {"--key", &options.key},
-                                                                               {"--secret", &options.secret},
-                                                                               {"--iv", &options.iv},
-                                                                               {"--code-key", &options.codeKey}}) {
+    for (const auto& [name, value] :
+         std::map<std::string, const std::string*>{{"--cert", &options.cert},
+                                                   {"--key", &options.key},
+                                                   {"--secret", &options.secret},
+                                                   {"--iv", &options.iv},
+                                                   {"--code-key", &options.codeKey}}) {
         if (value->empty()) return Fail(name + " is required to serve");
     }
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {

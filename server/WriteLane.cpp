@@ -31,8 +31,9 @@ Status WriteLane::Run(const std::function<bool(Database&)>& body) {
         } catch (...) {
             ok = false;  // the request's writes are in an unknown state: the batch is given up
         }
-        if (ok) ok = keep ? db_->ExecScript("RELEASE member").ok()
-                          : db_->ExecScript("ROLLBACK TO member").ok() && db_->ExecScript("RELEASE member").ok();
+        if (ok)
+            ok = keep ? db_->ExecScript("RELEASE member").ok()
+                      : db_->ExecScript("ROLLBACK TO member").ok() && db_->ExecScript("RELEASE member").ok();
     }
 
     if (ok && waiting_.load() > 0 && batch->members < maxBatch_) {

@@ -136,7 +136,9 @@ TEST(ServerLimits, FailedLoginsLockUntilTheLockEnds) {
 }
 
 TEST(ServerLimits, ARightPasswordDoesNotCountAsAFailure) {
-    TestServer server(WithSettings([](GameServerSettings& settings) { settings.limits.loginPerDevice = {2, 900}; }));
+    TestServer server(WithSettings([](GameServerSettings& settings) {
+        settings.limits.loginPerDevice = {2, 900};
+    }));
     TestClient client(server.Port());
     ASSERT_TRUE(client.Register("steady@example.org").ok());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Login(client, "steady@example.org", "secret-1").code, 200);
@@ -206,7 +208,8 @@ TEST(ServerReplays, ASignedValueIsTakenOnceByTheEndpointsThatChangeState) {
     // A read-only endpoint writes nothing, so the same value may come again.
     EXPECT_EQ(client.PostRaw(Api::GetDiamondBalance, "{}", headers).code, 200);
     EXPECT_EQ(client.PostRaw(Api::GetDiamondBalance, "{}", headers).code, 200);
-    EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM replay_marks"), 2) << "the picture code's and the registration's";
+    EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM replay_marks"), 2)
+        << "the picture code's and the registration's";
 
     EXPECT_EQ(client.PostRaw(Api::StartGame, R"({"LevelNum":1})", headers).code, 200);
     for (auto path : {Api::StartGame, Api::GameOver, Api::GetDiamondsDaily}) {
@@ -216,7 +219,8 @@ TEST(ServerReplays, ASignedValueIsTakenOnceByTheEndpointsThatChangeState) {
     }
     // A refused request keeps its mark too.
     const std::string refusedOnce = client.Authorization();
-    const std::map<std::string, std::string> refused = {{"Authorization", refusedOnce}, {"Imei", "test-device"}};
+    const std::map<std::string, std::string> refused = {{"Authorization", refusedOnce},
+                                                        {"Imei", "test-device"}};
     EXPECT_EQ(client.PostRaw(Api::StartGame, R"({"LevelNum":99})", refused).code, kRefused);
     EXPECT_EQ(client.PostRaw(Api::StartGame, R"({"LevelNum":1})", refused).code, kBadSignature);
 
@@ -255,7 +259,8 @@ TEST(ServerRules, WritesArrivingTogetherAreEachAnsweredAndKeptOrUndone) {
         });
     }
     for (auto& thread : threads) thread.join();
-    for (int i = 0; i < kPlayers * 4; ++i) EXPECT_EQ(codes[i], (i / 4 + i % 4) % 2 == 0 ? 200 : kRefused) << i;
+    for (int i = 0; i < kPlayers * 4; ++i)
+        EXPECT_EQ(codes[i], (i / 4 + i % 4) % 2 == 0 ? 200 : kRefused) << i;
     // Each player's two starts: the later one closed the earlier.
     EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM plays WHERE state = 'open'"), kPlayers);
     EXPECT_EQ(Count(server, "SELECT COUNT(*) FROM plays"), kPlayers * 2);
@@ -329,12 +334,14 @@ TEST(ServerRules, APassReturnsTheStakeWithTheRewardAndChecksTheLayoutHandedOut) 
     EXPECT_EQ(result->RequireAmount.ToString(), "0.50");
     EXPECT_EQ(result->RewardAmount.ToString(), "0.80");
     EXPECT_EQ(result->Balance.ToString(), "1.80");  // 1.00 - 0.50 + 0.50 + 0.80
-    auto rows = Db(server)->Prepare("SELECT reason, amount, balance_after FROM ledger WHERE reference = ? ORDER BY id");
+    auto rows = Db(server)->Prepare(
+        "SELECT reason, amount, balance_after FROM ledger WHERE reference = ? ORDER BY id");
     ASSERT_TRUE(rows.ok());
     rows->BindAll("play:" + std::to_string(order));
     std::vector<std::string> ledger;
     while (rows->Step()) ledger.push_back(rows->Text(0) + " " + rows->Text(1) + " " + rows->Text(2));
-    EXPECT_EQ(ledger, (std::vector<std::string>{"stake -0.50 0.50", "stake_return 0.50 1.00", "reward 0.80 1.80"}));
+    EXPECT_EQ(ledger,
+              (std::vector<std::string>{"stake -0.50 0.50", "stake_return 0.50 1.00", "reward 0.80 1.80"}));
 }
 
 TEST(ServerRules, APlayWhoseLayoutCannotBeMadeAgainIsNotPassed) {
@@ -364,28 +371,35 @@ TEST(ServerPruning, ARoundRemovesWhatPlaysCodesAndMarksLeaveBehindInBoundedBatch
     auto db = Db(server);
     for (int i = 0; i < 3; ++i) {
         // Three abandoned plays, three failed long ago (one with a prop use), expired codes and marks.
-        ASSERT_TRUE(db->ExecScript(("INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at) "
-                                    "VALUES (1, 1, '2000-01-01', '0', 'open', '', " + day + ")")
-                                       .c_str())
-                        .ok());
-        ASSERT_TRUE(db->ExecScript(("INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, "
-                                    "closed_at) VALUES (1, 1, '2000-01-01', '0', 'failed', '', " + old + ", " + old + ")")
-                                       .c_str())
-                        .ok());
+        ASSERT_TRUE(
+            db->ExecScript(("INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at) "
+                            "VALUES (1, 1, '2000-01-01', '0', 'open', '', " +
+                            day + ")")
+                               .c_str())
+                .ok());
+        ASSERT_TRUE(
+            db->ExecScript(("INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, "
+                            "closed_at) VALUES (1, 1, '2000-01-01', '0', 'failed', '', " +
+                            old + ", " + old + ")")
+                               .c_str())
+                .ok());
         ASSERT_TRUE(db->ExecScript(("INSERT INTO replay_marks (value_hash, expires_at) VALUES ('m" +
                                     std::to_string(i) + "', " + day + ")")
                                        .c_str())
                         .ok());
-        ASSERT_TRUE(db->ExecScript(("INSERT INTO picture_codes (device, code_hash, expires_at) VALUES ('d', 'h', " +
-                                    day + ")")
-                                       .c_str())
-                        .ok());
+        ASSERT_TRUE(
+            db->ExecScript(
+                  ("INSERT INTO picture_codes (device, code_hash, expires_at) VALUES ('d', 'h', " + day + ")")
+                      .c_str())
+                .ok());
     }
-    ASSERT_TRUE(db->ExecScript("INSERT INTO prop_uses (play_id, props_type, price, created_at) SELECT id, 1, 0, 0 "
-                               "FROM plays WHERE state = 'failed' LIMIT 1")
-                    .ok());
+    ASSERT_TRUE(
+        db->ExecScript("INSERT INTO prop_uses (play_id, props_type, price, created_at) SELECT id, 1, 0, 0 "
+                       "FROM plays WHERE state = 'failed' LIMIT 1")
+            .ok());
     ASSERT_TRUE(db->ExecScript(("INSERT INTO rate_limits (scope, subject, window_start, hits, locked_until) "
-                                "VALUES ('login-account', 'x', " + day + ", 9, " + day + ")")
+                                "VALUES ('login-account', 'x', " +
+                                day + ", 9, " + day + ")")
                                    .c_str())
                     .ok());
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,8 +62,8 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
 }
 
 TEST(Database, TheFileItsJournalsAndANewFolderAreTheOwnersOnly) {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("tilestack-perm-test-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tilestack-perm-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     const auto path = root / "data" / "server.db";
     const mode_t before = ::umask(022);  // as a shell would start the server
@@ -72,7 +71,10 @@ TEST(Database, TheFileItsJournalsAndANewFolderAreTheOwnersOnly) {
         auto db = Database::Open(path.string());
         ASSERT_TRUE(db.ok()) << db.error();
         ASSERT_TRUE(Migrate(**db).ok());
-        ASSERT_TRUE((*db)->ExecScript("INSERT INTO installs (device, first_seen, last_seen) VALUES ('d', 1, 1)").ok());
+        ASSERT_TRUE(
+            (*db)
+                ->ExecScript("INSERT INTO installs (device, first_seen, last_seen) VALUES ('d', 1, 1)")
+                .ok());
         auto mode = [](const std::filesystem::path& p) {
             return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
         };
@@ -83,7 +85,8 @@ TEST(Database, TheFileItsJournalsAndANewFolderAreTheOwnersOnly) {
         EXPECT_EQ(mode(path.string() + "-shm"), perms::owner_read | perms::owner_write);
     }
     // A file made readable by others earlier is mended at the next open.
-    std::filesystem::permissions(path, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    std::filesystem::permissions(path, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
     ASSERT_TRUE(Database::Open(path.string()).ok());
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
@@ -119,8 +122,10 @@ TEST(WriteLane, AcknowledgedWritesAndOnlyThoseAreCommitted) {
                     if (t == 0 && i == 7) throw std::runtime_error("a handler gave up");
                     return keep;
                 });
-                if (!status) ++failed;
-                else if (keep) ++acknowledged;
+                if (!status)
+                    ++failed;
+                else if (keep)
+                    ++acknowledged;
             }
         });
     }
@@ -154,9 +159,11 @@ TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {
 }
 
 TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
-    const std::vector<std::string> serve = {"--db",  "x.db", "--listen", "127.0.0.1:0", "--cert",     "c",
-                                            "--key", "k",    "--secret", "s",           "--iv",       "00",
-                                            "--code-key", "0123456789abcdef", "--limit-login-account", "7/60"};
+    const std::vector<std::string> serve = {
+        "--db", "x.db",  "--listen",   "127.0.0.1:0",      "--cert",
+        "c",    "--key", "k",          "--secret",         "s",
+        "--iv", "00",    "--code-key", "0123456789abcdef", "--limit-login-account",
+        "7/60"};
     auto ok = ParseServerOptions(serve);
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok->listenPort, 0);
@@ -223,9 +230,8 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
         std::fputs("c2VjcmV0\n", out);
         std::fclose(out);
     }
-    auto fromFile = ParseServerOptions(
-        {"--db", "x.db", "--cert", "c", "--key", "k", "--iv", "00", "--code-key-file", file.string(),
-         "--secret-file", file.string()});
+    auto fromFile = ParseServerOptions({"--db", "x.db", "--cert", "c", "--key", "k", "--iv", "00",
+                                        "--code-key-file", file.string(), "--secret-file", file.string()});
     ASSERT_TRUE(fromFile.ok()) << fromFile.error();
     EXPECT_EQ(fromFile->secret, "c2VjcmV0");
     std::filesystem::remove(file);

@@ -8,7 +8,7 @@
 #                                    and stops the server when CMD ends (also on Ctrl-C)
 #
 # Everything lives in $TILESTACK_DATA_DIR/local-server (default ~/.local/share/tilestack/...):
-# the CA, certificate, secret and IV of scripts/local-setup.sh (made on the first start, reused
+# the CA, certificate, secret, IV and picture-code key of scripts/local-setup.sh (made on the first start, reused
 # afterwards), the database server.db (created on the first start), the server's log server.log,
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.

@@ -83,16 +83,25 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
 }
 
 // Runs `body` in one write transaction, committed when it answers a success or asks to commit.
+// The first transaction of a request also takes its replay mark: a signed value seen before is
+// refused before anything is written.
 template <typename Body>
 Reply InWriteTransaction(RequestContext& ctx, Body body) {
     Transaction tx(ctx.db);
     if (!tx.Began()) return Failed(ctx, kBusy, Msg::Busy);
+    const bool marking = !ctx.replayMark.empty();
+    if (marking) {
+        auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
+        if (!fresh) return Internal(ctx, fresh.error());
+        if (!*fresh) return Failed(ctx, kBadSignature, Msg::Replayed);
+    }
     Reply reply = body();
     if (reply.code == kOk || reply.commit) {
         if (auto status = tx.Commit(); !status) {
             Log::Error("account: " + status.error());
             return Failed(ctx, kBusy, Msg::Busy);
         }
+        if (marking) ctx.replayMark.clear();
     }
     return reply;
 }

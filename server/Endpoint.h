@@ -81,6 +81,10 @@ struct RequestContext {
     std::int64_t day = 0;  // days since 1970-01-01 (UTC) of nowMs
     std::string today;     // the same day as YYYY-MM-DD
     std::string baseUrl;   // the server's public address, for addresses of its own images
+    // For handlers with transactions of their own: the request's replay mark, taken by the first
+    // of them that commits (see InWriteTransaction); empty once taken.
+    std::string replayMark;
+    std::int64_t replayMarkExpires = 0;
 
     std::string Text(Msg msg) const;
     std::string Text(Msg msg, std::int64_t value) const;

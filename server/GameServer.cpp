@@ -253,17 +253,12 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
             fill(ctx);
             if (endpoint->access == Access::OwnTransactions) {
                 // Logins and registrations hash passwords, which must never happen inside a
-                // transaction: the handler opens short ones itself, after the signature is marked.
+                // transaction: the handler opens short ones itself, the first of them marking the
+                // signed value seen.
                 if (!lookUpUser(ctx)) return fail(kInternal, Msg::Internal);
                 if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
-                {
-                    Transaction tx(**db);
-                    if (!tx.Began()) return fail(kBusy, Msg::Busy);
-                    auto fresh = TakeReplayMark(**db, mark, markExpires);
-                    if (!fresh) return fail(kInternal, Msg::Internal);
-                    if (!*fresh) return fail(kBadSignature, Msg::Replayed);
-                    if (auto status = tx.Commit(); !status) return fail(kBusy, Msg::Busy);
-                }
+                ctx.replayMark = mark;
+                ctx.replayMarkExpires = markExpires;
                 reply = endpoint->handle(ctx);
             } else {
                 Transaction tx(**db, TransactionKind::Read);

@@ -235,6 +235,15 @@ TEST(ServerReplays, ASignedValueIsTakenOnceByTheEndpointsThatChangeState) {
     EXPECT_EQ(sequence.Next(now), first + 1);
     EXPECT_EQ(sequence.Next(now - 5), first + 2);
     EXPECT_EQ(sequence.Next(now + 100), now + 100);
+
+    // A login too: its value is marked in its first transaction (the login ends the sessions
+    // of the account's other devices, so it comes last).
+    TestClient loginClient(server.Port(), "login-device");
+    const std::map<std::string, std::string> login = {{"Authorization", loginClient.Authorization()},
+                                                       {"Imei", "login-device"}};
+    const std::string body = R"({"Account":"replayer@example.org","Password":"secret-1"})";
+    EXPECT_EQ(loginClient.PostRaw(Api::Login, body, login).code, 200);
+    EXPECT_EQ(loginClient.PostRaw(Api::Login, body, login).code, kBadSignature);
 }
 
 // Starts sent at once share commits; a refused one among them undoes only its own writes.

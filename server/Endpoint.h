@@ -100,21 +100,21 @@ struct Reply {
 };
 
 inline Reply Failed(const RequestContext& ctx, int code, Msg msg) {
-    return Reply{code, ctx.Text(msg), {}, false};
+    return Reply{code, ctx.Text(msg), {}, false, {}};
 }
 inline Reply Failed(const RequestContext& ctx, int code, Msg msg, std::int64_t value) {
-    return Reply{code, ctx.Text(msg, value), {}, false};
+    return Reply{code, ctx.Text(msg, value), {}, false, {}};
 }
 inline Reply Failed(int code, std::string msg) {
-    return Reply{code, std::move(msg), {}, false};
+    return Reply{code, std::move(msg), {}, false, {}};
 }
 
 template <typename T>
 Reply Ok(const RequestContext& ctx, const T& payload) {
-    return Reply{kOk, ctx.Text(Msg::Ok), JsonHelper::ToJson(payload), false};
+    return Reply{kOk, ctx.Text(Msg::Ok), JsonHelper::ToJson(payload), false, {}};
 }
 inline Reply OkEmpty(const RequestContext& ctx) {
-    return Reply{kOk, ctx.Text(Msg::Ok), {}, false};
+    return Reply{kOk, ctx.Text(Msg::Ok), {}, false, {}};
 }
 
 // Reads the body into a request record; the failure names the member that was wrong.

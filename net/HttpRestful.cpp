@@ -112,11 +112,13 @@ void HttpRestful::OnDestroy() {
 }
 
 std::string HttpRestful::Authorization(const std::optional<std::string>& token) {
+    // Two requests of one frame must not carry the same value: the server takes each once.
+    static TimestampSequence timestamps;
     try {
         const std::string key = token ? *token : UserUtils::GetToken();
         return RequestSignature::Authorization(key, UserUtils::GetAppVersionName(),
-                                               DateTimeUtils::GetTimeNow13(), UserUtils::GetIMEI(),
-                                               Utils::BuildSettings().SigningSecret());
+                                               timestamps.Next(DateTimeUtils::GetTimeNow13()),
+                                               UserUtils::GetIMEI(), Utils::BuildSettings().SigningSecret());
     } catch (const std::exception& error) {
         LogError(std::string("Building the Authorization value failed: ") + error.what());
         return "";

@@ -109,4 +109,12 @@ Result<SignedRequest> RequestSignature::Verify(std::string_view headerValue, std
     return request;
 }
 
+std::int64_t TimestampSequence::Next(std::int64_t nowMs) {
+    std::int64_t last = last_.load(std::memory_order_relaxed);
+    for (;;) {
+        const std::int64_t next = nowMs > last ? nowMs : last + 1;
+        if (last_.compare_exchange_weak(last, next, std::memory_order_relaxed)) return next;
+    }
+}
+
 }  // namespace ts

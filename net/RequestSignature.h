@@ -9,6 +9,7 @@
 // value, such as the token when logged out, is left out), and SIGN is the upper-case MD5 of
 // secret + "&" + first line + "&" + secret. The secret is DES_KEY as text.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ public:
     // Reads a header value and checks its signature against the secret (in constant time). The
     // freshness of the timestamp is left to the caller.
     static Result<SignedRequest> Verify(std::string_view headerValue, std::string_view secret);
+};
+
+// Timestamps of Authorization values that never repeat: two requests signed in one millisecond
+// would carry the same value, and the server accepts a value only once. The wire format stays
+// the same (milliseconds since 1970). Thread-safe.
+class TimestampSequence {
+public:
+    // `nowMs`, or the millisecond after the last one handed out when `nowMs` is not later.
+    std::int64_t Next(std::int64_t nowMs);
+
+private:
+    std::atomic<std::int64_t> last_{0};
 };
 
 }  // namespace ts

@@ -10,6 +10,7 @@
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Ledger.h"
+#include "server/RateLimits.h"
 
 namespace ts::server {
 namespace {
@@ -81,6 +82,44 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
     return Failed(ctx, kInternal, Msg::Internal);
 }
 
+// Runs `body` in one write transaction, committed when it answers a success or asks to commit.
+// The first transaction of a request also takes its replay mark: a signed value seen before is
+// refused before anything is written.
+template <typename Body>
+Reply InWriteTransaction(RequestContext& ctx, Body body) {
+    Transaction tx(ctx.db);
+    if (!tx.Began()) return Failed(ctx, kBusy, Msg::Busy);
+    const bool marking = !ctx.replayMark.empty();
+    if (marking) {
+        auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
+        if (!fresh) return Internal(ctx, fresh.error());
+        if (!*fresh) return Failed(ctx, kBadSignature, Msg::Replayed);
+    }
+    Reply reply = body();
+    if (reply.code == kOk || reply.commit) {
+        if (auto status = tx.Commit(); !status) {
+            Log::Error("account: " + status.error());
+            return Failed(ctx, kBusy, Msg::Busy);
+        }
+        if (marking) ctx.replayMark.clear();
+    }
+    return reply;
+}
+
+// A hash of no password, verified in place of a missing account or an account without a password
+// of its own, so such a login costs as much as a wrong password.
+constexpr const char* kNoPasswordHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$9sTbSlTio3Biev89thdrlKKiCaYsjjYVJxGAL3swxpQ";
+// The stored hash of an account reached only through a social platform: no password matches it.
+constexpr std::string_view kUnusablePassword = "!";
+
+// The counters a failed login goes to.
+struct LoginScope {
+    const char* scope;
+    std::string_view subject;
+    const RateLimit& limit;
+};
+
 // Takes the device's latest open picture code; every attempt uses it up, right or wrong.
 Result<bool> TakePictureCode(RequestContext& ctx, std::string_view typed) {
     if (ctx.device.empty() || ctx.device.size() > 128 || typed.size() > 16) return false;
@@ -94,7 +133,7 @@ Result<bool> TakePictureCode(RequestContext& ctx, std::string_view typed) {
     auto use = ctx.db.Prepare("UPDATE picture_codes SET used = 1 WHERE device = ? AND used = 0");
     if (!use) return Fail(use.error());
     if (auto status = use->BindAll(ctx.device).Run(); !status) return Fail(status.error());
-    return SecretsEqual(HashSecret(typed), stored);
+    return SecretsEqual(PictureCodeHash(ctx.settings, ctx.device, typed), stored);
 }
 
 }  // namespace
@@ -113,17 +152,16 @@ Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int6
 }
 
 Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::string_view account,
-                                   std::string_view password, std::string_view countryCode,
+                                   std::string_view passwordHash, std::string_view countryCode,
                                    std::string_view areaCode, std::int64_t nowMs) {
-    auto hash = HashPassword(password);
-    if (!hash) return Fail(hash.error());
     auto insert = db.Prepare(
         "INSERT INTO users (account, password_hash, nickname, country_code, area_code, invite_code, "
         "created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (!insert) return Fail(insert.error());
     const std::string invite = NewNumericCode(8);
-    if (auto status = insert->BindAll(account, *hash, account, countryCode, areaCode, invite, nowMs).Run();
+    if (auto status =
+            insert->BindAll(account, passwordHash, account, countryCode, areaCode, invite, nowMs).Run();
         !status) {
         return Fail(status.error());
     }
@@ -142,6 +180,8 @@ Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::st
     return userId;
 }
 
+// A login attempt counts as failed for the account, the device and the address until the password
+// proves right; the hashing runs on the hashing pool between two short transactions.
 Reply HandleLogin(RequestContext& ctx) {
     if (auto status = Require(ctx, {"Account", "Password"}); !status)
         return Failed(kBadRequest, status.error());
@@ -151,25 +191,58 @@ Reply HandleLogin(RequestContext& ctx) {
         return Failed(ctx, kBadRequest, Msg::BadAccount);
     if (req->Password.size() > kMaxPassword) return Failed(ctx, kRefused, Msg::WrongPassword);
 
-    auto find = ctx.db.Prepare("SELECT id, password_hash FROM users WHERE account = ?");
-    if (!find) return Internal(ctx, find.error());
-    find->BindAll(req->Account);
-    if (!find->Step()) {
-        // The same work as a real check, so a wrong account answers as slowly as a wrong password.
-        (void)VerifyPassword(req->Password,
-                             "$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$"
-                             "9sTbSlTio3Biev89thdrlKKiCaYsjjYVJxGAL3swxpQ");
-        return Failed(ctx, kRefused, Msg::WrongPassword);
-    }
-    const std::int64_t userId = find->Int(0);
-    if (!VerifyPassword(req->Password, find->Text(1))) return Failed(ctx, kRefused, Msg::WrongPassword);
-    auto token = NewSession(ctx, userId);
-    if (!token) return Internal(ctx, token.error());
-    auto bean = LoginResult(ctx, userId, std::move(*token));
-    if (!bean) return Internal(ctx, bean.error());
-    return Ok(ctx, *bean);
+    auto place = ctx.server.Hasher().TryReserve();
+    if (!place) return Failed(ctx, kBusy, Msg::LoginsBusy);
+    const auto& limits = ctx.settings.limits;
+    const LoginScope scopes[] = {{"login-account", req->Account, limits.loginPerAccount},
+                                 {"login-device", ctx.device, limits.loginPerDevice},
+                                 {"login-address", ctx.address, limits.loginPerAddress}};
+    std::int64_t userId = 0;
+    std::string stored;
+    Reply counted = InWriteTransaction(ctx, [&]() -> Reply {
+        std::int64_t locked = 0;
+        for (const auto& s : scopes) {
+            auto wait = LockedFor(ctx.db, s.scope, s.subject, ctx.nowMs);
+            if (!wait) return Internal(ctx, wait.error());
+            locked = std::max(locked, *wait);
+        }
+        if (locked > 0) return Failed(ctx, kTooMany, Msg::TooManyLogins, MinutesOf(locked));
+        for (const auto& s : scopes) {
+            if (auto status = Hit(ctx.db, s.scope, s.subject, s.limit, ctx.nowMs); !status)
+                return Internal(ctx, status.error());
+        }
+        auto find = ctx.db.Prepare("SELECT id, password_hash FROM users WHERE account = ?");
+        if (!find) return Internal(ctx, find.error());
+        find->BindAll(req->Account);
+        if (find->Step()) {
+            userId = find->Int(0);
+            stored = find->Text(1);
+        }
+        return OkEmpty(ctx);
+    });
+    if (counted.code != kOk) return counted;
+
+    const bool usable = userId != 0 && stored.rfind("$argon2", 0) == 0;
+    const bool right = place->Verify(req->Password, usable ? stored : kNoPasswordHash) && usable;
+    if (!right) return Failed(ctx, kRefused, Msg::WrongPassword);
+    return InWriteTransaction(ctx, [&]() -> Reply {
+        // Not a failure after all: the account starts afresh, the device and address lose this try.
+        if (auto status = ClearHits(ctx.db, scopes[0].scope, scopes[0].subject); !status)
+            return Internal(ctx, status.error());
+        for (const auto& s : {scopes[1], scopes[2]}) {
+            if (auto status = Unhit(ctx.db, s.scope, s.subject); !status)
+                return Internal(ctx, status.error());
+        }
+        auto token = NewSession(ctx, userId);
+        if (!token) return Internal(ctx, token.error());
+        auto bean = LoginResult(ctx, userId, std::move(*token));
+        if (!bean) return Internal(ctx, bean.error());
+        return Ok(ctx, *bean);
+    });
 }
 
+// The picture code is checked (and used up) and the address's registrations counted first; the
+// password is hashed after that transaction and the account made in a second one.
 Reply HandleRegistere(RequestContext& ctx) {
     if (auto status = Require(ctx, {"UserName", "PassWord", "Code"}); !status) {
         return Failed(kBadRequest, status.error());
@@ -185,29 +258,59 @@ Reply HandleRegistere(RequestContext& ctx) {
         return Failed(ctx, kRefused, Msg::UnknownCountry);
     }
     if (req->CountryAreaCode.size() > 8) return Failed(ctx, kBadRequest, Msg::BadAccount);
-    auto codeOk = TakePictureCode(ctx, req->Code);
-    if (!codeOk) return Internal(ctx, codeOk.error());
-    if (!*codeOk) {
-        Reply reply = Failed(ctx, kRefused, Msg::BadPictureCode);
-        reply.commit = true;  // the code is used up
-        return reply;
-    }
-    auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
-    if (!taken) return Internal(ctx, taken.error());
-    taken->BindAll(req->UserName);
-    if (taken->Step()) {
-        Reply reply = Failed(ctx, kRefused, Msg::AccountTaken);
-        reply.commit = true;
-        return reply;
-    }
-    auto user = CreateAccount(ctx.db, ctx.economy, req->UserName, req->PassWord, req->CountryCode,
-                              req->CountryAreaCode, ctx.nowMs);
-    if (!user) return Internal(ctx, user.error());
-    auto token = NewSession(ctx, *user);
-    if (!token) return Internal(ctx, token.error());
-    auto bean = LoginResult(ctx, *user, std::move(*token));
-    if (!bean) return Internal(ctx, bean.error());
-    return Ok(ctx, *bean);
+
+    auto place = ctx.server.Hasher().TryReserve();
+    if (!place) return Failed(ctx, kBusy, Msg::LoginsBusy);
+    auto accountTaken = [&]() -> Result<bool> {
+        auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
+        if (!taken) return Fail(taken.error());
+        taken->BindAll(req->UserName);
+        const bool found = taken->Step();
+        if (!taken->Error().empty()) return Fail(taken->Error());
+        return found;
+    };
+    Reply checked = InWriteTransaction(ctx, [&]() -> Reply {
+        auto locked = LockedFor(ctx.db, "register-address", ctx.address, ctx.nowMs);
+        if (!locked) return Internal(ctx, locked.error());
+        if (*locked > 0) return Failed(ctx, kTooMany, Msg::TooManyRegistrations, MinutesOf(*locked));
+        auto codeOk = TakePictureCode(ctx, req->Code);
+        if (!codeOk) return Internal(ctx, codeOk.error());
+        if (!*codeOk) {
+            Reply reply = Failed(ctx, kRefused, Msg::BadPictureCode);
+            reply.commit = true;  // the code is used up
+            return reply;
+        }
+        auto taken = accountTaken();
+        if (!taken) return Internal(ctx, taken.error());
+        if (*taken) {
+            Reply reply = Failed(ctx, kRefused, Msg::AccountTaken);
+            reply.commit = true;
+            return reply;
+        }
+        if (auto status = Hit(ctx.db, "register-address", ctx.address,
+                              ctx.settings.limits.registrationsPerAddress, ctx.nowMs);
+            !status)
+            return Internal(ctx, status.error());
+        return OkEmpty(ctx);
+    });
+    if (checked.code != kOk) return checked;
+
+    auto hash = place->Hash(req->PassWord);
+    if (!hash) return Internal(ctx, hash.error());
+    return InWriteTransaction(ctx, [&]() -> Reply {
+        // Somebody may have taken the name while the password was hashed.
+        auto taken = accountTaken();
+        if (!taken) return Internal(ctx, taken.error());
+        if (*taken) return Failed(ctx, kRefused, Msg::AccountTaken);
+        auto user = CreateAccount(ctx.db, ctx.economy, req->UserName, *hash, req->CountryCode,
+                                  req->CountryAreaCode, ctx.nowMs);
+        if (!user) return Internal(ctx, user.error());
+        auto token = NewSession(ctx, *user);
+        if (!token) return Internal(ctx, token.error());
+        auto bean = LoginResult(ctx, *user, std::move(*token));
+        if (!bean) return Internal(ctx, bean.error());
+        return Ok(ctx, *bean);
+    });
 }
 
 namespace {
@@ -296,49 +399,65 @@ Reply HandleQuickLogin(RequestContext& ctx) {
         auto subject =
             VerifiedSocialUser(ctx, req->PlatformName, req->SocialPlatformUserIdentity, req->AccessToken);
         if (!subject) return Failed(kRefused, subject.error());
-        auto linked = LinkedUser(ctx, req->PlatformName, *subject);
-        if (!linked) return Internal(ctx, linked.error());
-        if (*linked == ctx.userId) return OkEmpty(ctx);
-        if (*linked != 0) return Failed(ctx, kRefused, Msg::SocialLinkedElsewhere);
-        if (auto status = Link(ctx, req->PlatformName, *subject, ctx.userId); !status) {
-            return Internal(ctx, status.error());
-        }
-        return OkEmpty(ctx);
+        return InWriteTransaction(ctx, [&]() -> Reply {
+            auto linked = LinkedUser(ctx, req->PlatformName, *subject);
+            if (!linked) return Internal(ctx, linked.error());
+            if (*linked == ctx.userId) return OkEmpty(ctx);
+            if (*linked != 0) return Failed(ctx, kRefused, Msg::SocialLinkedElsewhere);
+            if (auto status = Link(ctx, req->PlatformName, *subject, ctx.userId); !status) {
+                return Internal(ctx, status.error());
+            }
+            return OkEmpty(ctx);
+        });
     }
     auto req = ReadRequest<QuickloginParamReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
     auto subject =
         VerifiedSocialUser(ctx, req->PlatformName, req->SocialPlatformUserIdentity, req->AccessToken);
     if (!subject) return Failed(kRefused, subject.error());
-    auto user = LinkedUser(ctx, req->PlatformName, *subject);
-    if (!user) return Internal(ctx, user.error());
-    if (*user == 0) {
-        std::string account = !req->Email.empty() ? req->Email : req->MobilePhone;
-        if (account.empty() || account.size() > kMaxAccount)
-            account = PlatformKey(req->PlatformName) + ":" + *subject;
-        if (account.size() > kMaxAccount) return Failed(ctx, kBadRequest, Msg::BadAccount);
-        auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
-        if (!taken) return Internal(ctx, taken.error());
-        taken->BindAll(account);
-        if (taken->Step()) return Failed(ctx, kRefused, Msg::AccountTaken);
-        // Without a password of the user's own the account is reached only through the platform.
-        const std::string password =
-            req->PassWord.size() >= kMinPassword && req->PassWord.size() <= kMaxPassword ? req->PassWord
-                                                                                         : NewToken();
-        auto created = CreateAccount(ctx.db, ctx.economy, account, password,
-                                     ctx.economy.Country(req->CountryCode) ? req->CountryCode : "",
-                                     req->CountryAreaCode.substr(0, 8), ctx.nowMs);
-        if (!created) return Internal(ctx, created.error());
-        if (auto status = Link(ctx, req->PlatformName, *subject, *created); !status)
-            return Internal(ctx, status.error());
-        user = *created;
+    // A password of the user's own is hashed (on the pool, outside any transaction) only for a
+    // social account seen for the first time; without one the account is reached only through
+    // the platform.
+    std::string passwordHash(kUnusablePassword);
+    const bool ownPassword = req->PassWord.size() >= kMinPassword && req->PassWord.size() <= kMaxPassword;
+    if (ownPassword) {
+        auto known = LinkedUser(ctx, req->PlatformName, *subject);
+        if (!known) return Internal(ctx, known.error());
+        if (*known == 0) {
+            auto place = ctx.server.Hasher().TryReserve();
+            if (!place) return Failed(ctx, kBusy, Msg::LoginsBusy);
+            auto hash = place->Hash(req->PassWord);
+            if (!hash) return Internal(ctx, hash.error());
+            passwordHash = std::move(*hash);
+        }
     }
-    auto token = NewSession(ctx, *user);
-    if (!token) return Internal(ctx, token.error());
-    auto login = LoginResult(ctx, *user, std::move(*token));
-    if (!login) return Internal(ctx, login.error());
-    login->SocialPlatformType = PlatformKey(req->PlatformName);
-    return Ok(ctx, *login);
+    return InWriteTransaction(ctx, [&]() -> Reply {
+        auto user = LinkedUser(ctx, req->PlatformName, *subject);
+        if (!user) return Internal(ctx, user.error());
+        if (*user == 0) {
+            std::string account = !req->Email.empty() ? req->Email : req->MobilePhone;
+            if (account.empty() || account.size() > kMaxAccount)
+                account = PlatformKey(req->PlatformName) + ":" + *subject;
+            if (account.size() > kMaxAccount) return Failed(ctx, kBadRequest, Msg::BadAccount);
+            auto taken = ctx.db.Prepare("SELECT 1 FROM users WHERE account = ?");
+            if (!taken) return Internal(ctx, taken.error());
+            taken->BindAll(account);
+            if (taken->Step()) return Failed(ctx, kRefused, Msg::AccountTaken);
+            auto created = CreateAccount(ctx.db, ctx.economy, account, passwordHash,
+                                         ctx.economy.Country(req->CountryCode) ? req->CountryCode : "",
+                                         req->CountryAreaCode.substr(0, 8), ctx.nowMs);
+            if (!created) return Internal(ctx, created.error());
+            if (auto status = Link(ctx, req->PlatformName, *subject, *created); !status)
+                return Internal(ctx, status.error());
+            user = *created;
+        }
+        auto token = NewSession(ctx, *user);
+        if (!token) return Internal(ctx, token.error());
+        auto login = LoginResult(ctx, *user, std::move(*token));
+        if (!login) return Internal(ctx, login.error());
+        login->SocialPlatformType = PlatformKey(req->PlatformName);
+        return Ok(ctx, *login);
+    });
 }
 
 }  // namespace ts::server

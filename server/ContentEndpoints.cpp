@@ -134,7 +134,7 @@ Reply HandleAppInstall(RequestContext& ctx) {
     auto req = ReadRequest<AppInstallReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
     const std::string device = ctx.device.empty() ? req->Imei : ctx.device;
-    if (device.empty() || device.size() > 128) return Failed(ctx, kBadRequest, Msg::Missing);
+    if (device.empty() || device.size() > 128) return Failed(kBadRequest, ctx.Text(Msg::Missing) + "Imei");
     AppInstallReq stored = *req;
     stored.Imei = device;
     if (stored.PasteText.size() > kMaxStoredText) stored.PasteText.resize(kMaxStoredText);

@@ -9,8 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,10 +80,31 @@ private:
     std::string error_;
 };
 
+// How a commit reaches the disk. Full is the server's; Normal (a power loss may undo the last
+// commits) exists for comparing the two in benchmarks.
+enum class Durability { Full, Normal };
+
+// The writers of one process on one database file take turns here before BEGIN IMMEDIATE. SQLite
+// makes a writer that finds the lock taken poll with growing sleeps (up to 100 ms each), which
+// puts a queue of writers far behind the one commit they wait for; waiting on a mutex instead
+// wakes the next writer as soon as the lock is free.
+class WriterGate {
+public:
+    // False when the gate did not open within the wait.
+    bool Enter(std::chrono::milliseconds wait) { return mutex_.try_lock_for(wait); }
+    void Leave() { mutex_.unlock(); }
+
+private:
+    std::timed_mutex mutex_;
+};
+
 class Database {
 public:
-    // Opens (or creates) the database file with WAL, foreign keys and a busy timeout.
-    static Result<std::unique_ptr<Database>> Open(const std::string& path);
+    // Opens (or creates, owner-only) the database file with WAL, foreign keys and a busy timeout.
+    // Connections given the same gate take turns for their write transactions.
+    static Result<std::unique_ptr<Database>> Open(const std::string& path,
+                                                  Durability durability = Durability::Full,
+                                                  WriterGate* gate = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -94,10 +117,12 @@ public:
     std::int64_t LastInsertId() const;
     int Changes() const;
     sqlite3* Handle() const { return db_; }
+    WriterGate* Gate() const { return gate_; }
 
 private:
-    explicit Database(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db, WriterGate* gate) : db_(db), gate_(gate) {}
     sqlite3* db_;
+    WriterGate* gate_;
 };
 
 enum class TransactionKind {
@@ -117,9 +142,12 @@ public:
     Status Commit();
 
 private:
+    void LeaveGate();
+
     Database& db_;
     bool began_ = false;
     bool done_ = false;
+    bool gated_ = false;
 };
 
 }  // namespace ts::server

@@ -3,6 +3,7 @@
 // request's transaction; the transaction commits when the reply is a success or asks to commit.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,11 +49,28 @@ enum class Msg {
     SocialUnverified,
     SocialPlatformClosed,
     SocialLinkedElsewhere,
+    Replayed,
+    LoginsBusy,
+    TooManyLogins,         // {0}: minutes until the lock ends
+    TooManyPictureCodes,   // {0}: minutes
+    TooManyRegistrations,  // {0}: minutes
+    LevelLocked,
+    PassRejectedTriesLeft,  // {0}: tries left
+    PassRejectedPlayOver,
+    PlayUncheckable,
 };
 
 std::string MessageText(Msg msg, bool chinese);
+// The text with "{0}" replaced by `value`.
+std::string MessageText(Msg msg, bool chinese, std::int64_t value);
+// Whole minutes, rounded up, of a wait in milliseconds (at least 1).
+std::int64_t MinutesOf(std::int64_t ms);
 
 struct RequestContext {
+    RequestContext(GameServer& server, Database& db, const Economy& economy, const GameServerSettings& settings,
+                   const JsonValue& body)
+        : server(server), db(db), economy(economy), settings(settings), body(body) {}
+
     GameServer& server;
     Database& db;
     const Economy& economy;
@@ -60,14 +78,20 @@ struct RequestContext {
     const JsonValue& body;
     std::int64_t userId = 0;  // 0 when the request carries no valid session
     std::string device;       // the device identifier of the request
+    std::string address;      // the client's network address
     bool chinese = false;     // the request's "Language" is Chinese
     std::string language;     // the request's "Language" header
     std::int64_t nowMs = 0;
     std::int64_t day = 0;  // days since 1970-01-01 (UTC) of nowMs
     std::string today;     // the same day as YYYY-MM-DD
-    std::string baseUrl;   // "https://" + the request's host, for addresses of the server's own images
+    std::string baseUrl;   // the server's public address, for addresses of its own images
+    // For handlers with transactions of their own: the request's replay mark, taken by the first
+    // of them that commits (see InWriteTransaction); empty once taken.
+    std::string replayMark;
+    std::int64_t replayMarkExpires = 0;
 
     std::string Text(Msg msg) const;
+    std::string Text(Msg msg, std::int64_t value) const;
 };
 
 struct Reply {
@@ -75,21 +99,26 @@ struct Reply {
     std::string msg;
     std::optional<std::string> data;  // payload JSON; null on the wire when absent
     bool commit = false;              // commit although the code is not a success
+    // Makes the payload JSON after the commit, outside the writer's turn (large payloads).
+    std::function<std::string()> buildData;
 };
 
 inline Reply Failed(const RequestContext& ctx, int code, Msg msg) {
-    return Reply{code, ctx.Text(msg), {}, false};
+    return Reply{code, ctx.Text(msg), {}, false, {}};
+}
+inline Reply Failed(const RequestContext& ctx, int code, Msg msg, std::int64_t value) {
+    return Reply{code, ctx.Text(msg, value), {}, false, {}};
 }
 inline Reply Failed(int code, std::string msg) {
-    return Reply{code, std::move(msg), {}, false};
+    return Reply{code, std::move(msg), {}, false, {}};
 }
 
 template <typename T>
 Reply Ok(const RequestContext& ctx, const T& payload) {
-    return Reply{kOk, ctx.Text(Msg::Ok), JsonHelper::ToJson(payload), false};
+    return Reply{kOk, ctx.Text(Msg::Ok), JsonHelper::ToJson(payload), false, {}};
 }
 inline Reply OkEmpty(const RequestContext& ctx) {
-    return Reply{kOk, ctx.Text(Msg::Ok), {}, false};
+    return Reply{kOk, ctx.Text(Msg::Ok), {}, false, {}};
 }
 
 // Reads the body into a request record; the failure names the member that was wrong.
@@ -103,19 +132,26 @@ Result<T> ReadRequest(const RequestContext& ctx) {
 // The member `name` must be present (letter case ignored).
 Status Require(const RequestContext& ctx, std::initializer_list<std::string_view> names);
 
+enum class Access {
+    Write,            // runs in one write transaction; its Authorization value is accepted once
+    Read,             // never writes: runs in a read transaction beside the writer, no replay mark
+    OwnTransactions,  // hashes passwords: opens its own short write transactions around the hashing
+};
+
 struct Endpoint {
     std::string_view path;
     bool needsLogin;
     Reply (*handle)(RequestContext& ctx);
-    bool readOnly = false;  // never writes: runs in a read transaction beside the writer
+    Access access = Access::Write;
 };
 
 std::span<const Endpoint> Endpoints();
 const Endpoint* FindEndpoint(std::string_view path);
 
-// Account helpers shared with GameServer.
+// Account helpers shared with GameServer. The password comes hashed (HashPassword), since no
+// transaction may wait for argon2id.
 Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::string_view account,
-                                   std::string_view password, std::string_view countryCode,
+                                   std::string_view passwordHash, std::string_view countryCode,
                                    std::string_view areaCode, std::int64_t nowMs);
 // The user of a session token, or 0 when the token is unknown, revoked or expired.
 Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int64_t nowMs);
@@ -123,8 +159,24 @@ Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int6
 // A small PNG of a country's flag (three stripes).
 Result<std::string> DrawFlag(const CountryConfig& country);
 
-// The picture code GET: renders a new code for the device. PNG bytes.
-Result<std::string> IssuePictureCode(Database& db, const Economy& economy, const GameServerSettings& settings,
-                                     std::string_view device, std::int64_t nowMs);
+// Whether a signed Authorization value (its hash) is seen for the first time; if so it is
+// marked until `expiresMs`. Inside the caller's write transaction.
+Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64_t expiresMs);
+
+// The stored form of a picture code: HMAC-SHA-256 under the server's key, bound to the device.
+std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device,
+                            std::string_view code);
+
+// The picture code GET, inside the caller's write transaction: a new code for the device unless
+// the device or the address asked for too many.
+struct PictureCodeIssue {
+    std::string code;              // the new code, when issued
+    std::int64_t lockedForMs = 0;  // > 0: refused by a rate limit for this long
+};
+Result<PictureCodeIssue> IssuePictureCode(Database& db, const Economy& economy,
+                                          const GameServerSettings& settings, std::string_view device,
+                                          std::string_view address, std::int64_t nowMs);
+// The code drawn as a small PNG.
+Result<std::string> DrawPictureCode(const std::string& code);
 
 }  // namespace ts::server

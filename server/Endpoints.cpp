@@ -1,4 +1,4 @@
-// The endpoint table: path, whether a login is needed, handler.
+// The endpoint table: path, whether a login is needed, handler, how it uses the database.
 
 #include <string_view>
 
@@ -43,11 +43,12 @@ namespace {
 
 constexpr bool kLogin = true;
 constexpr bool kOpen = false;
-constexpr bool kReadOnly = true;
+constexpr Access kReadOnly = Access::Read;
+constexpr Access kHashes = Access::OwnTransactions;
 
 const Endpoint kEndpoints[] = {
-    {Api::Login, kOpen, HandleLogin},
-    {Api::Registere, kOpen, HandleRegistere},
+    {Api::Login, kOpen, HandleLogin, kHashes},
+    {Api::Registere, kOpen, HandleRegistere, kHashes},
     {Api::GetDiamondBalance, kLogin, HandleGetDiamondBalance, kReadOnly},
     {Api::GetGameLevel2, kLogin, HandleGetGameLevel2, kReadOnly},
     {Api::GetDataByLevelNum, kLogin, HandleGetDataByLevelNum, kReadOnly},
@@ -64,7 +65,7 @@ const Endpoint kEndpoints[] = {
     {Api::GetTandlePassRewardsHeadData, kLogin, HandleGetTandlePassRewardsHeadData, kReadOnly},
     {Api::GetUserPassLevelRecordByPage, kLogin, HandleGetUserPassLevelRecordByPage, kReadOnly},
     {Api::verifyUser, kOpen, HandleVerifyUser},
-    {Api::quickLogin, kOpen, HandleQuickLogin},
+    {Api::quickLogin, kOpen, HandleQuickLogin, kHashes},
     {Api::RegistCountry, kOpen, HandleRegistCountry, kReadOnly},
     {Api::EnableLanguageList, kOpen, HandleEnableLanguageList, kReadOnly},
     {Api::GetSocialPlatform, kOpen, HandleGetSocialPlatform, kReadOnly},

@@ -1,6 +1,8 @@
 // Level play: the day's levels, starting a play (the stake), prop uses, pass and failure reports,
 // and the figures around them. Every play-bound request is checked to name the caller's open play.
 
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -11,6 +13,7 @@
 #include "records/game_play.h"
 #include "records/home.h"
 #include "records/wallet.h"
+#include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Ledger.h"
 
@@ -57,6 +60,24 @@ Result<int> PropUses(RequestContext& ctx, std::int64_t playId, int type) {
     stmt->BindAll(playId, type);
     if (!stmt->Step()) return Fail(stmt->Error());
     return static_cast<int>(stmt->Int(0));
+}
+
+// The version of the level generator (levels/LevelGenerator) whose layouts the plays record: a
+// play keeps the inputs of its layout, not a copy. Raise it with every change of the generator's
+// output, so a play started before is never checked against another layout (the stored layout
+// hash guards the same).
+constexpr int kLayoutGenerator = 1;
+
+// Whether the level list shows the level unlocked: the first card always is, any other once the
+// card before it is passed today.
+Result<bool> LevelUnlocked(RequestContext& ctx, int levelNum) {
+    const LevelConfig* previous = nullptr;
+    for (const auto& level : ctx.economy.levels) {
+        if (level.number == levelNum) break;
+        previous = &level;
+    }
+    if (!previous) return true;
+    return PassedToday(ctx, previous->number);
 }
 
 std::string PlayReference(std::int64_t playId) {
@@ -147,9 +168,14 @@ Reply HandleStartGame(RequestContext& ctx) {
     auto passed = PassedToday(ctx, level->number);
     if (!passed) return Internal(ctx, passed.error());
     if (*passed) return Failed(ctx, kPassedToday, Msg::PassedToday);
+    auto unlocked = LevelUnlocked(ctx, level->number);
+    if (!unlocked) return Internal(ctx, unlocked.error());
+    if (!*unlocked) return Failed(ctx, kRefused, Msg::LevelLocked);
 
     auto generated = ctx.server.LevelLayout(level->number, ctx.day);
     if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
+    auto layoutHash = ctx.server.LayoutHash(level->number, ctx.day, ctx.economy.levelSeed);
+    if (!layoutHash) return Internal(ctx, layoutHash.error());
 
     // A new play ends the caller's earlier open play: only the latest one may be continued.
     auto abandon = ctx.db.Prepare(
@@ -159,11 +185,15 @@ Reply HandleStartGame(RequestContext& ctx) {
         return Internal(ctx, status.error());
 
     auto insert = ctx.db.Prepare(
-        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at) VALUES (?, ?, ?, ?, "
-        "'open', '', ?)");
+        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, "
+        "layout_hash, "
+        "created_at) VALUES (?, ?, ?, ?, 'open', '', ?, ?, ?, ?)");
     if (!insert) return Internal(ctx, insert.error());
     if (auto status =
-            insert->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(), ctx.nowMs).Run();
+            insert
+                ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
+                          std::to_string(ctx.economy.levelSeed), kLayoutGenerator, *layoutHash, ctx.nowMs)
+                .Run();
         !status) {
         return Internal(ctx, status.error());
     }
@@ -173,13 +203,13 @@ Reply HandleStartGame(RequestContext& ctx) {
         if (!booked) return Internal(ctx, booked.error());
         if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
     }
-    generated->OrderId = static_cast<int32_t>(playId);
-    GameLevelDataBean bean = ToRecord(*generated);
-    const std::string layoutJson = JsonHelper::ToJson(bean);
-    auto store = ctx.db.Prepare("UPDATE plays SET layout = ? WHERE id = ?");
-    if (!store) return Internal(ctx, store.error());
-    if (auto status = store->BindAll(layoutJson, playId).Run(); !status) return Internal(ctx, status.error());
-    return Reply{kOk, ctx.Text(Msg::Ok), layoutJson, false};
+    Reply reply = OkEmpty(ctx);
+    // The layout's JSON (tens of KB) is made after the commit, outside the writer's turn.
+    reply.buildData = [layout = std::move(*generated), playId]() mutable {
+        layout.OrderId = static_cast<int32_t>(playId);
+        return JsonHelper::ToJson(ToRecord(layout));
+    };
+    return reply;
 }
 
 Reply HandleTandleConsumableProps(RequestContext& ctx) {
@@ -238,23 +268,74 @@ Reply HandleTandleConsumableProps(RequestContext& ctx) {
     return Ok(ctx, bean);
 }
 
+// The answer to a refused pass report, the `attempt`-th of its play.
+Reply RefusedReport(const RequestContext& ctx, std::int64_t attempt) {
+    const std::int64_t left = ctx.settings.passAttempts - attempt;
+    return left > 0 ? Failed(ctx, kRefused, Msg::PassRejectedTriesLeft, left)
+                    : Failed(ctx, kRefused, Msg::PassRejectedPlayOver);
+}
+
+// The layout a play was handed, made again from the inputs it keeps and checked against the hash
+// of what was sent; nothing when it cannot be made again (another generator version). Plays
+// started before the inputs were kept carry a copy.
+Result<std::optional<GameLevelDataBean>> PlayLayout(RequestContext& ctx, std::int64_t playId, int levelNum,
+                                                    const Statement& row) {
+    if (!row.Text(2).empty()) {
+        auto copy = JsonHelper::FromJson<GameLevelDataBean>(row.Text(2));
+        if (!copy) return Fail("stored layout of play " + std::to_string(playId) + ": " + copy.error());
+        return std::optional<GameLevelDataBean>(std::move(*copy));
+    }
+    if (row.Int(5) != kLayoutGenerator) return std::optional<GameLevelDataBean>();
+    const auto day = levels::ParseDay(row.Text(3));
+    std::uint64_t seed = 0;
+    const std::string seedText = row.Text(4);
+    const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+    if (!day || ec != std::errc() || end != seedText.data() + seedText.size())
+        return Fail("play " + std::to_string(playId) + " has unreadable layout inputs");
+    auto hash = ctx.server.LayoutHash(levelNum, *day, seed);
+    if (!hash) return Fail(hash.error());
+    if (*hash != row.Text(6)) return std::optional<GameLevelDataBean>();
+    auto layout = ctx.server.LevelLayout(levelNum, *day, seed);
+    if (!layout) return Fail(layout.error());
+    layout->OrderId = static_cast<int32_t>(playId);
+    return std::optional<GameLevelDataBean>(ToRecord(*layout));
+}
+
 Reply HandlePassGame(RequestContext& ctx) {
     if (auto status = Require(ctx, {"OrderId", "PassLevelData"}); !status)
         return Failed(kBadRequest, status.error());
     auto req = ReadRequest<PassGameReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
     if (req->PassLevelData.size() > 4096) return Failed(ctx, kRefused, Msg::PassRejected);
+    const std::int64_t playId = req->OrderId;
+
+    // The same report again gets the answer it had and is not counted again.
+    std::string reportText;
+    for (int picture : req->PassLevelData) reportText += std::to_string(picture) + ",";
+    const std::string reportHash = HashSecret(reportText);
+    auto seen = ctx.db.Prepare(
+        "SELECT r.attempt FROM pass_reports r JOIN plays p ON p.id = r.play_id WHERE r.play_id = ? AND "
+        "p.user_id = ? AND r.report_hash = ?");
+    if (!seen) return Internal(ctx, seen.error());
+    seen->BindAll(playId, ctx.userId, reportHash);
+    if (seen->Step()) return RefusedReport(ctx, seen->Int(0));
 
     auto play = ctx.db.Prepare(
-        "SELECT level_num, stake, layout FROM plays WHERE id = ? AND user_id = ? AND state = 'open'");
+        "SELECT level_num, stake, layout, day, layout_seed, generator, layout_hash, pass_attempts FROM plays "
+        "WHERE id = ? AND user_id = ? AND state = 'open'");
     if (!play) return Internal(ctx, play.error());
-    play->BindAll(static_cast<std::int64_t>(req->OrderId), ctx.userId);
+    play->BindAll(playId, ctx.userId);
     if (!play->Step()) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     const int levelNum = static_cast<int>(play->Int(0));
     auto stake = Decimal::Parse(play->Text(1));
-    auto layoutBean = JsonHelper::FromJson<GameLevelDataBean>(play->Text(2));
-    if (!stake || !layoutBean)
-        return Internal(ctx, "stored play " + std::to_string(req->OrderId) + " is unreadable");
+    if (!stake) return Internal(ctx, "stored play " + std::to_string(playId) + " has an unreadable stake");
+    const std::int64_t attempts = play->Int(7);
+    auto layoutBean = PlayLayout(ctx, playId, levelNum, *play);
+    if (!layoutBean) return Internal(ctx, layoutBean.error());
+    if (!*layoutBean) {
+        Log::Error("play " + std::to_string(playId) + " cannot be checked: its layout cannot be made again");
+        return Failed(ctx, kRefused, Msg::PlayUncheckable);
+    }
     const LevelConfig* level = ctx.economy.Level(levelNum);
     if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
 
@@ -279,11 +360,30 @@ Reply HandlePassGame(RequestContext& ctx) {
         }
     }
     const std::vector<int32_t> cleared(req->PassLevelData.begin(), req->PassLevelData.end());
-    const auto check = levels::CheckPass(ToLayout(*layoutBean), cleared, props);
+    const auto check = levels::CheckPass(ToLayout(**layoutBean), cleared, props);
     if (check.verdict == levels::PassVerdict::WrongTriples ||
         check.verdict == levels::PassVerdict::ImpossibleOrder) {
-        Log::Info("pass of play " + std::to_string(req->OrderId) + " refused: " + check.message);
-        return Failed(ctx, kRefused, Msg::PassRejected);
+        Log::Info("pass of play " + std::to_string(playId) + " refused: " + check.message);
+        // Each refused report is one of the play's few tries; the last one closes it as failed.
+        const std::int64_t attempt = attempts + 1;
+        auto remember =
+            ctx.db.Prepare("INSERT INTO pass_reports (play_id, report_hash, attempt) VALUES (?, ?, ?)");
+        if (!remember) return Internal(ctx, remember.error());
+        if (auto status = remember->BindAll(playId, reportHash, attempt).Run(); !status)
+            return Internal(ctx, status.error());
+        auto count = ctx.db.Prepare("UPDATE plays SET pass_attempts = ? WHERE id = ?");
+        if (!count) return Internal(ctx, count.error());
+        if (auto status = count->BindAll(attempt, playId).Run(); !status)
+            return Internal(ctx, status.error());
+        if (attempt >= ctx.settings.passAttempts) {
+            auto close = ctx.db.Prepare("UPDATE plays SET state = 'failed', closed_at = ? WHERE id = ?");
+            if (!close) return Internal(ctx, close.error());
+            if (auto status = close->BindAll(ctx.nowMs, playId).Run(); !status)
+                return Internal(ctx, status.error());
+        }
+        Reply reply = RefusedReport(ctx, attempt);
+        reply.commit = true;
+        return reply;
     }
 
     auto close =
@@ -304,9 +404,15 @@ Reply HandlePassGame(RequestContext& ctx) {
         !status) {
         return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }
+    // A pass gives the stake back and pays the reward: two ledger rows in this transaction.
+    if (!stake->IsZero()) {
+        auto booked = BookMoney(ctx.db, ctx.userId, *stake, "stake_return", PlayReference(playId), ctx.nowMs);
+        if (!booked) return Internal(ctx, booked.error());
+        if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
+    }
     if (!level->reward.IsZero()) {
         auto booked =
-            BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(req->OrderId), ctx.nowMs);
+            BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(playId), ctx.nowMs);
         if (!booked) return Internal(ctx, booked.error());
         if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }

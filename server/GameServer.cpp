@@ -1,7 +1,10 @@
 #include "server/GameServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
+#include <vector>
 
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
@@ -9,6 +12,8 @@
 #include "levels/LevelGenerator.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
+#include "records/GameLayout.h"
+#include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Schema.h"
 
@@ -60,18 +65,54 @@ std::string Envelope(int code, std::string_view msg, const std::optional<std::st
 
 }  // namespace
 
-GameServer::GameServer(GameServerSettings settings, Economy economy)
-    : settings_(std::move(settings)), economy_(std::move(economy)) {}
+Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64_t expiresMs) {
+    auto insert = db.Prepare(
+        "INSERT INTO replay_marks (value_hash, expires_at) VALUES (?, ?) ON CONFLICT (value_hash) DO "
+        "NOTHING");
+    if (!insert) return Fail(insert.error());
+    if (auto status = insert->BindAll(valueHash, expiresMs).Run(); !status) return Fail(status.error());
+    return db.Changes() == 1;
+}
 
-GameServer::~GameServer() = default;
+GameServer::GameServer(GameServerSettings settings, Economy economy)
+    : settings_(std::move(settings)),
+      economy_(std::move(economy)),
+      hasher_(settings_.hashThreads, settings_.hashQueue) {}
+
+GameServer::~GameServer() {
+    {
+        std::lock_guard lock(pruneMutex_);
+        stopping_ = true;
+    }
+    pruneWake_.notify_all();
+    if (pruner_.joinable()) pruner_.join();
+}
 
 Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settings, Economy economy) {
+    if (settings.pictureCodeKey.size() < 16)
+        return Fail("a picture-code key of at least 16 characters is required");
     std::unique_ptr<GameServer> server(new GameServer(std::move(settings), std::move(economy)));
     auto db = server->Connection();
     if (!db) return Fail(db.error());
     auto migrated = Migrate(**db);
     if (!migrated) return Fail(migrated.error());
+    auto lane = Database::Open(server->settings_.dbPath, server->settings_.durability);
+    if (!lane) return Fail(lane.error());
+    server->writeLane_ = std::make_unique<WriteLane>(std::move(*lane), server->writerGate_);
+    if (server->settings_.pruneIntervalSeconds > 0)
+        server->pruner_ = std::thread([raw = server.get()] { raw->PruneLoop(); });
     return server;
+}
+
+void GameServer::PruneLoop() {
+    const auto interval = std::chrono::seconds(settings_.pruneIntervalSeconds);
+    std::unique_lock lock(pruneMutex_);
+    while (!pruneWake_.wait_for(lock, interval, [this] { return stopping_; })) {
+        lock.unlock();
+        if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
+        lock.lock();
+    }
+    // The connection of this thread goes with the server.
 }
 
 Result<Database*> GameServer::Connection() {
@@ -79,7 +120,7 @@ Result<Database*> GameServer::Connection() {
     std::lock_guard lock(connectionsMutex_);
     auto it = connections_.find(id);
     if (it != connections_.end()) return it->second.get();
-    auto db = Database::Open(settings_.dbPath);
+    auto db = Database::Open(settings_.dbPath, settings_.durability, &writerGate_);
     if (!db) return Fail(db.error());
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
@@ -94,6 +135,8 @@ Status GameServer::SeedDemoAccount() {
     if (economy_.demoAccount.empty()) return {};
     auto db = Connection();
     if (!db) return Fail(db.error());
+    auto hash = HashPassword(economy_.demoPassword);
+    if (!hash) return Fail(hash.error());
     Transaction tx(**db);
     if (!tx.Began()) return Fail("cannot begin a transaction to seed the demo account");
     auto find = (*db)->Prepare("SELECT id FROM users WHERE account = ?");
@@ -103,7 +146,7 @@ Status GameServer::SeedDemoAccount() {
     Economy demo = economy_;
     demo.startingDiamonds = economy_.demoDiamonds;
     demo.startingMoney = economy_.demoMoney;
-    auto user = CreateAccount(**db, demo, economy_.demoAccount, economy_.demoPassword, "", "", NowMs());
+    auto user = CreateAccount(**db, demo, economy_.demoAccount, *hash, "", "", NowMs());
     if (!user) return Fail("cannot seed the demo account: " + user.error());
     return tx.Commit();
 }
@@ -120,8 +163,8 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         const Endpoint* endpoint = FindEndpoint(path);
         if (!endpoint) return fail(kNotFound, Msg::UnknownPath);
 
-        auto signedRequest =
-            RequestSignature::Verify(request.Header("authorization"), settings_.crypto.DES_KEY);
+        const std::string& authorization = request.Header("authorization");
+        auto signedRequest = RequestSignature::Verify(authorization, settings_.crypto.DES_KEY);
         if (!signedRequest) return fail(kBadSignature, Msg::BadSignature);
         const std::int64_t now = NowMs();
         const std::int64_t window = static_cast<std::int64_t>(settings_.timestampWindowSeconds) * 1000;
@@ -137,45 +180,95 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         if (!body) return fail(kBadRequest, Msg::NotJson);
         if (!body->IsObject()) return fail(kBadRequest, Msg::NotObject);
 
-        auto db = Connection();
-        if (!db) {
-            Log::Error("database: " + db.error());
-            return fail(kInternal, Msg::Internal);
-        }
-        Transaction tx(**db, endpoint->readOnly ? TransactionKind::Read : TransactionKind::Write);
-        if (!tx.Began()) return fail(kBusy, Msg::Busy);
-
-        RequestContext ctx{*this, **db, economy_, settings_, *body, 0, {}, false, {}, 0, 0, {}, {}};
-        ctx.language = request.Header("language").substr(0, 16);
-        const std::string& host = request.Header("host");
-        if (!host.empty() && host.size() < 256 &&
-            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
-                std::string::npos) {
-            ctx.baseUrl = "https://" + host;
-        }
-        ctx.chinese = chinese;
-        ctx.nowMs = now;
-        ctx.day = DayOf(now);
-        ctx.today = IsoDay(ctx.day);
-        ctx.device = request.Header("imei");
-        if (ctx.device.empty()) ctx.device = signedRequest->imei;
-        if (!signedRequest->key.empty()) {
-            auto user = UserOfToken(**db, signedRequest->key, now);
+        auto fill = [&](RequestContext& c) {
+            c.language = request.Header("language").substr(0, 16);
+            c.baseUrl = settings_.publicUrl;
+            c.chinese = chinese;
+            c.nowMs = now;
+            c.day = DayOf(now);
+            c.today = IsoDay(c.day);
+            c.device = request.Header("imei");
+            if (c.device.empty()) c.device = signedRequest->imei;
+            c.address = request.remoteAddress;
+        };
+        // A signed value stays acceptable until its timestamp leaves the window.
+        const std::string mark = HashSecret(authorization);
+        const std::int64_t markExpires = signedRequest->timestamp + window;
+        auto lookUpUser = [&](RequestContext& c) -> bool {
+            if (signedRequest->key.empty()) return true;
+            auto user = UserOfToken(c.db, signedRequest->key, now);
             if (!user) {
                 Log::Error("database: " + user.error());
-                return fail(kInternal, Msg::Internal);
+                return false;
             }
-            ctx.userId = *user;
-        }
-        if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+            c.userId = *user;
+            return true;
+        };
 
-        Reply reply = endpoint->handle(ctx);
-        if (reply.code == kOk || reply.commit) {
-            if (auto status = tx.Commit(); !status) {
-                Log::Error("database: " + status.error());
+        Reply reply;
+        if (endpoint->access == Access::Write) {
+            // Answered only after the commit that holds the request's writes. The replay mark is
+            // kept whatever the handler answers: a refusal undoes the handler's writes only.
+            std::optional<HttpAnswer> early;
+            Status committed = writeLane_->Run([&](Database& shared) -> bool {
+                RequestContext ctx{*this, shared, economy_, settings_, *body};
+                fill(ctx);
+                if (!lookUpUser(ctx)) {
+                    early = fail(kInternal, Msg::Internal);
+                    return false;
+                }
+                if (endpoint->needsLogin && ctx.userId == 0) {
+                    early = fail(kLoginExpired, Msg::LoginExpired);
+                    return false;
+                }
+                auto fresh = TakeReplayMark(shared, mark, markExpires);
+                if (!fresh) {
+                    Log::Error("database: " + fresh.error());
+                    early = fail(kInternal, Msg::Internal);
+                    return false;
+                }
+                if (!*fresh) {
+                    early = fail(kBadSignature, Msg::Replayed);
+                    return false;
+                }
+                if (!shared.ExecScript("SAVEPOINT handler").ok()) throw std::runtime_error("savepoint");
+                reply = endpoint->handle(ctx);
+                if (reply.code != kOk && !reply.commit && !shared.ExecScript("ROLLBACK TO handler").ok())
+                    throw std::runtime_error("rollback to savepoint");
+                if (!shared.ExecScript("RELEASE handler").ok()) throw std::runtime_error("release savepoint");
+                return true;
+            });
+            if (!committed) {
+                Log::Error("database: " + committed.error());
                 return fail(kBusy, Msg::Busy);
             }
+            if (early) return *early;
+        } else {
+            auto db = Connection();
+            if (!db) {
+                Log::Error("database: " + db.error());
+                return fail(kInternal, Msg::Internal);
+            }
+            RequestContext ctx{*this, **db, economy_, settings_, *body};
+            fill(ctx);
+            if (endpoint->access == Access::OwnTransactions) {
+                // Logins and registrations hash passwords, which must never happen inside a
+                // transaction: the handler opens short ones itself, the first of them marking the
+                // signed value seen.
+                if (!lookUpUser(ctx)) return fail(kInternal, Msg::Internal);
+                if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+                ctx.replayMark = mark;
+                ctx.replayMarkExpires = markExpires;
+                reply = endpoint->handle(ctx);
+            } else {
+                Transaction tx(**db, TransactionKind::Read);
+                if (!tx.Began()) return fail(kBusy, Msg::Busy);
+                if (!lookUpUser(ctx)) return fail(kInternal, Msg::Internal);
+                if (endpoint->needsLogin && ctx.userId == 0) return fail(kLoginExpired, Msg::LoginExpired);
+                reply = endpoint->handle(ctx);
+            }
         }
+        if (reply.code == kOk && reply.buildData) reply.data = reply.buildData();
         std::optional<std::string> data;
         if (reply.code == kOk && reply.data) {
             auto sealed = EncryptionUtils::Des3EncodeCBC(settings_.crypto, *reply.data);
@@ -190,18 +283,132 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     }
 }
 
+namespace {
+
+std::string LayoutHashOf(levels::Layout layout) {
+    layout.OrderId = 0;
+    return HashSecret(JsonHelper::ToJson(ToRecord(layout)));
+}
+
+}  // namespace
+
+Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day, std::uint64_t seed) {
+    if (seed == economy_.levelSeed) return LevelLayout(level, day);
+    auto generated = levels::GenerateLevel(level, day, seed);
+    if (!generated) return Fail(generated.error());
+    return std::move(generated->layout);
+}
+
 Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
+    auto cached = CachedLayout(level, day);
+    if (!cached) return Fail(cached.error());
+    return std::move(cached->layout);
+}
+
+Result<std::string> GameServer::LayoutHash(int level, std::int64_t day, std::uint64_t seed) {
+    if (seed == economy_.levelSeed) {
+        auto cached = CachedLayout(level, day);
+        if (!cached) return Fail(cached.error());
+        return std::move(cached->hash);
+    }
+    auto layout = LevelLayout(level, day, seed);
+    if (!layout) return Fail(layout.error());
+    return LayoutHashOf(std::move(*layout));
+}
+
+Result<GameServer::DayLayout> GameServer::CachedLayout(int level, std::int64_t day) {
     {
         std::lock_guard lock(levelsMutex_);
         if (auto it = levels_.find({level, day}); it != levels_.end()) return it->second;
     }
     auto generated = levels::GenerateLevel(level, day, economy_.levelSeed);
     if (!generated) return Fail(generated.error());
+    DayLayout made{generated->layout, LayoutHashOf(generated->layout)};
     std::lock_guard lock(levelsMutex_);
     // Only today's (and, around midnight, yesterday's) layouts are asked for again.
     std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
-    levels_.emplace(std::make_pair(level, day), generated->layout);
-    return std::move(generated->layout);
+    levels_.emplace(std::make_pair(level, day), made);
+    return made;
+}
+
+Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    Database& d = **db;
+    const int batch = settings_.pruneBatch;
+    // Each batch in a short transaction of its own, so pruning never holds the writer for long;
+    // a round takes at most pruneBatchesPerRound batches of a table.
+    auto step = [&](std::initializer_list<std::pair<const char*, std::vector<SqlValue>>> statements,
+                    int& counted) -> Status {
+        for (int round = 0; round < settings_.pruneBatchesPerRound; ++round) {
+            Transaction tx(d);
+            if (!tx.Began()) return Fail("busy");
+            for (const auto& [sql, values] : statements) {
+                auto stmt = d.Prepare(sql);
+                if (!stmt) return Fail(stmt.error());
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    stmt->Bind(static_cast<int>(i + 1), values[i]);
+                if (auto status = stmt->Run(); !status) return status;
+            }
+            const int changed = d.Changes();  // of the last statement
+            if (auto status = tx.Commit(); !status) return status;
+            counted += changed;
+            if (changed < batch) break;
+        }
+        return {};
+    };
+    PruneCounts counts;
+    const std::int64_t openBefore =
+        nowMs - static_cast<std::int64_t>(settings_.abandonedPlayHours) * 3'600'000;
+    const std::int64_t failedBefore =
+        nowMs - static_cast<std::int64_t>(settings_.keepFailedPlaysDays) * 86'400'000;
+    const std::int64_t n = batch;
+    if (auto status = step({{"UPDATE plays SET state = 'failed', closed_at = ? WHERE id IN (SELECT id FROM "
+                             "plays WHERE state = 'open' AND created_at < ? LIMIT ?)",
+                             {nowMs, openBefore, n}}},
+                           counts.abandonedPlays);
+        !status)
+        return Fail("abandoned plays: " + status.error());
+    constexpr const char* kOldFailed =
+        "(SELECT id FROM plays WHERE state = 'failed' AND closed_at < ? ORDER BY id LIMIT ?)";
+    const std::string uses = std::string("DELETE FROM prop_uses WHERE play_id IN ") + kOldFailed;
+    const std::string reports = std::string("DELETE FROM pass_reports WHERE play_id IN ") + kOldFailed;
+    const std::string plays = std::string("DELETE FROM plays WHERE id IN ") + kOldFailed;
+    if (auto status = step({{uses.c_str(), {failedBefore, n}},
+                            {reports.c_str(), {failedBefore, n}},
+                            {plays.c_str(), {failedBefore, n}}},
+                           counts.deletedPlays);
+        !status)
+        return Fail("old plays: " + status.error());
+    if (auto status =
+            step({{"DELETE FROM picture_codes WHERE id IN (SELECT id FROM picture_codes WHERE used = 1 "
+                   "OR expires_at < ? LIMIT ?)",
+                   {nowMs, n}}},
+                 counts.pictureCodes);
+        !status)
+        return Fail("picture codes: " + status.error());
+    if (auto status =
+            step({{"DELETE FROM replay_marks WHERE value_hash IN (SELECT value_hash FROM replay_marks "
+                   "WHERE expires_at < ? LIMIT ?)",
+                   {nowMs, n}}},
+                 counts.replayMarks);
+        !status)
+        return Fail("replay marks: " + status.error());
+    const auto& l = settings_.limits;
+    int longest = 0;
+    for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress,
+                                   &l.codesPerDevice, &l.codesPerAddress, &l.registrationsPerAddress})
+        longest = std::max(longest, limit->seconds);
+    for (int round = 0; round < settings_.pruneBatchesPerRound; ++round) {
+        Transaction tx(d);
+        if (!tx.Began()) return Fail("rate limits: busy");
+        auto pruned = PruneRateLimits(d, nowMs, static_cast<std::int64_t>(longest) * 1000, batch);
+        if (!pruned) return Fail("rate limits: " + pruned.error());
+        if (auto status = tx.Commit(); !status) return Fail("rate limits: " + status.error());
+        counts.rateLimits += *pruned;
+        if (*pruned < batch) break;
+    }
+    return counts;
 }
 
 // The stand-in provider's sign-in: a token for ?platform=P&userId=U, as JSON
@@ -288,9 +495,27 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
         std::string device = find("imei");
         if (device.empty()) device = signedRequest->imei;
         if (device.empty() || device.size() > 128) return plain(400, "missing device");
+        const bool chinese = IsChinese(request.Header("language"));
         auto db = Connection();
         if (!db) return plain(500, "internal error");
-        auto png = IssuePictureCode(**db, economy_, settings_, device, now);
+        PictureCodeIssue issue;
+        {
+            Transaction tx(**db);
+            if (!tx.Began()) return plain(503, "try again");
+            auto fresh = TakeReplayMark(**db, HashSecret(authorization), signedRequest->timestamp + window);
+            if (!fresh) return plain(500, "internal error");
+            if (!*fresh) return plain(403, MessageText(Msg::Replayed, chinese));
+            auto issued = IssuePictureCode(**db, economy_, settings_, device, request.remoteAddress, now);
+            if (!issued) {
+                Log::Error("picture code: " + issued.error());
+                return plain(503, "try again");
+            }
+            issue = std::move(*issued);
+            if (auto status = tx.Commit(); !status) return plain(503, "try again");
+        }
+        if (issue.lockedForMs > 0)
+            return plain(429, MessageText(Msg::TooManyPictureCodes, chinese, MinutesOf(issue.lockedForMs)));
+        auto png = DrawPictureCode(issue.code);
         if (!png) {
             Log::Error("picture code: " + png.error());
             return plain(503, "try again");

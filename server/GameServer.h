@@ -9,8 +9,11 @@
 // a failure envelope, never an exception across this class.
 //
 // Threading: HandlePost and HandleGet may run on many threads at once. Each thread gets its own
-// database connection, opened on first use.
+// database connection, opened on first use, for reads and for the short transactions of logins;
+// the write endpoints share the connection of the `WriteLane`, whose group commit lets the writes
+// of requests arriving together share one transaction.
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,17 +29,51 @@
 #include "server/Economy.h"
 #include "server/HttpsServer.h"
 #include "server/IdentityStandIn.h"
+#include "server/PasswordHasher.h"
+#include "server/RateLimits.h"
+#include "server/WriteLane.h"
 
 namespace ts::server {
 
+// The rate limits of logins, picture codes and registrations (see server/RateLimits.h).
+struct RateLimitSettings {
+    RateLimit loginPerAccount{5, 900};    // failed logins of one account
+    RateLimit loginPerDevice{20, 900};    // failed logins from one device
+    RateLimit loginPerAddress{100, 900};  // failed logins from one address
+    RateLimit codesPerDevice{10, 600};    // picture codes asked for by one device
+    RateLimit codesPerAddress{60, 600};   // picture codes asked for from one address
+    RateLimit registrationsPerAddress{20, 3600};
+};
+
 struct GameServerSettings {
     std::string dbPath;
+    Durability durability = Durability::Full;
     CryptoSettings crypto;
+    std::string pictureCodeKey;  // the HMAC key picture codes are stored under (required)
+    std::string publicUrl;       // "https://host:port" of the server's own images (flags)
     int timestampWindowSeconds = 300;
     int sessionDays = 30;
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
     bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
+    int hashThreads = 2;           // argon2id pool: hashes at once ...
+    int hashQueue = 8;             // ... and waiting; more logins at once are answered "busy"
+    RateLimitSettings limits;
+    int passAttempts = 3;            // refused pass reports a play allows before it is closed as failed
+    int abandonedPlayHours = 24;     // open plays older than this are closed as failed
+    int keepFailedPlaysDays = 30;    // failed plays older than this are deleted (their ledger rows stay)
+    int pruneIntervalSeconds = 60;   // 0: no pruning thread (Prune is called by hand)
+    int pruneBatch = 1000;           // rows per transaction of a pruning round
+    int pruneBatchesPerRound = 100;  // the most transactions per table and round
+};
+
+// What one pruning round removed or closed.
+struct PruneCounts {
+    int abandonedPlays = 0;
+    int deletedPlays = 0;
+    int pictureCodes = 0;
+    int replayMarks = 0;
+    int rateLimits = 0;
 };
 
 // Outcome codes of the envelope besides 200, 4002, 101 and 102.
@@ -46,6 +83,7 @@ enum Code : int {
     kBadSignature = 401,
     kNotFound = 404,
     kTooLarge = 413,
+    kTooMany = 429,  // a rate limit: the text says when to try again
     kBusy = 503,
     kInternal = 500,
     kLoginExpired = 4002,
@@ -65,12 +103,28 @@ public:
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
 
-    // The layout of a level on a day (days since 1970-01-01), generated once and kept.
+    // The layout of a level on a day (days since 1970-01-01) from the economy's seed, generated
+    // once and kept; with another seed, generated anew.
     Result<levels::Layout> LevelLayout(int level, std::int64_t day);
+    Result<levels::Layout> LevelLayout(int level, std::int64_t day, std::uint64_t seed);
+    // SHA-256 of that layout's record JSON with OrderId 0: what a play keeps to recognise the
+    // layout it was handed. Kept with the layout for the economy's seed.
+    Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
+
+    // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
+    // picture codes, expired replay marks and ended rate limits deleted, in batches of pruneBatch
+    // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
+    // pruneIntervalSeconds.
+    Result<PruneCounts> Prune(std::int64_t nowMs);
+
+    PasswordHasher& Hasher() { return hasher_; }
 
     const IdentityStandIn& Identity() const { return identity_; }
     const Economy& economy() const { return economy_; }
     const GameServerSettings& settings() const { return settings_; }
+    // The address the server's own image URLs start with, when it is known only once the port is
+    // bound. Call before serving.
+    void SetPublicUrl(std::string url) { settings_.publicUrl = std::move(url); }
 
     // The envelope of a failure, for answers made outside the handlers (oversized bodies).
     static std::string FailureEnvelope(int code, std::string_view msg);
@@ -79,14 +133,27 @@ private:
     GameServer(GameServerSettings settings, Economy economy);
     Result<Database*> Connection();
     HttpAnswer IdentityToken(const HttpRequest& request) const;
+    void PruneLoop();
 
     GameServerSettings settings_;
     Economy economy_;
     IdentityStandIn identity_;
     std::mutex connectionsMutex_;
+    WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
+    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions
     std::mutex levelsMutex_;
-    std::map<std::pair<int, std::int64_t>, levels::Layout> levels_;
+    struct DayLayout {
+        levels::Layout layout;
+        std::string hash;
+    };
+    std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
+    Result<DayLayout> CachedLayout(int level, std::int64_t day);
+    PasswordHasher hasher_;
+    std::mutex pruneMutex_;
+    std::condition_variable pruneWake_;
+    bool stopping_ = false;
+    std::thread pruner_;
 };
 
 }  // namespace ts::server

@@ -22,6 +22,7 @@ HttpRequest Convert(const httplib::Request& in) {
     out.body = in.body;
     for (const auto& [name, value] : in.params) out.query.emplace(name, value);
     for (const auto& [name, value] : in.headers) out.headers.emplace(Lower(name), value);
+    out.remoteAddress = in.remote_addr;
     return out;
 }
 

@@ -1,5 +1,7 @@
 // The server's own message texts, in English and Chinese.
 
+#include <algorithm>
+
 #include "server/Endpoint.h"
 
 namespace ts::server {
@@ -71,6 +73,32 @@ std::string MessageText(Msg msg, bool chinese) {
                          "该第三方账号已绑定其他账号。"});
         case Msg::DailyTaken:
             return pick({"Today's bonus is already collected.", "今日奖励已领取。"});
+        case Msg::Replayed:
+            return pick({"This request was received before. Please try again.", "该请求已处理过，请重试。"});
+        case Msg::LoginsBusy:
+            return pick(
+                {"Too many logins at once. Please try again in a moment.", "登录人数过多，请稍后再试。"});
+        case Msg::TooManyLogins:
+            return pick({"Too many failed logins. Please try again in {0} minutes.",
+                         "登录失败次数过多，请 {0} 分钟后再试。"});
+        case Msg::TooManyPictureCodes:
+            return pick({"Too many picture codes were requested. Please try again in {0} minutes.",
+                         "图片验证码请求过多，请 {0} 分钟后再试。"});
+        case Msg::TooManyRegistrations:
+            return pick({"Too many registrations from this network. Please try again in {0} minutes.",
+                         "该网络注册次数过多，请 {0} 分钟后再试。"});
+        case Msg::LevelLocked:
+            return pick({"This level is locked. Pass the level before it first.",
+                         "该关卡尚未解锁，请先通过上一关。"});
+        case Msg::PassRejectedTriesLeft:
+            return pick({"The reported pass does not match this level. Tries left: {0}.",
+                         "通关数据与关卡不符，剩余次数：{0}。"});
+        case Msg::PassRejectedPlayOver:
+            return pick({"The reported pass does not match this level. This play is over.",
+                         "通关数据与关卡不符，本局已结束。"});
+        case Msg::PlayUncheckable:
+            return pick({"This play can no longer be checked. Please start the level again.",
+                         "本局已无法校验，请重新开始关卡。"});
         case Msg::DailyRemark:
             return pick({"Your daily bonus of diamonds is ready. Collect it now!",
                          "每日钻石奖励已就绪，快来领取吧！"});
@@ -78,8 +106,22 @@ std::string MessageText(Msg msg, bool chinese) {
     return "";
 }
 
+std::string MessageText(Msg msg, bool chinese, std::int64_t value) {
+    std::string text = MessageText(msg, chinese);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
+    return text;
+}
+
+std::int64_t MinutesOf(std::int64_t ms) {
+    return std::max<std::int64_t>(1, (ms + 59'999) / 60'000);
+}
+
 std::string RequestContext::Text(Msg msg) const {
     return MessageText(msg, chinese);
+}
+
+std::string RequestContext::Text(Msg msg, std::int64_t value) const {
+    return MessageText(msg, chinese, value);
 }
 
 Status Require(const RequestContext& ctx, std::initializer_list<std::string_view> names) {

@@ -1,13 +1,17 @@
 // The picture code of the registration form: a random 4-digit code per device, drawn with cairo
-// as a small PNG, kept only as its hash, valid for a few minutes and used up by one attempt.
+// as a small PNG, kept only as its HMAC under the server's key, valid for a few minutes and used
+// up by one attempt. Codes per device and per address are rate-limited.
 
 #include <cairo.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/RateLimits.h"
 
 namespace ts::server {
 namespace {
@@ -95,27 +99,53 @@ Result<std::string> DrawFlag(const CountryConfig& country) {
     return png;
 }
 
-Result<std::string> IssuePictureCode(Database& db, const Economy& economy, const GameServerSettings& settings,
-                                     std::string_view device, std::int64_t nowMs) {
-    const std::string code = settings.fixedPictureCode ? *settings.fixedPictureCode : NewNumericCode(4);
-    {
-        Transaction tx(db);
-        if (!tx.Began()) return Fail("busy");
-        // Earlier codes of the device end with a new one; expired codes are dropped.
-        auto end = db.Prepare("UPDATE picture_codes SET used = 1 WHERE device = ? AND used = 0");
-        if (!end) return Fail(end.error());
-        if (auto status = end->BindAll(device).Run(); !status) return Fail(status.error());
-        auto sweep = db.Prepare("DELETE FROM picture_codes WHERE expires_at < ?");
-        if (!sweep) return Fail(sweep.error());
-        if (auto status = sweep->BindAll(nowMs - 86'400'000).Run(); !status) return Fail(status.error());
-        auto insert =
-            db.Prepare("INSERT INTO picture_codes (device, code_hash, expires_at) VALUES (?, ?, ?)");
-        if (!insert) return Fail(insert.error());
-        const std::int64_t expires = nowMs + static_cast<std::int64_t>(economy.pictureCodeMinutes) * 60'000;
-        if (auto status = insert->BindAll(device, HashSecret(code), expires).Run(); !status)
-            return Fail(status.error());
-        if (auto status = tx.Commit(); !status) return Fail(status.error());
+std::string PictureCodeHash(const GameServerSettings& settings, std::string_view device,
+                            std::string_view code) {
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state,
+                                reinterpret_cast<const unsigned char*>(settings.pictureCodeKey.data()),
+                                settings.pictureCodeKey.size());
+    const std::string message = std::string(device) + '\n' + std::string(code);
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(message.data()),
+                                  message.size());
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256_final(&state, mac);
+    char hex[crypto_auth_hmacsha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+    return hex;
+}
+
+Result<PictureCodeIssue> IssuePictureCode(Database& db, const Economy& economy,
+                                          const GameServerSettings& settings, std::string_view device,
+                                          std::string_view address, std::int64_t nowMs) {
+    PictureCodeIssue issue;
+    for (const auto& [scope, subject] :
+         {std::pair{"code-device", device}, std::pair{"code-address", address}}) {
+        auto locked = LockedFor(db, scope, subject, nowMs);
+        if (!locked) return Fail(locked.error());
+        issue.lockedForMs = std::max(issue.lockedForMs, *locked);
     }
+    if (issue.lockedForMs > 0) return issue;
+    if (auto status = Hit(db, "code-device", device, settings.limits.codesPerDevice, nowMs); !status)
+        return Fail(status.error());
+    if (auto status = Hit(db, "code-address", address, settings.limits.codesPerAddress, nowMs); !status)
+        return Fail(status.error());
+
+    issue.code = settings.fixedPictureCode ? *settings.fixedPictureCode : NewNumericCode(4);
+    // Earlier codes of the device end with a new one (the pruning deletes them).
+    auto end = db.Prepare("UPDATE picture_codes SET used = 1 WHERE device = ? AND used = 0");
+    if (!end) return Fail(end.error());
+    if (auto status = end->BindAll(device).Run(); !status) return Fail(status.error());
+    auto insert = db.Prepare("INSERT INTO picture_codes (device, code_hash, expires_at) VALUES (?, ?, ?)");
+    if (!insert) return Fail(insert.error());
+    const std::int64_t expires = nowMs + static_cast<std::int64_t>(economy.pictureCodeMinutes) * 60'000;
+    if (auto status = insert->BindAll(device, PictureCodeHash(settings, device, issue.code), expires).Run();
+        !status)
+        return Fail(status.error());
+    return issue;
+}
+
+Result<std::string> DrawPictureCode(const std::string& code) {
     return DrawCode(code);
 }
 

@@ -59,7 +59,7 @@ CREATE TABLE plays (
   day            TEXT NOT NULL,                 -- YYYY-MM-DD of the level's day
   stake          TEXT NOT NULL,                 -- money charged at the start, exact decimal text
   state          TEXT NOT NULL CHECK (state IN ('open', 'passed', 'failed')),
-  layout         TEXT NOT NULL,                 -- the layout JSON handed out
+  layout         TEXT NOT NULL,                 -- the layout JSON handed out (before version 2; now '')
   revives        INTEGER NOT NULL DEFAULT 0,
   created_at     INTEGER NOT NULL,
   closed_at      INTEGER
@@ -105,6 +105,39 @@ CREATE TABLE installs (
   last_seen      INTEGER NOT NULL,
   details        TEXT NOT NULL DEFAULT '{}'
 );
+)sql",
+    // 2: the server's own rules under load and attack. A play keeps the inputs of its layout
+    // instead of a copy (level and day are there already), counts its refused pass reports and
+    // closes after the allowed number; the store keeps the seen request signatures and the rate
+    // limit counters, so several server instances share them.
+    R"sql(
+ALTER TABLE plays ADD COLUMN layout_seed TEXT NOT NULL DEFAULT '';     -- generator seed, decimal text
+ALTER TABLE plays ADD COLUMN generator INTEGER NOT NULL DEFAULT 0;     -- generator version
+ALTER TABLE plays ADD COLUMN layout_hash TEXT NOT NULL DEFAULT '';     -- SHA-256 of the layout JSON handed out
+ALTER TABLE plays ADD COLUMN pass_attempts INTEGER NOT NULL DEFAULT 0; -- refused pass reports
+UPDATE plays SET layout = '' WHERE state <> 'open';
+CREATE INDEX plays_open ON plays(state, created_at);
+CREATE TABLE pass_reports (
+  play_id        INTEGER NOT NULL REFERENCES plays(id),
+  report_hash    TEXT NOT NULL,                 -- SHA-256 of the reported triple list
+  attempt        INTEGER NOT NULL,              -- which refused report of the play it was
+  PRIMARY KEY (play_id, report_hash)
+);
+CREATE TABLE replay_marks (
+  value_hash     TEXT PRIMARY KEY,              -- SHA-256 of a whole Authorization value
+  expires_at     INTEGER NOT NULL               -- when its timestamp leaves the signature window
+);
+CREATE INDEX replay_marks_expiry ON replay_marks(expires_at);
+CREATE TABLE rate_limits (
+  scope          TEXT NOT NULL,                 -- what is counted: 'login-account', 'code-device', ...
+  subject        TEXT NOT NULL,                 -- whose: the account, device or address
+  window_start   INTEGER NOT NULL,
+  hits           INTEGER NOT NULL,
+  locked_until   INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (scope, subject)
+);
+CREATE INDEX rate_limits_expiry ON rate_limits(window_start);
+CREATE INDEX picture_codes_expiry ON picture_codes(expires_at);
 )sql",
 };
 

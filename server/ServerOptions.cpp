@@ -34,6 +34,28 @@ Status SetListen(ServerOptions& options, const std::string& text) {
     return {};
 }
 
+// "COUNT/SECONDS", e.g. "5/900".
+Status SetLimit(std::pair<int, int>& limit, const std::string& flag, const std::string& text) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) return Fail(flag + ": expected COUNT/SECONDS, got '" + text + "'");
+    auto count = ParseInt(flag, text.substr(0, slash), 0, 1'000'000);
+    if (!count) return Fail(count.error());
+    auto seconds = ParseInt(flag, text.substr(slash + 1), 1, 7 * 86400);
+    if (!seconds) return Fail(seconds.error());
+    limit = {*count, *seconds};
+    return {};
+}
+
+Status ReadFileInto(std::string& out, const std::string& name, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail("--" + name + ": cannot read " + path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    out = std::move(text);
+    return {};
+}
+
 // Applies one named setting, from the command line or the settings file.
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
     if (name == "db")
@@ -54,14 +76,19 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.secret = value;
     else if (name == "iv")
         options.iv = value;
-    else if (name == "secret-file" || name == "iv-file") {
+    else if (name == "secret-file" || name == "iv-file" || name == "code-key-file") {
         // Read from a file so the value never shows in the process list.
-        std::ifstream file(value, std::ios::binary);
-        if (!file) return Fail("--" + name + ": cannot read " + value);
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        (name == "secret-file" ? options.secret : options.iv) = text;
+        std::string& target = name == "secret-file" ? options.secret
+                              : name == "iv-file"   ? options.iv
+                                                    : options.codeKey;
+        return ReadFileInto(target, name, value);
+    } else if (name == "code-key")
+        options.codeKey = value;
+    else if (name == "public-url") {
+        if (value.rfind("https://", 0) != 0 || value.size() > 200 || value.back() == '/')
+            return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value +
+                        "'");
+        options.publicUrl = value;
     } else if (name == "config")
         options.config = value;
     else if (name == "fixed-picture-code")
@@ -82,6 +109,37 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         auto v = ParseInt("--threads", value, 1, 256);
         if (!v) return Fail(v.error());
         options.threads = *v;
+    } else if (name == "hash-threads" || name == "hash-queue" || name == "pass-attempts" ||
+               name == "prune-interval" || name == "abandoned-play-hours" ||
+               name == "keep-failed-plays-days") {
+        struct Range {
+            int* target;
+            int low, high;
+        };
+        const std::map<std::string, Range> ranges = {
+            {"hash-threads", {&options.hashThreads, 1, 64}},
+            {"hash-queue", {&options.hashQueue, 0, 1024}},
+            {"pass-attempts", {&options.passAttempts, 1, 100}},
+            {"prune-interval", {&options.pruneIntervalSeconds, 0, 86400}},
+            {"abandoned-play-hours", {&options.abandonedPlayHours, 1, 24 * 365}},
+            {"keep-failed-plays-days", {&options.keepFailedPlaysDays, 1, 3650}},
+        };
+        const Range& range = ranges.at(name);
+        auto v = ParseInt("--" + name, value, range.low, range.high);
+        if (!v) return Fail(v.error());
+        *range.target = *v;
+    } else if (name.rfind("limit-", 0) == 0) {
+        const std::map<std::string, std::pair<int, int>*> limits = {
+            {"limit-login-account", &options.limitLoginAccount},
+            {"limit-login-device", &options.limitLoginDevice},
+            {"limit-login-address", &options.limitLoginAddress},
+            {"limit-codes-device", &options.limitCodesDevice},
+            {"limit-codes-address", &options.limitCodesAddress},
+            {"limit-registrations-address", &options.limitRegistrationsAddress},
+        };
+        auto it = limits.find(name);
+        if (it == limits.end()) return Fail("unknown setting '" + name + "' (see --help)");
+        return SetLimit(*it->second, "--" + name, value);
     } else {
         return Fail("unknown setting '" + name + "' (see --help)");
     }
@@ -102,7 +160,22 @@ const std::set<std::string> kValueFlags = {"db",
                                            "timestamp-window",
                                            "session-days",
                                            "max-body",
-                                           "threads"};
+                                           "threads",
+                                           "code-key",
+                                           "code-key-file",
+                                           "public-url",
+                                           "hash-threads",
+                                           "hash-queue",
+                                           "pass-attempts",
+                                           "prune-interval",
+                                           "abandoned-play-hours",
+                                           "keep-failed-plays-days",
+                                           "limit-login-account",
+                                           "limit-login-device",
+                                           "limit-login-address",
+                                           "limit-codes-device",
+                                           "limit-codes-address",
+                                           "limit-registrations-address"};
 
 Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
     toml::table table;
@@ -170,10 +243,12 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     if (options.db.empty()) return Fail("--db FILE is required");
     if (options.init && options.audit) return Fail("--init and --audit exclude each other");
     if (options.init || options.audit) return options;
-    for (const auto& [name, value] : std::map<std::string, const std::string*>{{"--cert", &options.cert},
-                                                                               {"--key", &options.key},
-                                                                               {"--secret", &options.secret},
-                                                                               {"--iv", &options.iv}}) {
+    for (const auto& [name, value] :
+         std::map<std::string, const std::string*>{{"--cert", &options.cert},
+                                                   {"--key", &options.key},
+                                                   {"--secret", &options.secret},
+                                                   {"--iv", &options.iv},
+                                                   {"--code-key", &options.codeKey}}) {
         if (value->empty()) return Fail(name + " is required to serve");
     }
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {
@@ -210,6 +285,24 @@ settings (each also readable from the [server] table of the settings file, witho
   --session-days D         lifetime of a login token in days (default 30)
   --max-body BYTES         largest accepted request body (default 65536)
   --threads N              worker threads; a keep-alive connection holds one (default 16)
+  --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
+  --code-key-file FILE     read the picture-code key from FILE instead
+  --public-url URL         https://HOST[:PORT] that the server's own image URLs start with
+                           (default: the --listen address)
+  --hash-threads N         password hashes at once, on a pool of their own (default 2)
+  --hash-queue N           logins and registrations waiting for the pool; more are answered
+                           "busy" at once (default 8)
+  --pass-attempts N        refused pass reports a play allows before it ends as failed (default 3)
+  --prune-interval S       seconds between pruning rounds; 0 switches pruning off (default 60)
+  --abandoned-play-hours H open plays older than this are closed as failed (default 24)
+  --keep-failed-plays-days D  failed plays older than this are deleted (default 30)
+  --limit-login-account N/S      failed logins per account in S seconds; reaching N locks the
+                                 account for S seconds (default 5/900)
+  --limit-login-device N/S       the same per device (default 20/900)
+  --limit-login-address N/S      the same per client address (default 100/900)
+  --limit-codes-device N/S       picture codes per device (default 10/600)
+  --limit-codes-address N/S      picture codes per client address (default 60/600)
+  --limit-registrations-address N/S  registrations per client address (default 20/3600)
   --help                   this text
 
 economy and content: the settings file's tables [economy], [app], [props], [[levels]],

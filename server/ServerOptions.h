@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Result.h"
@@ -29,6 +30,21 @@ struct ServerOptions {
     int sessionDays = 30;                         // lifetime of a login token
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 16;
+    std::string codeKey;    // the HMAC key of stored picture codes
+    std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
+    int hashThreads = 2;    // argon2id pool
+    int hashQueue = 8;
+    int passAttempts = 3;
+    int pruneIntervalSeconds = 60;
+    int abandonedPlayHours = 24;
+    int keepFailedPlaysDays = 30;
+    // Rate limits as {count, seconds}; see server/RateLimits.h.
+    std::pair<int, int> limitLoginAccount{5, 900};
+    std::pair<int, int> limitLoginDevice{20, 900};
+    std::pair<int, int> limitLoginAddress{100, 900};
+    std::pair<int, int> limitCodesDevice{10, 600};
+    std::pair<int, int> limitCodesAddress{60, 600};
+    std::pair<int, int> limitRegistrationsAddress{20, 3600};
 
     // Whether listenHost is a loopback address.
     bool ListensOnLoopback() const;

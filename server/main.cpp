@@ -1,5 +1,7 @@
 // tilestack-server: the reference game server. See ServerUsage() for the command line.
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->audit) return RunStoreAudit(options->db, std::cout, std::cerr);
+    // Everything the server creates (the database, its journal files) is the owner's only.
+    ::umask(077);
     if (auto status = InitCredentials(); !status) {
         std::cerr << "tilestack-server: " << status.error() << "\n";
         return 1;
@@ -76,6 +80,22 @@ int main(int argc, char** argv) {
     settings.maxBodyBytes = options->maxBodyBytes;
     settings.fixedPictureCode = options->fixedPictureCode;
     settings.identityStandIn = options->ListensOnLoopback();
+    settings.pictureCodeKey = options->codeKey;
+    settings.hashThreads = options->hashThreads;
+    settings.hashQueue = options->hashQueue;
+    settings.passAttempts = options->passAttempts;
+    settings.pruneIntervalSeconds = options->init ? 0 : options->pruneIntervalSeconds;
+    settings.abandonedPlayHours = options->abandonedPlayHours;
+    settings.keepFailedPlaysDays = options->keepFailedPlaysDays;
+    auto limit = [](std::pair<int, int> value) { return RateLimit{value.first, value.second}; };
+    settings.limits.loginPerAccount = limit(options->limitLoginAccount);
+    settings.limits.loginPerDevice = limit(options->limitLoginDevice);
+    settings.limits.loginPerAddress = limit(options->limitLoginAddress);
+    settings.limits.codesPerDevice = limit(options->limitCodesDevice);
+    settings.limits.codesPerAddress = limit(options->limitCodesAddress);
+    settings.limits.registrationsPerAddress = limit(options->limitRegistrationsAddress);
+    // --init needs no key: it only migrates and seeds.
+    if (options->init && settings.pictureCodeKey.empty()) settings.pictureCodeKey = NewToken();
     if (!options->init) {
         auto crypto = ts::CryptoSettings::Create(options->secret, options->iv);
         if (!crypto) {
@@ -113,12 +133,14 @@ int main(int argc, char** argv) {
         std::cerr << "tilestack-server: " << status.error() << "\n";
         return 1;
     }
+    const bool v6 = options->listenHost.find(':') != std::string::npos;
+    const std::string listening = "https://" + (v6 ? "[" + options->listenHost + "]" : options->listenHost) +
+                                  ":" + std::to_string(server.Port());
+    handler.SetPublicUrl(options->publicUrl.empty() ? listening : options->publicUrl);
     g_server = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const bool v6 = options->listenHost.find(':') != std::string::npos;
-    std::cout << "listening on https://" << (v6 ? "[" + options->listenHost + "]" : options->listenHost)
-              << ":" << server.Port() << std::endl;
+    std::cout << "listening on " << listening << std::endl;
     server.Run();
     return 0;
 }

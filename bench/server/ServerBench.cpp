@@ -1,7 +1,10 @@
 // Requests per second and 99th-percentile latency of the game server on loopback with 8
 // concurrent keep-alive HTTPS connections: a bare answer of the same HTTPS front end (the floor),
-// GetDiamondBalance (signature, session, one read transaction, encrypted answer) and StartGame
-// (the same plus level generation, the stake booking and the stored layout).
+// GetDiamondBalance (signature, session, one read transaction, encrypted answer), StartGame (the
+// same in a write transaction: replay mark, level check, the stake booking, the play's row), the
+// same on a server whose database commits with synchronous=NORMAL (the cost of FULL), logins
+// (argon2id on the hashing pool) and StartGame while 8 more connections send failed logins as
+// fast as the server answers them.
 //
 // Each iteration sends a batch of requests from 8 threads, one connection each, and is timed by
 // the wall clock; p99 is over every request of the run.
@@ -9,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,29 +32,56 @@ using namespace ts::server::testing;
 constexpr int kConnections = 8;
 constexpr int kPerConnection = 100;
 
-// The demo account holds enough for every stake of the run.
-TestServerOptions Options() {
+// The demo account holds enough for every stake of the run. The login storm comes from many
+// accounts and devices on one address: the limits are lifted so that every failed login is
+// hashed, the worst case for the rest of the server.
+TestServerOptions Options(Durability durability) {
     TestServerOptions options;
     options.economyToml =
         "[demo]\naccount = \"bench@example.org\"\npassword = \"bench-password\"\ndiamonds = 0\nmoney = "
         "\"1000000\"\n";
+    options.threads = 24;  // 8 players, 8 storm connections, room to spare
+    options.adjust = [durability](GameServerSettings& settings) {
+        settings.durability = durability;
+        settings.limits.loginPerAccount = {0, 1};
+        settings.limits.loginPerDevice = {0, 1};
+        settings.limits.loginPerAddress = {0, 1};
+    };
     return options;
 }
 
+// Logs the demo account in and passes level 1, so that level 2 can be started.
+std::string DemoToken(TestServer& server) {
+    TestClient client(server.Port(), "bench-setup");
+    LoginReq login;
+    login.Account = server.Game().economy().demoAccount;
+    login.Password = server.Game().economy().demoPassword;
+    auto bean = client.Call<LoginResultBean>(Api::Login, login);
+    if (!bean) throw std::runtime_error(bean.error());
+    client.token = bean->Token;
+    if (auto passed = client.PassLevel(server.Game(), 1); !passed) throw std::runtime_error(passed.error());
+    return bean->Token;
+}
+
 struct Setup {
-    TestServer server{Options()};
+    TestServer server{Options(Durability::Full)};
+    TestServer normal{Options(Durability::Normal)};
     std::string token;
+    std::string normalToken;
     std::unique_ptr<HttpsServer> bare;
     std::thread bareThread;
 
     Setup() {
-        TestClient client(server.Port());
-        LoginReq login;
-        login.Account = server.Game().economy().demoAccount;
-        login.Password = server.Game().economy().demoPassword;
-        auto bean = client.Call<LoginResultBean>(Api::Login, login);
-        if (!bean) throw std::runtime_error(bean.error());
-        token = bean->Token;
+        token = DemoToken(server);
+        normalToken = DemoToken(normal);
+        TestClient registrar(server.Port(), "bench-registrar");
+        if (auto status = registrar.Register("login-bench@example.org", "bench-password"); !status)
+            throw std::runtime_error(status.error());
+        std::ifstream loadavg("/proc/loadavg");
+        std::string load;
+        std::getline(loadavg, load);
+        benchmark::AddCustomContext("loadavg_at_start", load);
+        benchmark::AddCustomContext("hardware_threads", std::to_string(std::thread::hardware_concurrency()));
 
         auto fixed = [](const HttpRequest&) {
             HttpAnswer answer;
@@ -75,12 +107,12 @@ Setup& Get() {
     return setup;
 }
 
-void Run(benchmark::State& state, int port, std::string_view path, std::string body) {
-    Setup& setup = Get();
+void Run(benchmark::State& state, int port, std::string_view path, std::string body,
+         std::string_view token = Get().token, int perConnection = kPerConnection) {
     std::vector<std::unique_ptr<TestClient>> clients;
     for (int i = 0; i < kConnections; ++i) {
         clients.push_back(std::make_unique<TestClient>(port, "bench-" + std::to_string(i)));
-        clients.back()->token = setup.token;
+        clients.back()->token = std::string(token);
         clients.back()->Post(path, body);  // opens the connection
     }
     std::vector<double> latencies;
@@ -94,7 +126,7 @@ void Run(benchmark::State& state, int port, std::string_view path, std::string b
             threads.emplace_back([&, c = client.get()] {
                 std::vector<double> mine;
                 int bad = 0;
-                for (int i = 0; i < kPerConnection; ++i) {
+                for (int i = 0; i < perConnection; ++i) {
                     const auto t0 = std::chrono::steady_clock::now();
                     Answer answer = c->Post(path, body);
                     const auto t1 = std::chrono::steady_clock::now();
@@ -110,7 +142,7 @@ void Run(benchmark::State& state, int port, std::string_view path, std::string b
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        requests += kConnections * kPerConnection;
+        requests += kConnections * perConnection;
     }
     std::sort(latencies.begin(), latencies.end());
     state.SetItemsProcessed(requests);
@@ -128,10 +160,50 @@ void BM_GetDiamondBalance(benchmark::State& state) {
 void BM_StartGame(benchmark::State& state) {
     Run(state, Get().server.Port(), Api::StartGame, R"({"LevelNum":2})");
 }
+void BM_StartGame_SynchronousNormal(benchmark::State& state) {
+    Run(state, Get().normal.Port(), Api::StartGame, R"({"LevelNum":2})", Get().normalToken);
+}
+void BM_Login(benchmark::State& state) {
+    Run(state, Get().server.Port(), Api::Login,
+        R"({"Account":"login-bench@example.org","Password":"bench-password"})", "", 10);
+}
+
+// StartGame from 8 connections while 8 more send failed logins (each a different account and
+// device) without pause: the logins wait for the hashing pool or are answered "busy", play does
+// not wait for them.
+void BM_StartGameDuringLoginStorm(benchmark::State& state) {
+    const int port = Get().server.Port();
+    std::atomic<bool> storming{true};
+    std::atomic<std::int64_t> refused{0}, busy{0}, other{0};
+    std::vector<std::thread> storm;
+    const auto stormStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kConnections; ++i) {
+        storm.emplace_back([&, i] {
+            TestClient attacker(port, "storm-" + std::to_string(i));
+            for (int n = 0; storming.load(); ++n) {
+                const std::string body = R"({"Account":"victim)" + std::to_string(n % 50) +
+                                         R"(@example.org","Password":"guess-)" + std::to_string(n) + R"("})";
+                const int code = attacker.Post(Api::Login, body).code;
+                (code == kRefused ? refused : code == kBusy ? busy : other).fetch_add(1);
+            }
+        });
+    }
+    Run(state, port, Api::StartGame, R"({"LevelNum":2})");
+    storming = false;
+    for (auto& thread : storm) thread.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - stormStart).count();
+    state.counters["storm_refused_per_s"] = static_cast<double>(refused.load()) / seconds;
+    state.counters["storm_busy_per_s"] = static_cast<double>(busy.load()) / seconds;
+    state.counters["storm_other"] = static_cast<double>(other.load());
+}
 
 BENCHMARK(BM_BareHttpsAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GetDiamondBalance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartGame_SynchronousNormal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Login)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartGameDuringLoginStorm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

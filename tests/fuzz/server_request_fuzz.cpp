@@ -1,16 +1,19 @@
 // Fuzz target: the game server's request path — the signed Authorization header, the JSON body
 // and its reading into every endpoint's request record, and the endpoint rules behind them —
-// against an in-memory database. Every input must get an envelope answer with HTTP status 200
+// against a fresh database file. Every input must get an envelope answer with HTTP status 200
 // and a non-empty message; nothing may throw or crash.
 //
 // Input: byte 0 picks the endpoint (0xFF: the path is taken from the body); byte 1 picks the
 // Authorization header (signed with or without the session of a logged-in player, garbage taken
 // from the body, or none); the rest is the body.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -72,9 +75,16 @@ Fixture& Get() {
             "diamonds = 1000\nmoney = \"100\"\n");
         if (!economy) Die(economy.error());
         GameServerSettings settings;
-        settings.dbPath = ":memory:";  // one connection: the fuzzer runs on one thread
+        // A file, since reads and writes go through connections of their own; a fresh one per run.
+        const auto db = std::filesystem::temp_directory_path() /
+                        ("tilestack-server-fuzz-" + std::to_string(::getpid()) + ".db");
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+        settings.dbPath = db.string();
+        settings.durability = Durability::Normal;  // no fsync per request: the runs stay short
         settings.crypto = *crypto;
         settings.fixedPictureCode = "1234";
+        settings.pictureCodeKey = "fuzz-picture-code-key";
+        settings.pruneIntervalSeconds = 0;
         auto server = GameServer::Create(settings, std::move(*economy));
         if (!server) Die(server.error());
         if (auto status = (*server)->SeedDemoAccount(); !status) Die(status.error());

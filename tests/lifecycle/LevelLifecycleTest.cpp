@@ -188,6 +188,11 @@ protected:
         Connect("https://localhost:" + std::to_string(server_.Port()), LocalSecrets::Get().Ca());
     }
 
+    // Passes the levels before `level` on the server: a level starts only once they are passed.
+    void Unlock(int level) {
+        for (int n = 1; n < level; ++n) ASSERT_TRUE(client_.PassLevel(server_.Game(), n).ok()) << n;
+    }
+
     std::unique_ptr<server::Database> Db() const {
         return server::Database::Open(server_.DbPath().string()).value();
     }
@@ -215,6 +220,7 @@ protected:
 };
 
 TEST_F(LevelLifecycleTest, APaidPassIsReportedWithItsTriplesAndPaysOnTheServer) {
+    Unlock(2);
     Load(2);
     EXPECT_EQ(Board().GameLevel, 2);
     EXPECT_FLOAT_EQ(Board().GameLevelBonus, 0.8f);
@@ -235,18 +241,21 @@ TEST_F(LevelLifecycleTest, APaidPassIsReportedWithItsTriplesAndPaysOnTheServer) 
     EXPECT_EQ(pass->OrderId, orderId);
     EXPECT_EQ(pass->data.RewardAmount.ToString(), "0.80");
     EXPECT_EQ(pass->data.RequireAmount.ToString(), "0.50");
-    EXPECT_EQ(pass->data.Balance.ToString(), "1.30");
+    EXPECT_EQ(pass->data.Balance.ToString(), "1.80");  // the stake came back with the reward
     EXPECT_EQ(Board().OrderId, orderId);
     EXPECT_EQ(PlayState(orderId), "passed");
-    // One stake and one reward, each one ledger row beside the gift.
+    // The stake, its return and the reward, each one ledger row beside the gift (the free level 1
+    // passed first books nothing).
     const std::vector<std::string> ledger = MoneyLedger();
-    ASSERT_EQ(ledger.size(), 3u);
+    ASSERT_EQ(ledger.size(), 4u);
     EXPECT_EQ(ledger[1], "stake -0.50 0.50");
-    EXPECT_EQ(ledger[2], "reward 0.80 1.30");
+    EXPECT_EQ(ledger[2], "stake_return 0.50 1.00");
+    EXPECT_EQ(ledger[3], "reward 0.80 1.80");
     EXPECT_TRUE(wentHome_.empty());
 }
 
 TEST_F(LevelLifecycleTest, ALossOffersOneReviveThenReportsTheFailure) {
+    Unlock(2);
     Load(2);
     const int orderId = Board().CurGameLevelData.OrderId;
     LoseByOverflow();
@@ -277,6 +286,7 @@ TEST_F(LevelLifecycleTest, ALossOffersOneReviveThenReportsTheFailure) {
 }
 
 TEST_F(LevelLifecycleTest, ADeclinedReviveReportsTheFailure) {
+    Unlock(2);
     Load(2);
     const int orderId = Board().CurGameLevelData.OrderId;
     LoseByOverflow();
@@ -287,6 +297,7 @@ TEST_F(LevelLifecycleTest, ADeclinedReviveReportsTheFailure) {
 }
 
 TEST_F(LevelLifecycleTest, QuittingFromTheSettingsReportsTheFailureAndGoesHome) {
+    Unlock(2);
     Load(2);
     const int orderId = Board().CurGameLevelData.OrderId;
     Tap(WinningTaps().front());
@@ -305,6 +316,7 @@ TEST_F(LevelLifecycleTest, QuittingFromTheSettingsReportsTheFailureAndGoesHome) 
 }
 
 TEST_F(LevelLifecycleTest, ALostLoginInTheMiddleOfAPlayRunsTheLoginExpiredHandlerOnly) {
+    Unlock(2);
     Load(2);
     const int orderId = Board().CurGameLevelData.OrderId;
     Tap(WinningTaps().front());
@@ -320,6 +332,7 @@ TEST_F(LevelLifecycleTest, ALostLoginInTheMiddleOfAPlayRunsTheLoginExpiredHandle
 }
 
 TEST_F(LevelLifecycleTest, AResizeInTheMiddleOfAPlayKeepsTheBoardPlayableToThePass) {
+    Unlock(2);
     Load(2);
     const std::vector<levels::TileIndex> taps = WinningTaps();
     const size_t half = taps.size() / 2;
@@ -343,6 +356,7 @@ TEST_F(LevelLifecycleTest, AGamePageHostingTheBoardHandsItsLevelsToIt) {
     ASSERT_NE(host->page().board, nullptr);
     EXPECT_EQ(game->SettingPanel.Get(), host->page().settingPanel);
     sim_->page().page->SetActive(false);  // the simulation's own page steps aside
+    Unlock(2);
     game->LoadLevel(2);
     PanelScript& board = *host->page().board;
     ASSERT_TRUE(StepUntil([&] { return board.TileCount() > 0 && board.levelInfoByLevelData; }));
@@ -352,6 +366,7 @@ TEST_F(LevelLifecycleTest, AGamePageHostingTheBoardHandsItsLevelsToIt) {
 }
 
 TEST_F(LevelLifecycleTest, RestartingALostLevelStartsANewPlay) {
+    Unlock(2);
     Load(2);
     const int first = Board().CurGameLevelData.OrderId;
     LoseByOverflow();
@@ -371,6 +386,7 @@ TEST_F(LevelLifecycleTest, RestartingALostLevelStartsANewPlay) {
 }
 
 TEST_F(LevelLifecycleTest, ClosingThePageWhileALevelLoadsStopsItsExchanges) {
+    Unlock(2);
     Board().LoadLevelData(2);
     EXPECT_EQ(Board()._PostTask.size(), 2u);  // balance and start, one per path
     Board().RefreshMoneyCLick();              // a balance request is pending: nothing new
@@ -409,7 +425,8 @@ TEST_F(LevelLifecycleTest, TheRefreshButtonAsksForTheBalanceWhileItsIconTurns) {
 
 // Refused starts: the message, then home when it is dismissed.
 TEST_F(LevelLifecycleTest, AStakeNotCoveredShowsTheLowBalanceTextAndGoesHome) {
-    Board().LoadLevelData(3);  // a stake of 2.00 against a balance of 1.00
+    Unlock(3);
+    Board().LoadLevelData(3);  // a stake of 2.00 against a balance of 1.80
     ASSERT_TRUE(StepUntil([&] { return MessageDialog() != nullptr; }));
     EXPECT_EQ(MessageText(), "余额不足");
     EXPECT_TRUE(wentHome_.empty());
@@ -527,6 +544,7 @@ TEST_P(PropRefusalTest, TheRefusalIsToldAndThePropFollowsTheCode) {
     std::vector<std::vector<TandleTaskDataBean>> offered;
     PanelScript::SetTaskDialogOpener(
         [&](PanelScript&, std::vector<TandleTaskDataBean> tasks) { offered.push_back(std::move(tasks)); });
+    Unlock(2);
     Load(2);
     Tap(WinningTaps().front());
     const std::vector<std::string> tray = sim_->TrayIds();

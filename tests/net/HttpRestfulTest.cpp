@@ -377,6 +377,15 @@ TEST_F(HttpRestfulTest, TwoRequestsOfOneFrameBothCallBack) {
     ASSERT_TRUE(StepUntil([&] { return first.calls == 1 && second.calls == 1; }));
     EXPECT_EQ(first.payload.LevelNum, 1);
     EXPECT_EQ(second.payload.Name, "b");
+    // Signed in the same frame, yet with different timestamps: the server takes each value once.
+    ASSERT_EQ(peer_.requests().size(), 2u);
+    std::vector<std::int64_t> stamps;
+    for (const auto& request : peer_.requests()) {
+        auto signedBy = RequestSignature::Verify(*request.Header("Authorization"), test::kSecret);
+        ASSERT_TRUE(signedBy) << signedBy.error();
+        stamps.push_back(signedBy->timestamp);
+    }
+    EXPECT_NE(stamps[0], stamps[1]);
 }
 
 TEST_F(HttpRestfulTest, CertificatesAreChecked) {

@@ -64,6 +64,18 @@ TEST_F(ServerContent, OpenListsWithoutALogin) {
     AppInstallReq install;
     install.IsFirstInstall = 1;
     EXPECT_EQ(client.Post(Api::AppInstall, JsonHelper::ToJson(install)).code, 200);
+    // Without any device the refusal names the member that is missing.
+    TestClient anonymous(server.Port(), "");
+    auto missing = anonymous.Post(Api::AppInstall, JsonHelper::ToJson(install));
+    EXPECT_EQ(missing.code, kBadRequest);
+    EXPECT_EQ(missing.msg, "Missing request member: Imei");
+
+    // Image addresses come from the server's own public address, never from the request's Host.
+    auto forged = client.PostRaw(Api::RegistCountry, "{}",
+                                 {{"Host", "evil.example"}, {"Authorization", client.Authorization()}});
+    ASSERT_EQ(forged.code, 200) << forged.msg;
+    EXPECT_EQ(forged.payload->find("evil.example"), std::string::npos);
+    EXPECT_NE(forged.payload->find(prefix + "/api/v1/tool/flag/"), std::string::npos);
 }
 
 TEST_F(ServerContent, DailyBonusOnceAndShareTaskUpToItsLimit) {

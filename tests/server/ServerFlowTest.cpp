@@ -6,8 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "levels/LevelGenerator.h"
-#include "levels/Play.h"
 #include "net/Api.h"
 #include "records/account.h"
 #include "records/game.h"
@@ -23,21 +21,7 @@ namespace {
 using testing::Answer;
 using testing::TestClient;
 using testing::TestServer;
-
-std::int64_t Today() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 86'400'000;
-}
-
-// The cleared-triple list of a winning play of a layout the server handed out: the generator's
-// own plan for that level and day, played by the tray rules.
-std::vector<int> WinningReport(const GameServer& game, int level) {
-    auto generated = levels::GenerateLevel(level, Today(), game.economy().levelSeed);
-    EXPECT_TRUE(generated.ok());
-    auto result = levels::PlayTaps(generated->layout, generated->plan);
-    EXPECT_EQ(result.outcome, levels::PlayOutcome::Won);
-    return {result.clearedPictures.begin(), result.clearedPictures.end()};
-}
+using testing::WinningReport;
 
 std::int64_t CountRows(const TestServer& server, const char* sql, std::int64_t value) {
     auto db = Database::Open(server.DbPath().string());
@@ -186,6 +170,7 @@ TEST_F(ServerFlow, NoviceLevelPlayWithPropsAndPass) {
 
 TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     ASSERT_TRUE(client.Register("staker@example.org", "secret-1", "ES").ok());
+    ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());
     const auto& economy = server.Game().economy();
     const LevelConfig& level2 = *economy.Level(2);
     const auto before = Balance(2);
@@ -206,9 +191,10 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     // Money keeps its exact decimal text through the database and the wire.
     EXPECT_EQ(result->RequireAmount.ToString(), level2.stake.ToString());
     EXPECT_EQ(result->RewardAmount.ToString(), level2.reward.ToString());
+    // The stake came back with the reward.
     const auto after = Balance(2);
-    EXPECT_EQ(after.Balance, *(*(before.Balance - level2.stake) + level2.reward));
-    EXPECT_GT(after.Balance, before.Balance);
+    EXPECT_EQ(after.Balance, *(before.Balance + level2.reward));
+    EXPECT_EQ(result->Balance, after.Balance);
 
     // The pass shows in the ticker (account masked), in the count of rewards and the ranking.
     PageReq page;
@@ -231,7 +217,7 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     EXPECT_EQ(head->TodayReward, level2.reward);
     auto records = client.Call<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, page);
     ASSERT_TRUE(records.ok()) << records.error();
-    ASSERT_EQ(records->Items.size(), 1u);
+    ASSERT_EQ(records->Items.size(), 2u);  // level 2's, then level 1's
     EXPECT_EQ(records->Items[0].UserGameRecordId, order);
     EXPECT_EQ(records->Items[0].RequireAmount, level2.stake);
 
@@ -263,6 +249,7 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
 
 TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {
     ASSERT_TRUE(client.Register("loser@example.org").ok());
+    ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());
     const int order = StartOk(2);
     EXPECT_EQ(client.Post(Api::GameOver, JsonHelper::ToJson(GameOverReq{{}, order})).code, 200);
     EXPECT_EQ(Prop(order, 1).StatusCode, 2) << "a failed play takes no props";
@@ -272,6 +259,7 @@ TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {
     // Another player's play is not the caller's.
     TestClient other(server.Port(), "other");
     ASSERT_TRUE(other.Register("other@example.org").ok());
+    ASSERT_TRUE(other.PassLevel(server.Game(), 1).ok());
     StartGameReq req;
     req.LevelNum = 2;
     auto layout = other.Call<GameLevelDataBean>(Api::StartGame, req);
@@ -296,9 +284,10 @@ TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {
 
 TEST_F(ServerFlow, DoublePassRacePaysOnce) {
     ASSERT_TRUE(client.Register("racer@example.org").ok());
+    ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());
     const int order = StartOk(2);
     const auto report = WinningReport(server.Game(), 2);
-    TestClient second(server.Port());
+    TestClient second(server.Port(), "racer-tablet");
     second.token = client.token;
     Answer a, b;
     PassGameReq req;
@@ -467,7 +456,7 @@ TEST_F(ServerFlow, DemoAccountIsSeeded) {
     ASSERT_TRUE(bean.ok()) << bean.error();
     client.token = bean->Token;
     EXPECT_EQ(Balance().Balance, economy.demoMoney);
-    EXPECT_EQ(StartOk(6) > 0, true);
+    EXPECT_GT(StartOk(1), 0);
 }
 
 }  // namespace

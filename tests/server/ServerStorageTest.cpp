@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/Credentials.h"
 #include "server/Database.h"
 #include "server/Schema.h"
 #include "server/ServerOptions.h"
+#include "server/WriteLane.h"
 
 namespace ts::server {
 namespace {
@@ -54,6 +61,87 @@ TEST(Database, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(read->Text(0), "kept");
 }
 
+TEST(Database, TheFileItsJournalsAndANewFolderAreTheOwnersOnly) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("tilestack-perm-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const auto path = root / "data" / "server.db";
+    const mode_t before = ::umask(022);  // as a shell would start the server
+    {
+        auto db = Database::Open(path.string());
+        ASSERT_TRUE(db.ok()) << db.error();
+        ASSERT_TRUE(Migrate(**db).ok());
+        ASSERT_TRUE(
+            (*db)
+                ->ExecScript("INSERT INTO installs (device, first_seen, last_seen) VALUES ('d', 1, 1)")
+                .ok());
+        auto mode = [](const std::filesystem::path& p) {
+            return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+        };
+        using std::filesystem::perms;
+        EXPECT_EQ(mode(path.parent_path()), perms::owner_all);
+        EXPECT_EQ(mode(path), perms::owner_read | perms::owner_write);
+        EXPECT_EQ(mode(path.string() + "-wal"), perms::owner_read | perms::owner_write);
+        EXPECT_EQ(mode(path.string() + "-shm"), perms::owner_read | perms::owner_write);
+    }
+    // A file made readable by others earlier is mended at the next open.
+    std::filesystem::permissions(path, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    ASSERT_TRUE(Database::Open(path.string()).ok());
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+    ::umask(before);
+    std::filesystem::remove_all(root);
+}
+
+// Requests writing at once share transactions: exactly the writes whose Run answered success and
+// that were kept are in the database, whatever the batches were (a body that throws sinks its
+// whole batch, and every member of it is told).
+TEST(WriteLane, AcknowledgedWritesAndOnlyThoseAreCommitted) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tilestack-lane-test-" + std::to_string(::getpid()) + ".db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    {
+        auto setup = Database::Open(path.string(), Durability::Normal);
+        ASSERT_TRUE(setup.ok());
+        ASSERT_TRUE((*setup)->ExecScript("CREATE TABLE t (thread INTEGER, i INTEGER)").ok());
+    }
+    WriterGate gate;
+    WriteLane lane(std::move(Database::Open(path.string(), Durability::Normal)).value(), gate, 4);
+    constexpr int kThreads = 8;
+    constexpr int kRuns = 40;
+    std::atomic<int> acknowledged{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRuns; ++i) {
+                const bool keep = i % 3 != 0;
+                Status status = lane.Run([&](Database& db) {
+                    auto insert = db.Prepare("INSERT INTO t (thread, i) VALUES (?, ?)");
+                    if (!insert || !insert->BindAll(t, i).Run()) return false;
+                    if (t == 0 && i == 7) throw std::runtime_error("a handler gave up");
+                    return keep;
+                });
+                if (!status)
+                    ++failed;
+                else if (keep)
+                    ++acknowledged;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    auto db = Database::Open(path.string());
+    auto count = (*db)->Prepare("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(count.ok() && count->Step());
+    EXPECT_EQ(count->Int(0), acknowledged.load());
+    EXPECT_GE(failed.load(), 1);
+    // Other connections' write transactions still take their turns through the gate.
+    auto other = Database::Open(path.string(), Durability::Normal, &gate);
+    Transaction tx(**other);
+    EXPECT_TRUE(tx.Began());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
 TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {
     ASSERT_TRUE(InitCredentials().ok());
     auto hash = HashPassword("correct horse");
@@ -71,12 +159,17 @@ TEST(Credentials, PasswordsAndTokensAreNeverStoredInTheClear) {
 }
 
 TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
-    const std::vector<std::string> serve = {"--db",  "x.db", "--listen", "127.0.0.1:0", "--cert", "c",
-                                            "--key", "k",    "--secret", "s",           "--iv",   "00"};
+    const std::vector<std::string> serve = {
+        "--db", "x.db",  "--listen",   "127.0.0.1:0",      "--cert",
+        "c",    "--key", "k",          "--secret",         "s",
+        "--iv", "00",    "--code-key", "0123456789abcdef", "--limit-login-account",
+        "7/60"};
     auto ok = ParseServerOptions(serve);
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok->listenPort, 0);
     EXPECT_TRUE(ok->ListensOnLoopback());
+    EXPECT_EQ(ok->limitLoginAccount, (std::pair<int, int>{7, 60}));
+    EXPECT_EQ(ok->passAttempts, 3);
 
     struct Case {
         std::vector<std::string> args;
@@ -88,9 +181,14 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
         {{"--db", "x.db", "--listen", "nohost"}, "--listen: expected HOST:PORT"},
         {{"--db", "x.db", "--listen", "127.0.0.1:70000"}, "--listen: expected a whole number"},
         {{"--db", "x.db", "--bogus", "1"}, "unknown flag '--bogus'"},
+        {{"--db", "x.db", "--cert", "c", "--key", "k", "--secret", "s", "--iv", "00"},
+         "--code-key is required to serve"},
+        {{"--db", "x.db", "--limit-codes-device", "10"}, "--limit-codes-device: expected COUNT/SECONDS"},
+        {{"--db", "x.db", "--limit-codes-device", "10/0"}, "--limit-codes-device: expected a whole number"},
+        {{"--db", "x.db", "--public-url", "http://evil.example"}, "--public-url: expected https://"},
         {{"--db"}, "--db needs a value"},
         {{"--db", "x.db", "--listen", "0.0.0.0:1", "--cert", "c", "--key", "k", "--secret", "s", "--iv", "00",
-          "--fixed-picture-code", "1234"},
+          "--code-key", "0123456789abcdef", "--fixed-picture-code", "1234"},
          "only allowed when the server listens on a loopback address"},
     };
     for (const auto& c : cases) {
@@ -106,7 +204,7 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
         std::FILE* out = std::fopen(file.c_str(), "w");
         std::fputs(
             "[server]\nlisten = \"127.0.0.1:9000\"\ncert = \"c.pem\"\nkey = \"k.pem\"\nsecret = \"file\"\n"
-            "iv = \"00\"\nthreads = 3\n",
+            "iv = \"00\"\nthreads = 3\ncode-key = \"0123456789abcdef\"\nlimit-codes-address = \"9/60\"\n",
             out);
         std::fclose(out);
     }
@@ -114,6 +212,7 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_EQ(options->listenPort, 9000);
     EXPECT_EQ(options->threads, 3);
+    EXPECT_EQ(options->limitCodesAddress, (std::pair<int, int>{9, 60}));
     EXPECT_EQ(options->secret, "flag");
 
     {
@@ -131,8 +230,8 @@ TEST(ServerOptions, ReadsTheSettingsFileButFlagsWin) {
         std::fputs("c2VjcmV0\n", out);
         std::fclose(out);
     }
-    auto fromFile = ParseServerOptions(
-        {"--db", "x.db", "--cert", "c", "--key", "k", "--iv", "00", "--secret-file", file.string()});
+    auto fromFile = ParseServerOptions({"--db", "x.db", "--cert", "c", "--key", "k", "--iv", "00",
+                                        "--code-key-file", file.string(), "--secret-file", file.string()});
     ASSERT_TRUE(fromFile.ok()) << fromFile.error();
     EXPECT_EQ(fromFile->secret, "c2VjcmV0");
     std::filesystem::remove(file);

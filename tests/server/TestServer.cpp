@@ -9,11 +9,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "levels/LevelGenerator.h"
+#include "levels/Play.h"
+#include "net/Api.h"
 #include "net/Base64.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "records/account.h"
 #include "records/base.h"
+#include "records/game.h"
+#include "records/game_play.h"
 #include "server/Credentials.h"
 
 namespace ts::server::testing {
@@ -55,6 +60,7 @@ const LocalSecrets& LocalSecrets::Get() {
         s.dir = data / "local-server";
         s.secret = ReadFile(s.dir / "secret");
         s.iv = ReadFile(s.dir / "iv");
+        s.codeKey = ReadFile(s.dir / "code-key");
         auto crypto = CryptoSettings::Create(s.secret, s.iv);
         if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
         s.crypto = *crypto;
@@ -76,6 +82,8 @@ TestServer::TestServer(TestServerOptions options) {
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
     settings.identityStandIn = true;
+    settings.pictureCodeKey = secrets.codeKey;
+    if (options.adjust) options.adjust(settings);
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());
     game_ = std::move(*game);
@@ -95,6 +103,8 @@ TestServer::TestServer(TestServerOptions options) {
     config.maxBodyBytes = options.maxBodyBytes;
     config.threads = options.threads;
     if (auto status = https_->Bind(config); !status) throw std::runtime_error(status.error());
+    // The certificate names localhost.
+    game_->SetPublicUrl("https://localhost:" + std::to_string(https_->Port()));
     thread_ = std::thread([this] { https_->Run(); });
 }
 
@@ -121,8 +131,9 @@ TestClient::TestClient(int port, std::string device) : device_(std::move(device)
 TestClient::~TestClient() = default;
 
 std::string TestClient::Authorization(std::optional<std::int64_t> timestampMs,
-                                      std::optional<std::string_view> secret) const {
-    return RequestSignature::Authorization(token, "1.0.0", timestampMs.value_or(NowMs()), device_,
+                                      std::optional<std::string_view> secret) {
+    const std::int64_t timestamp = timestampMs ? *timestampMs : timestamps_.Next(NowMs());
+    return RequestSignature::Authorization(token, "1.0.0", timestamp, device_,
                                            secret.value_or(LocalSecrets::Get().secret));
 }
 
@@ -176,6 +187,27 @@ std::string TestClient::IdentityToken(const std::string& platform, const std::st
     auto json = ParseJson(result->body);
     if (!json || !json->Find("IdToken")) return "";
     return json->Find("IdToken")->AsString();
+}
+
+std::vector<int> WinningReport(const GameServer& game, int level) {
+    auto generated = levels::GenerateLevel(level, NowMs() / 86'400'000, game.economy().levelSeed);
+    if (!generated) return {};
+    auto result = levels::PlayTaps(generated->layout, generated->plan);
+    if (result.outcome != levels::PlayOutcome::Won) return {};
+    return {result.clearedPictures.begin(), result.clearedPictures.end()};
+}
+
+Status TestClient::PassLevel(const GameServer& game, int level) {
+    StartGameReq start;
+    start.LevelNum = level;
+    auto layout = Call<GameLevelDataBean>(Api::StartGame, start);
+    if (!layout) return Fail("start of level " + std::to_string(level) + ": " + layout.error());
+    PassGameReq pass;
+    pass.OrderId = layout->OrderId;
+    pass.PassLevelData = WinningReport(game, level);
+    Answer answer = Post(Api::PassGame, JsonHelper::ToJson(pass));
+    if (answer.code != 200) return Fail("pass of level " + std::to_string(level) + ": " + answer.msg);
+    return {};
 }
 
 Status TestClient::Register(const std::string& account, const std::string& password,

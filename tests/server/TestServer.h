@@ -5,16 +5,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/JsonHelper.h"
 #include "engine/Result.h"
 #include "net/CryptoSettings.h"
+#include "net/RequestSignature.h"
 #include "server/Economy.h"
 #include "server/GameServer.h"
 #include "server/HttpsServer.h"
@@ -31,6 +34,7 @@ struct LocalSecrets {
     std::filesystem::path dir;
     std::string secret;
     std::string iv;
+    std::string codeKey;
     CryptoSettings crypto;
 
     std::string Ca() const { return (dir / "ca.pem").string(); }
@@ -41,6 +45,8 @@ struct TestServerOptions {
     std::string economyToml;  // laid over the built-in economy
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;
+    // Changes the game server's settings before it starts (limits, pruning, durability, ...).
+    std::function<void(GameServerSettings&)> adjust;
 };
 
 class TestServer {
@@ -70,6 +76,10 @@ struct Answer {
     std::string body;                    // the raw answer body
 };
 
+// The cleared-triple list of a winning play of today's layout of `level`: the generator's own plan,
+// played by the tray rules.
+std::vector<int> WinningReport(const GameServer& game, int level);
+
 class TestClient {
 public:
     TestClient(int port, std::string device = "test-device");
@@ -98,17 +108,22 @@ public:
     // A token of the local identity provider stand-in for a platform's user ("" on failure).
     std::string IdentityToken(const std::string& platform, const std::string& userId);
 
+    // Starts `level` and reports a winning play of it, which unlocks the next level.
+    Status PassLevel(const GameServer& game, int level);
+
     // Registers `account` (fetching the picture code first) and keeps the token.
     Status Register(const std::string& account, const std::string& password = "secret-1",
                     const std::string& countryCode = "");
 
+    // Signed now (a timestamp never used before by this client) or at `timestampMs`.
     std::string Authorization(std::optional<std::int64_t> timestampMs = {},
-                              std::optional<std::string_view> secret = {}) const;
+                              std::optional<std::string_view> secret = {});
 
 private:
     Answer Read(int http, std::string body) const;
 
     std::string device_;
+    TimestampSequence timestamps_;
     std::unique_ptr<httplib::SSLClient> http_;
 };
 

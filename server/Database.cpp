@@ -1,6 +1,52 @@
 #include "server/Database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 namespace ts::server {
+namespace {
+
+// The database holds password and session hashes: the file, its journal files and a folder the
+// server makes for it are the owner's only, whatever the caller's umask.
+Status MakeOwnerOnly(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) return Fail("cannot create the folder " + folder.string() + ": " + error.message());
+        if (::chmod(folder.c_str(), 0700) != 0)
+            return Fail("cannot make " + folder.string() + " owner-only: " + std::strerror(errno));
+    }
+    // An existing file is only chmod-ed, never opened: closing any descriptor of a file drops every
+    // POSIX lock this process holds on it, SQLite's included, and another process's connection
+    // could then write under the server's connections.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0600) != 0)
+            return Fail("cannot make " + path + " owner-only: " + std::strerror(errno));
+    } else {
+        // Created here with owner-only rights, so SQLite never makes it with the umask's.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return Fail("cannot create database " + path + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+    }
+    // SQLite gives its -wal and -shm files the database's rights; older ones are mended here.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string side = path + suffix;
+        if (::chmod(side.c_str(), 0600) != 0 && errno != ENOENT)
+            return Fail("cannot make " + side + " owner-only: " + std::strerror(errno));
+    }
+    return {};
+}
+
+}  // namespace
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     sqlite3_bind_int64(stmt_.get(), index, value);
@@ -77,7 +123,9 @@ void Statement::Reset() {
     error_.clear();
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durability durability,
+                                                 WriterGate* gate) {
+    if (auto status = MakeOwnerOnly(path); !status) return Fail(status.error());
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
@@ -85,11 +133,14 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
         sqlite3_close(handle);
         return Fail("cannot open database " + path + ": " + message);
     }
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, gate));
     sqlite3_busy_timeout(handle, 5000);
-    if (auto status =
-            db->ExecScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
-        !status) {
+    // FULL: a commit is on the disk before it is acknowledged, also across a power loss (NORMAL
+    // in WAL mode may lose the last commits, and they move money).
+    const char* pragmas = durability == Durability::Full
+                              ? "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"
+                              : "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;";
+    if (auto status = db->ExecScript(pragmas); !status) {
         return Fail("cannot configure database " + path + ": " + status.error());
     }
     return db;
@@ -125,17 +176,31 @@ int Database::Changes() const {
 }
 
 Transaction::Transaction(Database& db, TransactionKind kind) : db_(db) {
+    if (kind == TransactionKind::Write && db_.Gate()) {
+        // As long as SQLite's own busy timeout.
+        gated_ = db_.Gate()->Enter(std::chrono::milliseconds(5000));
+        if (!gated_) return;
+    }
     began_ = db_.ExecScript(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED").ok();
+    if (!began_) LeaveGate();
 }
 
 Transaction::~Transaction() {
     if (began_ && !done_) (void)db_.ExecScript("ROLLBACK");
+    LeaveGate();
+}
+
+void Transaction::LeaveGate() {
+    if (!gated_) return;
+    gated_ = false;
+    db_.Gate()->Leave();
 }
 
 Status Transaction::Commit() {
     if (!began_) return Fail("transaction did not begin");
     if (auto status = db_.ExecScript("COMMIT"); !status) return status;  // the destructor rolls back
     done_ = true;
+    LeaveGate();
     return {};
 }
 

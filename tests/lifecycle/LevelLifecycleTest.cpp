@@ -404,6 +404,7 @@ TEST_F(LevelLifecycleTest, ClosingThePageWhileALevelLoadsStopsItsExchanges) {
 // The refresh button asks for the balance; its icon turns while the answer is on its way and
 // comes to rest upright once it is in.
 TEST_F(LevelLifecycleTest, TheRefreshButtonAsksForTheBalanceWhileItsIconTurns) {
+    Unlock(2);
     Load(2);
     auto* display = sim_->page().balance->GetComponent<CtrlDiamondBalanceSc>();
     GameObject* refresh = sim_->page().balance->Find("Pill/Refresh");

@@ -1,6 +1,8 @@
 # Shared by the crash test and the load benchmark (sourced, not run): a tilestack-server on a
 # fresh SQLite database in $work, with an economy rich enough that no virtual player runs dry,
 # the fixed picture code 4711 for sign-ups, and the local CA and secrets of scripts/local-setup.sh.
+# Every virtual player comes from 127.0.0.1, so the per-address limits are raised out of the way;
+# the per-account and per-device limits stay as they are.
 #
 # Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, config; start_server sets
 # server_pid and url. fail() prints the servers' logs.
@@ -34,7 +36,9 @@ start_server() {
   local port=$1 log=$work/server-$2.log
   "$server" --db "$db" --config "$config" --listen "127.0.0.1:$port" --cert "$secrets/server.pem" \
     --key "$secrets/server.key" --secret-file "$secrets/secret" --iv-file "$secrets/iv" \
-    --fixed-picture-code 4711 </dev/null >"$log" 2>&1 &
+    --code-key-file "$secrets/code-key" --fixed-picture-code 4711 \
+    --limit-registrations-address 100000/3600 --limit-codes-address 100000/600 \
+    --limit-login-address 100000/900 </dev/null >"$log" 2>&1 &
   server_pid=$!
   url=""
   for _ in $(seq 200); do

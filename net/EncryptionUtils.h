@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/Result.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/CryptoSettings.h"
 
 namespace ts {

@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "net/ApiCalls.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/EncryptionUtils.h"
 #include "net/LogMask.h"
 #include "net/RequestSignature.h"

@@ -1,6 +1,6 @@
 #include "ui/UiSprites.h"
 
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/AssetManifest.h"
 
 namespace ts {

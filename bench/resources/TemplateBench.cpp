@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/graphics/GraphicsRegistration.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/widgets/WidgetRegistration.h"

@@ -113,6 +113,22 @@ Result<TexturePtr> Texture::LoadBytes(std::span<const uint8_t> bytes, std::strin
     return Decoded(FromSurface(surface, std::move(name)));
 }
 
+Result<TexturePtr> Texture::Paint(int width, int height, const std::function<Color(int x, int y)>& paint,
+                                  std::string name) {
+    if (width <= 0 || height <= 0) return Fail("empty image: " + name);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return Fail("cannot make image " + name + ": " + SDL_GetError());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Color c = paint(x, y);
+            row[x] = SDL_MapRGBA(surface->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        }
+    }
+    return FromSurface(surface, std::move(name));
+}
+
 TexturePtr Texture::Solid(int width, int height, Color color, std::string name) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                           SDL_PIXELFORMAT_RGBA32);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/AssetManifest.h"
 
 namespace ts {

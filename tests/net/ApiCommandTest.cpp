@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "net/Api.h"
+#include "records/Api.h"
 #include "net/RequestSignature.h"
 #include "tests/net/NetTestSupport.h"
 

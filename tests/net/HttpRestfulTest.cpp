@@ -3,9 +3,9 @@
 
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
-#include "net/Api.h"
+#include "records/Api.h"
 #include "net/ApiCalls.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/HttpRestful.h"
 #include "net/PostTasks.h"
 #include "net/RequestSignature.h"

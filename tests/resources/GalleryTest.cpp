@@ -21,7 +21,7 @@
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/UIRegistration.h"

@@ -8,7 +8,7 @@
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIRegistration.h"
 

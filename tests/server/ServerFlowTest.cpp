@@ -8,7 +8,7 @@
 
 #include "levels/LevelGenerator.h"
 #include "levels/Play.h"
-#include "net/Api.h"
+#include "records/Api.h"
 #include "records/account.h"
 #include "records/game.h"
 #include "records/game_play.h"

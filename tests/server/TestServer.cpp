@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "records/account.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/render/TextRunCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/webview/HtmlContainer.h"

@@ -231,6 +231,26 @@ TEST_F(WebViewTest, ImagesFromResourcePathsAndRefusedOnes) {
     EXPECT_EQ(BoxOf("#broken").width, 20);  // a broken image keeps the size the page gave it
 }
 
+// Data addresses are read as browsers read them: Base64 without its "=" fill, with the URL-safe
+// letters or broken by blanks, and percent-escaped bytes.
+TEST_F(WebViewTest, DataAddressesAreReadForgivingly) {
+    const std::string png = SolidPng(10, 6, Color::FromBytes(30, 60, 200));
+    std::string unfilled = Base64(png), urlSafe = unfilled;
+    while (!unfilled.empty() && unfilled.back() == '=') unfilled.pop_back();
+    for (char& c : urlSafe) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    std::string spaced = Base64(png);
+    spaced.insert(8, "\n  ");
+    std::string escaped;
+    for (unsigned char c : png) escaped += "%" + ToHex(std::span<const std::uint8_t>(&c, 1));
+    const std::string sources[] = {"data:image/png;base64," + unfilled, "data:image/png;base64," + urlSafe,
+                                   "data:image/png;base64," + spaced, "data:image/png," + escaped};
+    std::string html;
+    for (const std::string& src : sources) html += "<p><img src=\"" + src + "\"></p>";
+    view_->LoadHtml(html);
+    Frame();
+    EXPECT_EQ(view_->container().loadedImages(), 4);
+}
+
 TEST_F(WebViewTest, AnUnchangedPageNeverRasterisesItsTextAgain) {
     view_->LoadHtml("<h1>Title</h1><p>Some <b>bold</b> and <i>italic</i> words, 中文 and हिन्दी.</p>");
     Frame();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 std::atomic<uint64_t> nextTextureId{1};
 
 uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 // Gives fully transparent pixels next to visible ones the mean colour of those neighbours.

@@ -119,7 +119,7 @@ TEST_F(WebViewTest, DragAndWheelScrollTheContent) {
     EXPECT_GT(dragged, 150);
     EXPECT_LT(dragged, 330);
     // The line is drawn where the scrolled page puts it, and its old place shows a shorter line.
-    EXPECT_NEAR(CountIn(followed, Dark, std::round(dragged)), ink, ink / 10);
+    EXPECT_NEAR(CountIn(followed, Dark, std::round(dragged)), ink, ink / 10.0);
     EXPECT_LT(CountIn(followed, Dark), ink * 2 / 3);
 
     driver_.Scroll({0, -3}, {240, 400});

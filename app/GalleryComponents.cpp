@@ -35,7 +35,8 @@ SpritePtr MakeFlag(const std::vector<Color>& stripes, bool vertical) {
         const Color c = stripes[static_cast<size_t>(band)];
         const float cx = std::clamp(x + 0.5f, kRadius, kWidth - kRadius);
         const float cy = std::clamp(y + 0.5f, kRadius, kHeight - kRadius);
-        const float coverage = std::clamp(kRadius - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.0f, 1.0f);
+        const float coverage =
+            std::clamp(kRadius - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.0f, 1.0f);
         return Color::FromBytes(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
                                 static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(coverage * 255));
     };

@@ -171,7 +171,8 @@ void InstallClientSystems(Engine& engine) {
 
 void StartGame(Engine& engine) {
     RegisterAppComponents(ComponentRegistry::Global());
-    LangConst::SetLanguageSettingWriter([](const std::string& language) { UserUtils::SaveLanguageSetting(language); });
+    LangConst::SetLanguageSettingWriter(
+        [](const std::string& language) { UserUtils::SaveLanguageSetting(language); });
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
 }

@@ -7,8 +7,8 @@
 
 #include "core/Gb2312.h"
 #include "core/NumberText.h"
-#include "core/Utf8Chars.h"
 #include "core/UserUtils.h"
+#include "core/Utf8Chars.h"
 #include "engine/Encoding.h"
 #include "engine/Log.h"
 

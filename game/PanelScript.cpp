@@ -301,7 +301,8 @@ void PanelScript::StartButtonProp(PropsType propsType) {
         GetPropDialogScript::ShowGetRevokePropPropDialog(price, onChoice, "DialogCanvas");
     if (propsType == PropsType::MoveOut)
         GetPropDialogScript::ShowGetMoveOutPropDialog(price, onChoice, "DialogCanvas");
-    if (propsType == PropsType::Upset) GetPropDialogScript::ShowGetUpSetPropDialog(price, onChoice, "DialogCanvas");
+    if (propsType == PropsType::Upset)
+        GetPropDialogScript::ShowGetUpSetPropDialog(price, onChoice, "DialogCanvas");
 }
 
 void PanelScript::UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action) {

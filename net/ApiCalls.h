@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "core/JsonHelper.h"
-#include "records/Api.h"
 #include "net/HttpRestful.h"
+#include "records/Api.h"
 
 namespace ts {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Result.h"
 #include "engine/Encoding.h"
+#include "engine/Result.h"
 #include "net/CryptoSettings.h"
 
 namespace ts {

@@ -3,8 +3,8 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include "engine/Encoding.h"
 #include "server/Credentials.h"
@@ -34,9 +34,8 @@ std::string IdentityStandIn::Mac(std::string_view text) const {
 
 std::string IdentityStandIn::Issue(std::string_view platform, std::string_view userId,
                                    std::int64_t nowMs) const {
-    const std::string body = Lower(platform) + "." +
-                             ToHex(userId) +
-                             "." + std::to_string(nowMs + kLifetimeMs);
+    const std::string body =
+        Lower(platform) + "." + ToHex(userId) + "." + std::to_string(nowMs + kLifetimeMs);
     return body + "." + Mac(body);
 }
 

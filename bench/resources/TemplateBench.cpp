@@ -11,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/graphics/GraphicsRegistration.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/widgets/WidgetRegistration.h"
 

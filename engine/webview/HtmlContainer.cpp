@@ -207,7 +207,8 @@ std::optional<std::vector<uint8_t>> DecodeDataUrl(std::string_view url) {
             if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
             text += c == '-' ? '+' : c == '_' ? '/' : c;
         }
-        if (!text.empty() && text.size() % 4 != 0 && text.back() != '=') text.append(4 - text.size() % 4, '=');
+        if (!text.empty() && text.size() % 4 != 0 && text.back() != '=')
+            text.append(4 - text.size() % 4, '=');
         Result<Bytes> bytes = Base64Decode(text);
         if (!bytes) return std::nullopt;
         return std::move(bytes).value();

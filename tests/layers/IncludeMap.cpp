@@ -78,7 +78,8 @@ std::vector<Table> Tables(const std::vector<std::string_view>& lines) {
     std::vector<Table> tables;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         std::vector<std::string_view> header = Cells(lines[i]);
-        if (header.empty() || Cells(lines[i + 1]).empty() || Trim(lines[i + 1]).find("---") == std::string::npos)
+        if (header.empty() || Cells(lines[i + 1]).empty() ||
+            Trim(lines[i + 1]).find("---") == std::string::npos)
             continue;
         Table table{std::move(header), {}};
         for (i += 2; i < lines.size(); ++i) {
@@ -133,8 +134,8 @@ Result<IncludeMap> IncludeMap::Parse(std::string_view markdown) {
     auto heading = std::find_if(all.begin(), all.end(),
                                 [](std::string_view line) { return Trim(line) == "## Include map"; });
     if (heading == all.end()) return Fail("no \"## Include map\" section");
-    auto end = std::find_if(heading + 1, all.end(),
-                            [](std::string_view line) { return line.starts_with("## "); });
+    auto end =
+        std::find_if(heading + 1, all.end(), [](std::string_view line) { return line.starts_with("## "); });
     const std::vector<std::string_view> section(heading + 1, end);
 
     IncludeMap map;
@@ -179,7 +180,8 @@ Result<IncludeMap> IncludeMap::Parse(std::string_view markdown) {
                 return Fail("include map: `" + folder + "` may include `" + to + "`, which has no row");
         for (const std::string& library : rule.libraries)
             if (!knownLibrary(library))
-                return Fail("include map: `" + folder + "` names library `" + library + "`, which has no row");
+                return Fail("include map: `" + folder + "` names library `" + library +
+                            "`, which has no row");
     }
     for (const Exception& e : map.exceptions)
         if (!map.rules.contains(e.from) || !map.rules.contains(e.to))
@@ -242,8 +244,8 @@ std::vector<std::string> CheckIncludes(const IncludeMap& map, const std::vector<
                 exceptionsUsed.emplace(from, to);
                 continue;
             }
-            problems.push_back(where + "`" + from + "` may not include \"" + std::string(name) + "\" (folder `" +
-                               to + "`)");
+            problems.push_back(where + "`" + from + "` may not include \"" + std::string(name) +
+                               "\" (folder `" + to + "`)");
         }
     }
     for (const IncludeMap::Exception& e : map.exceptions)

@@ -83,7 +83,8 @@ TEST(IncludeMap, ProjectMapRefusesTheKnownLeaks) {
          "ui/Toast.cpp:2: include \"../core/Decimal.h\" by its repository path instead"},
         {"ui/Toast.cpp", "#include \"gen/Made.h\"",
          "ui/Toast.cpp:2: \"gen/Made.h\" is in folder `gen`, which is not in the include map"},
-        {"newfolder/Thing.cpp", "#include <vector>", "newfolder/Thing.cpp: folder `newfolder` is not in the include map"},
+        {"newfolder/Thing.cpp", "#include <vector>",
+         "newfolder/Thing.cpp: folder `newfolder` is not in the include map"},
     };
     IncludeMap map = ProjectMap();
     map.exceptions.clear();
@@ -137,9 +138,12 @@ TEST(IncludeMap, ParseRefusesAMapThatCannotBeChecked) {
     };
     const Case cases[] = {
         {"# no section\n", "no \"## Include map\" section"},
-        {std::string(header) + "| `game` | `ui` | |\n" + libraries, "`game` may include `ui`, which has no row"},
-        {std::string(header) + "| `game` | | `Qt` |\n" + libraries, "`game` names library `Qt`, which has no row"},
-        {std::string(header) + "| `game` | | |\n| `game` | | |\n" + libraries, "folder `game` is listed twice"},
+        {std::string(header) + "| `game` | `ui` | |\n" + libraries,
+         "`game` may include `ui`, which has no row"},
+        {std::string(header) + "| `game` | | `Qt` |\n" + libraries,
+         "`game` names library `Qt`, which has no row"},
+        {std::string(header) + "| `game` | | |\n| `game` | | |\n" + libraries,
+         "folder `game` is listed twice"},
         {std::string(header) + "| `game` | | |\n", "no | library | headers | table"},
     };
     for (const Case& c : cases) {

@@ -509,7 +509,8 @@ TEST_P(PropRefusalTest, TheRefusalIsToldAndThePropFollowsTheCode) {
     std::optional<std::pair<bool, bool>> answer;
     if (c.code == 3) {
         // Not a prop type: the server cannot use it.
-        Board().UserProps(static_cast<PropsType>(9), [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
+        Board().UserProps(static_cast<PropsType>(9),
+                          [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
     } else {
         if (c.code == 2) Board().CurGameLevelData.OrderId += 1000;  // no such play
         ASSERT_TRUE(sim_->PressProp("shuffle"));

@@ -3,12 +3,12 @@
 
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
-#include "records/Api.h"
-#include "net/ApiCalls.h"
 #include "engine/Encoding.h"
+#include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "net/PostTasks.h"
 #include "net/RequestSignature.h"
+#include "records/Api.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace ts {

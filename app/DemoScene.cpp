@@ -1,8 +1,8 @@
 #include "app/DemoScene.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/Engine.h"
@@ -23,32 +23,25 @@ namespace {
 // A tile face: a rounded white square with a soft grey rim, 9-sliced at 24 pixels.
 TexturePtr MakeTileTexture() {
     constexpr int kSize = 96, kRadius = 20;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < kSize; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kSize; ++x) {
-            const float cx = std::clamp(static_cast<float>(x) + 0.5f, float(kRadius), float(kSize - kRadius));
-            const float cy = std::clamp(static_cast<float>(y) + 0.5f, float(kRadius), float(kSize - kRadius));
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            const float coverage = std::clamp(kRadius - d + 0.5f, 0.0f, 1.0f);
-            const bool rim = d > kRadius - 5;
-            const Uint8 shade = rim ? 200 : 255;
-            row[x] = SDL_MapRGBA(s->format, shade, shade, shade, static_cast<Uint8>(coverage * 255));
-        }
-    }
-    return std::move(Texture::FromSurface(s, "demo:tile")).value();
+    auto face = [](int x, int y) {
+        const float cx = std::clamp(static_cast<float>(x) + 0.5f, float(kRadius), float(kSize - kRadius));
+        const float cy = std::clamp(static_cast<float>(y) + 0.5f, float(kRadius), float(kSize - kRadius));
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        const float coverage = std::clamp(kRadius - d + 0.5f, 0.0f, 1.0f);
+        const bool rim = d > kRadius - 5;
+        const uint8_t shade = rim ? 200 : 255;
+        return Color::FromBytes(shade, shade, shade, static_cast<uint8_t>(coverage * 255));
+    };
+    return std::move(Texture::Paint(kSize, kSize, face, "demo:tile")).value();
 }
 
 TexturePtr MakeGradientTexture() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 256, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < 256; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    auto shade = [](int, int y) {
         const float t = y / 255.0f;
-        for (int x = 0; x < 4; ++x)
-            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(40 + 30 * t), static_cast<Uint8>(90 + 60 * t),
-                                 static_cast<Uint8>(160 + 60 * t), 255);
-    }
-    return std::move(Texture::FromSurface(s, "demo:gradient")).value();
+        return Color::FromBytes(static_cast<uint8_t>(40 + 30 * t), static_cast<uint8_t>(90 + 60 * t),
+                                static_cast<uint8_t>(160 + 60 * t));
+    };
+    return std::move(Texture::Paint(4, 256, shade, "demo:gradient")).value();
 }
 
 // A hexagon from its own triangles.

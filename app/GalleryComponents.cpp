@@ -1,7 +1,5 @@
 #include "app/GalleryComponents.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -31,23 +29,18 @@ struct Country {
 SpritePtr MakeFlag(const std::vector<Color>& stripes, bool vertical) {
     constexpr int kWidth = 96, kHeight = 64;
     constexpr float kRadius = 10;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
     const int n = static_cast<int>(stripes.size());
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < kWidth; ++x) {
-            const int band = vertical ? x * n / kWidth : y * n / kHeight;
-            const Color c = stripes[static_cast<size_t>(band)];
-            const float cx = std::clamp(x + 0.5f, kRadius, kWidth - kRadius);
-            const float cy = std::clamp(y + 0.5f, kRadius, kHeight - kRadius);
-            const float coverage =
-                std::clamp(kRadius - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.0f, 1.0f);
-            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                                 static_cast<Uint8>(c.b * 255), static_cast<Uint8>(coverage * 255));
-        }
-    }
-    auto texture = Texture::FromSurface(s, "gallery:flag");
+    auto paint = [&](int x, int y) {
+        const int band = vertical ? x * n / kWidth : y * n / kHeight;
+        const Color c = stripes[static_cast<size_t>(band)];
+        const float cx = std::clamp(x + 0.5f, kRadius, kWidth - kRadius);
+        const float cy = std::clamp(y + 0.5f, kRadius, kHeight - kRadius);
+        const float coverage =
+            std::clamp(kRadius - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.0f, 1.0f);
+        return Color::FromBytes(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                                static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(coverage * 255));
+    };
+    auto texture = Texture::Paint(kWidth, kHeight, paint, "gallery:flag");
     return texture ? Sprite::FromTexture(*texture) : nullptr;
 }
 

@@ -172,10 +172,8 @@ void InstallClientSystems(Engine& engine) {
 
 void StartGame(Engine& engine) {
     RegisterAppComponents(ComponentRegistry::Global());
-    // FIXME: UserUtils::SaveLanguageSetting once the local store lands.
-    LangConst::SetLanguageSettingWriter([](const std::string& language) {
-        Platform::Current().Prefs().SetString("Language-setting", language);
-    });
+    LangConst::SetLanguageSettingWriter(
+        [](const std::string& language) { UserUtils::SaveLanguageSetting(language); });
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
 }

@@ -9,30 +9,23 @@
 #include "app/SceneUtils.h"
 #include "core/FileUtils.h"
 #include "core/LangConst.h"
+#include "core/UserUtils.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/ControlUtils.h"
 
 namespace ts {
 
 namespace {
 constexpr std::string_view kLanguageManagerName = "MultiLanguageManager";
 constexpr std::string_view kLanguagePackFile = "LanguagePack.xlsx";
-// FIXME: UserUtils::GetLanguageSetting and ControlUtils::IsBgMusicEnable read these once the
-// local store and the UI kit land.
-constexpr std::string_view kLanguageSettingKey = "Language-setting";
-constexpr std::string_view kDefaultLanguage = "en-GB";
-constexpr std::string_view kBgMusicKey = "BgMusicIsEnable";
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
 }
 }  // namespace
-
-bool GameControl::IsBgMusicEnable() {
-    return Platform::Current().Prefs().GetInt(kBgMusicKey, 1) != 0;
-}
 
 void GameControl::Awake() {
     engine().time().SetTargetFrameRate(60);
@@ -61,7 +54,7 @@ void GameControl::LoadLanguageTable() {
             FileUtils::GetFileBytes(Platform::Current().folders().streamingAssets / kLanguagePackFile);
         if (!bytes.empty()) (void)LangConst::LoadWorkbook(bytes);  // a bad workbook is logged there
     }
-    std::string language = Platform::Current().Prefs().GetString(kLanguageSettingKey, kDefaultLanguage);
+    std::string language = UserUtils::GetLanguageSetting();
     LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), language);
     if (GameObject* manager = engine().FindWithTag(Tags::LanguageManager))
         gameManagerle = LanguageManagerLink::Find(*manager);
@@ -72,7 +65,7 @@ void GameControl::Start() {
     if (!loadingControl) Log::Error("GameControl: the loading screen has no LoadingControl");
     audioSource = MusicPlayer::Create();
     audioSource->SetClip(HomeMusic);
-    if (IsBgMusicEnable())
+    if (ControlUtils::IsBgMusicEnable())
         audioSource->Play();
     else
         audioSource->Pause();
@@ -173,19 +166,19 @@ void GameControl::SetBgMusic(const std::string& clip, bool playingNow) {
 }
 
 void GameControl::SetHomeBgMusic() {
-    SetHomeBgMusic(IsBgMusicEnable());
+    SetHomeBgMusic(ControlUtils::IsBgMusicEnable());
 }
 void GameControl::SetHomeBgMusic(bool playingNow) {
     SetBgMusic(HomeMusic, playingNow);
 }
 void GameControl::SetGamingBgMusic() {
-    SetGamingBgMusic(IsBgMusicEnable());
+    SetGamingBgMusic(ControlUtils::IsBgMusicEnable());
 }
 void GameControl::SetGamingBgMusic(bool playingNow) {
     SetBgMusic(GamingMusic, playingNow);
 }
 void GameControl::ResumeBgMusic() {
-    ResumeBgMusic(IsBgMusicEnable());
+    ResumeBgMusic(ControlUtils::IsBgMusicEnable());
 }
 
 void GameControl::ResumeBgMusic(bool playingNow) {

@@ -88,9 +88,6 @@ public:
     LoadingControl* GetLoadingControl() const { return loadingControl.Get(); }
     GameObject* GetHomePageScript() const { return homePageScript.Get(); }
 
-    // The background-music switch of the settings ("BgMusicIsEnable", on unless set to 0).
-    static bool IsBgMusicEnable();
-
     void Awake() override;
     void Start() override;
 

@@ -7,7 +7,9 @@
 
 #include "core/Gb2312.h"
 #include "core/NumberText.h"
+#include "core/UserUtils.h"
 #include "core/Utf8Chars.h"
+#include "engine/Encoding.h"
 #include "engine/Log.h"
 
 namespace ts {
@@ -18,7 +20,6 @@ AppUtil::Services& ServiceSlot() {
     return services;
 }
 
-constexpr std::string_view kDefaultLanguage = "en-GB";
 constexpr std::string_view kShareTextKey = "10350";
 constexpr std::string_view kEllipsis = "\u2026";
 
@@ -106,7 +107,7 @@ void AppUtil::SetTextWithEllipsis(const EllipsisLabel& label, std::string_view t
 std::string AppUtil::GetLangUrl(std::string_view url) {
     const Services& services = GetServices();
     const std::string language =
-        services.languageSetting ? services.languageSetting() : std::string(kDefaultLanguage);
+        services.languageSetting ? services.languageSetting() : std::string(UserUtils::DefaultLanguage);
     const std::string shareText = services.localizedText ? services.localizedText(kShareTextKey)
                                                          : "[N/A:" + std::string(kShareTextKey) + "]";
     return GetLangUrl(url, language, shareText);
@@ -170,14 +171,7 @@ std::string AppUtil::MD5Encrypt(std::string_view str) {
         Log::Error("MD5Encrypt: the MD5 digest failed");
         return "";
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0F]);
-    }
-    return hex;
+    return ToHex(std::span<const std::uint8_t>(digest, length));
 }
 
 bool AppUtil::IsTrueWalletAddress(std::string_view chainName, std::string_view coinAddress) {

@@ -7,7 +7,7 @@
 #include "core/UserUtils.h"
 #include "engine/Log.h"
 #include "engine/graphics/Image.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/GameObject.h"
 
 namespace ts {

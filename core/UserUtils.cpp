@@ -17,7 +17,6 @@
 namespace ts {
 namespace {
 
-constexpr std::string_view kDefaultLanguage = "en-GB";
 constexpr std::string_view kDefaultCountry = "default";
 
 PreferenceStore& Prefs() {
@@ -79,7 +78,7 @@ void UserUtils::ClearLoginInfo(bool toLoginSence) {
 }
 
 std::string UserUtils::GetLanguageSetting() {
-    return Prefs().GetString(ConstantField::CurrentLanguage, kDefaultLanguage);
+    return Prefs().GetString(ConstantField::CurrentLanguage, DefaultLanguage);
 }
 
 void UserUtils::SaveLanguageSetting(std::string_view LanguageName) {

@@ -26,8 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/account.h"
-#include "records/wallet.h"
+#include "core/StoredRecords.h"
 
 namespace ts {
 
@@ -50,6 +49,8 @@ public:
     // setting stays.
     static void ClearLoginInfo(bool toLoginSence);
 
+    // The language of a device that has chosen none.
+    static constexpr std::string_view DefaultLanguage = "en-GB";
     static std::string GetLanguageSetting();
     static void SaveLanguageSetting(std::string_view LanguageName);
     static std::string GetCountrySetting();

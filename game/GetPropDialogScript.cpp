@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"

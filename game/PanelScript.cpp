@@ -259,30 +259,30 @@ bool PanelScript::IsSettled() const {
 
 // ---- Props ----
 
-bool& PanelScript::FlagOf(int propsType) {
+bool& PanelScript::FlagOf(PropsType propsType) {
     switch (propsType) {
-        case kPropMoveOut:
+        case PropsType::MoveOut:
             return HasMoveOutTimes;
-        case kPropRevoke:
+        case PropsType::Revoke:
             return HasRevokeTimes;
-        case kPropUpset:
+        case PropsType::Upset:
             return HasUpsetTimes;
         default:
             return HasReviveTimes;
     }
 }
 
-void PanelScript::StartButtonProp(int propsType) {
+void PanelScript::StartButtonProp(PropsType propsType) {
     if (!FlagOf(propsType)) {
         Toast("10097");
         return;
     }
     if (refreshAnimationCount > 0 || isLock || !levelInfoByLevelData) return;
-    if (propsType == kPropRevoke && !(sellPanelScript && sellPanelScript->HasHistory())) {
+    if (propsType == PropsType::Revoke && !(sellPanelScript && sellPanelScript->HasHistory())) {
         Toast("10099");
         return;
     }
-    if (propsType == kPropMoveOut &&
+    if (propsType == PropsType::MoveOut &&
         !(sellPanelScript && sellPanelScript->HasIconSlot() && sellPanelScript->HasEmptyBag())) {
         Toast("10098");
         return;
@@ -300,23 +300,24 @@ void PanelScript::StartButtonProp(int propsType) {
             self->FlagOf(propsType) = hasTimes;
             self->RefreshBtnClickTimes();
             if (!isOk) return;
-            if (propsType == kPropRevoke) self->Revoke();
-            if (propsType == kPropMoveOut) self->MoveToBag();
-            if (propsType == kPropUpset) self->RefreshIcons();
+            if (propsType == PropsType::Revoke) self->Revoke();
+            if (propsType == PropsType::MoveOut) self->MoveToBag();
+            if (propsType == PropsType::Upset) self->RefreshIcons();
         });
     };
-    if (propsType == kPropRevoke)
+    if (propsType == PropsType::Revoke)
         GetPropDialogScript::ShowGetRevokePropPropDialog(price, onChoice, "DialogCanvas");
-    if (propsType == kPropMoveOut)
+    if (propsType == PropsType::MoveOut)
         GetPropDialogScript::ShowGetMoveOutPropDialog(price, onChoice, "DialogCanvas");
-    if (propsType == kPropUpset) GetPropDialogScript::ShowGetUpSetPropDialog(price, onChoice, "DialogCanvas");
+    if (propsType == PropsType::Upset)
+        GetPropDialogScript::ShowGetUpSetPropDialog(price, onChoice, "DialogCanvas");
 }
 
-void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action) {
+void PanelScript::UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action) {
     ShowLoading(true);
     ConsumablePropsReq request;
     request.GameRecordId = CurGameLevelData.OrderId;
-    request.Type = propsType;
+    request.Type = static_cast<int>(propsType);
     Ref<PanelScript> self = this;
     Exchanges().UseProps(request, [self, action = std::move(action)](bool isOk, std::string msg,
                                                                      ConsumbalePropsRsultBean result) {
@@ -350,7 +351,7 @@ PlayExchanges& PanelScript::Exchanges() {
 
 void PanelScript::ReviveBtnClick() {
     Ref<PanelScript> self = this;
-    UserProps(kPropRevive, [self](bool isOk, bool hasTimes) {
+    UserProps(PropsType::Revive, [self](bool isOk, bool hasTimes) {
         if (!self) return;
         self->HasReviveTimes = hasTimes;
         if (isOk && self->sellPanelScript && self->sellPanelScript->Revive()) self->Revive(false);

@@ -69,9 +69,6 @@ class SellPanelScript;
 
 enum class BoardState { Playing, Lost, Cleared };
 
-// Prop types as the prop-use request names them.
-enum : int { kPropMoveOut = 1, kPropRevoke = 2, kPropUpset = 3, kPropRevive = 4 };
-
 class PanelScript final : public LevelBoard {
 public:
     // Board half.
@@ -150,16 +147,16 @@ public:
     void IsViewSizeChanged();
 
     // Props.
-    void OnMoveOutBtnClick() { StartButtonProp(kPropMoveOut); }
-    void OnRevokeBtnClick() { StartButtonProp(kPropRevoke); }
-    void OnUpsetBtnClick() { StartButtonProp(kPropUpset); }
+    void OnMoveOutBtnClick() { StartButtonProp(PropsType::MoveOut); }
+    void OnRevokeBtnClick() { StartButtonProp(PropsType::Revoke); }
+    void OnUpsetBtnClick() { StartButtonProp(PropsType::Upset); }
     void Revoke();
     void MoveToBag();
     void RefreshIcons();
     void RunRefreshIconCompleteAnimat();
     void Revive(bool reviveSucc);
     void RefreshBtnClickTimes();
-    void UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action);
+    void UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action);
 
     // Loading a level.
     void LoadLevelData(int32_t level);
@@ -207,8 +204,8 @@ private:
     Routine RelayoutRoutine();
     void MakePictureList();
     void ApplyCovering(std::span<const levels::TileIndex> changed);
-    void StartButtonProp(int propsType);
-    bool& FlagOf(int propsType);
+    void StartButtonProp(PropsType propsType);
+    bool& FlagOf(PropsType propsType);
     void BindButtons();
     void ShowLoading(bool shown);
     void ToastText(const std::string& text);

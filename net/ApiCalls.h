@@ -10,7 +10,7 @@
 //     Api::StopPost(handle);  // the callback will not run
 //
 // The request record is written as JSON (a bare BaseReq as {}), the path (a constant of
-// net/Api.h, possibly with a query) is appended to the server's base URL, and HttpRestful sends
+// records/Api.h, possibly with a query) is appended to the server's base URL, and HttpRestful sends
 // it signed with the stored login token. The payload type T is a record, a list of records
 // (std::vector), a page (BasePageBean<Item>), bool, int, std::optional of any of these (none
 // when the answer has no data), JsonValue, or NoPayload when the answer's data is not used.
@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "core/JsonHelper.h"
-#include "net/Api.h"
 #include "net/HttpRestful.h"
+#include "records/Api.h"
 
 namespace ts {
 

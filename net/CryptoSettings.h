@@ -22,8 +22,4 @@ struct CryptoSettings {
     static Result<CryptoSettings> Create(std::string_view desKey, std::string_view ivHex);
 };
 
-// Lower-case hexadecimal text of bytes, and back (an odd length or a non-hex digit fails).
-std::string ToHex(const std::uint8_t* data, std::size_t size);
-Result<std::string> FromHex(std::string_view hex);
-
 }  // namespace ts

@@ -51,7 +51,7 @@ std::string Digest(const EVP_MD* md, std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &size, md, nullptr);
-    return ToHex(digest, size);
+    return ToHex(std::span<const std::uint8_t>(digest, size));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Encoding.h"
 #include "engine/Result.h"
-#include "net/Base64.h"
 #include "net/CryptoSettings.h"
 
 namespace ts {

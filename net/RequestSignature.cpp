@@ -5,7 +5,7 @@
 #include <charconv>
 #include <map>
 
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/DictionaryExtensions.h"
 #include "net/EncryptionUtils.h"
 

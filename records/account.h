@@ -8,6 +8,7 @@
 
 #include "core/Decimal.h"
 #include "core/JsonRecord.h"
+#include "core/StoredRecords.h"
 #include "records/base.h"
 
 namespace ts {
@@ -33,34 +34,6 @@ struct RegisterReq : BaseReq {
     std::string CountryCode;
     TS_RECORD_DERIVED(RegisterReq, BaseReq, UserName, RegisterType, PassWord, InviteCode, PasteText,
                       IsAutoLogin, AppID, Code, CountryAreaCode, CountryCode)
-};
-
-struct LoginResultBean {
-    std::int64_t UserId = 0;
-    std::string UserName;
-    int Login = 0;
-    std::string CurrencySymbol;
-    std::string Token;
-    std::string MobilePhone;
-    std::string Email;
-    std::string Code;
-    std::int64_t MemberId = 0;
-    std::string Avatar;
-    std::string ContactIM;
-    std::string CustomerServiceUrl;
-    int IsBindGoogleCheck = 0;
-    int IsSetPassWord = 0;
-    std::string TransactionPwd;
-    std::string CountryAreaCode;
-    std::string CountryCode;
-    std::string DocumenCode;
-    std::string CreateTime;
-    std::string SocialPlatformType;
-    int Timezone = 0;
-    TS_RECORD(LoginResultBean, UserId, UserName, Login, CurrencySymbol, Token, MobilePhone, Email, Code,
-              MemberId, Avatar, ContactIM, CustomerServiceUrl, IsBindGoogleCheck, IsSetPassWord,
-              TransactionPwd, CountryAreaCode, CountryCode, DocumenCode, CreateTime, SocialPlatformType,
-              Timezone)
 };
 
 // A country of the registration and pay country lists.
@@ -126,50 +99,6 @@ struct AppInformationReq : BaseReq {
     std::int64_t UserId = 0;
     TS_RECORD_DERIVED(AppInformationReq, BaseReq, Version, ClientType, Imei, AppID, IsFirstInstall, PasteText,
                       UserId)
-};
-
-struct DividedIntoConfig {
-    Decimal RankRate1, RankRate2, RankRate3, RankRate4, RankRate5, BettorsRate, ParentRate, PlatformRate;
-    TS_RECORD(DividedIntoConfig, RankRate1, RankRate2, RankRate3, RankRate4, RankRate5, BettorsRate,
-              ParentRate, PlatformRate)
-};
-
-struct FastLoginListItem {
-    std::string AppId;
-    std::string PlatformName;
-    std::string IsOpen;
-    TS_RECORD(FastLoginListItem, AppId, PlatformName, IsOpen)
-};
-
-struct AppInformationResp {
-    bool IsOpenRechargeReward = false;
-    int IsNew = 0;
-    std::string Version;            // latest version
-    std::string VersionMinAndroid;  // lowest version that may still run
-    std::string DownloadLink;
-    std::string ServiceTermsUrl;
-    std::string PlatformIntroductionUrl;
-    std::string CustomerServiceUrl;
-    std::string HelpManualUrl;
-    std::string AnnouncementUrl;
-    std::vector<std::string> SocketList;
-    ts::DividedIntoConfig DividedIntoConfig;
-    std::string InviteCodePrefix;  // prefixes separated by ","
-    int MaxOrderNumber = 0;
-    std::string RiskComplianceUrl;
-    std::string PrivacyStatementUrl;
-    Decimal ExperienceGold;
-    int IsReceive = 0;
-    int IsGiveAwayExpire = 0;
-    int ReceiveDays = 0;
-    int ExperienceDays = 0;
-    std::vector<FastLoginListItem> FastLoginList;
-    std::string MiningStrategyUrl;
-    TS_RECORD(AppInformationResp, IsOpenRechargeReward, IsNew, Version, VersionMinAndroid, DownloadLink,
-              ServiceTermsUrl, PlatformIntroductionUrl, CustomerServiceUrl, HelpManualUrl, AnnouncementUrl,
-              SocketList, DividedIntoConfig, InviteCodePrefix, MaxOrderNumber, RiskComplianceUrl,
-              PrivacyStatementUrl, ExperienceGold, IsReceive, IsGiveAwayExpire, ReceiveDays, ExperienceDays,
-              FastLoginList, MiningStrategyUrl)
 };
 
 struct AppInstallReq : BaseReq {

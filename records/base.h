@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/JsonRecord.h"
-#include "net/Api.h"
+#include "records/Api.h"
 
 namespace ts {
 

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  # source tooling: the format check and clang-tidy on a change
+  clang-format clang-tidy git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # window, drawing, text, images, sound

@@ -2,17 +2,9 @@
 
 #include <sodium.h>
 
+#include "engine/Encoding.h"
+
 namespace ts::server {
-namespace {
-
-std::string Hex(const unsigned char* bytes, size_t size) {
-    std::string hex(size * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), bytes, size);
-    hex.pop_back();
-    return hex;
-}
-
-}  // namespace
 
 Status InitCredentials() {
     if (sodium_init() < 0) return Fail("libsodium could not be initialised");
@@ -35,7 +27,7 @@ bool VerifyPassword(std::string_view password, const std::string& hash) {
 std::string NewToken() {
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
-    return Hex(bytes, sizeof bytes);
+    return ToHex(std::span<const std::uint8_t>(bytes, sizeof bytes));
 }
 
 std::string NewNumericCode(int digits) {
@@ -47,7 +39,7 @@ std::string NewNumericCode(int digits) {
 std::string HashSecret(std::string_view secret) {
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
-    return Hex(digest, sizeof digest);
+    return ToHex(std::span<const std::uint8_t>(digest, sizeof digest));
 }
 
 bool SecretsEqual(std::string_view a, std::string_view b) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "net/Api.h"
+#include "records/Api.h"
 #include "server/Endpoint.h"
 
 namespace ts::server {

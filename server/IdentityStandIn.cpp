@@ -3,10 +3,10 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
-#include "net/CryptoSettings.h"
+#include "engine/Encoding.h"
 #include "server/Credentials.h"
 
 namespace ts::server {
@@ -29,14 +29,13 @@ IdentityStandIn::IdentityStandIn() {
 std::string IdentityStandIn::Mac(std::string_view text) const {
     unsigned char mac[crypto_auth_BYTES];
     crypto_auth(mac, reinterpret_cast<const unsigned char*>(text.data()), text.size(), key_.data());
-    return ToHex(mac, sizeof mac);
+    return ToHex(std::span<const std::uint8_t>(mac, sizeof mac));
 }
 
 std::string IdentityStandIn::Issue(std::string_view platform, std::string_view userId,
                                    std::int64_t nowMs) const {
-    const std::string body = Lower(platform) + "." +
-                             ToHex(reinterpret_cast<const std::uint8_t*>(userId.data()), userId.size()) +
-                             "." + std::to_string(nowMs + kLifetimeMs);
+    const std::string body =
+        Lower(platform) + "." + ToHex(userId) + "." + std::to_string(nowMs + kLifetimeMs);
     return body + "." + Mac(body);
 }
 
@@ -58,7 +57,7 @@ Result<std::string> IdentityStandIn::Verify(std::string_view platform, std::stri
     if (expires < nowMs) return Fail("identity token expired");
     auto userId = FromHex(body.substr(first + 1, second - first - 1));
     if (!userId) return Fail("malformed identity token");
-    return *userId;
+    return BytesToString(*userId);
 }
 
 }  // namespace ts::server

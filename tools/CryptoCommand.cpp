@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/CryptoSettings.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "core/JsonHelper.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "records/base.h"

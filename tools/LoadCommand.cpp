@@ -41,7 +41,7 @@
 #include "core/JsonHelper.h"
 #include "core/JsonWriter.h"
 #include "levels/Solver.h"
-#include "net/Api.h"
+#include "records/Api.h"
 #include "records/GameLayout.h"
 #include "records/account.h"
 #include "records/game.h"

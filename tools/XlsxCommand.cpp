@@ -6,6 +6,7 @@
 
 #include "core/FileUtils.h"
 #include "core/XlsxReader.h"
+#include "engine/Encoding.h"
 #include "tools/Command.h"
 
 namespace {
@@ -34,10 +35,7 @@ std::string JsonString(const std::string& text) {
                     break;
                 default:
                     if (c < 0x20) {
-                        static const char* digits = "0123456789abcdef";
-                        out += "\\u00";
-                        out += digits[c >> 4];
-                        out += digits[c & 0xF];
+                        out += "\\u00" + ts::ToHex(std::span<const std::uint8_t>(&c, 1));
                     } else {
                         out += static_cast<char>(c);
                     }

@@ -5,15 +5,17 @@
 
 #include <string_view>
 
+#include "core/ConstantField.h"
+
 namespace ts {
 
 class ControlUtils {
 public:
     ControlUtils() = delete;
 
-    static constexpr std::string_view kBgMusicKey = "BgMusicIsEnable";
-    static constexpr std::string_view kUiMusicKey = "UiMusicIsEnable";
-    static constexpr std::string_view kVibrateKey = "VibrateIsEnable";
+    static constexpr std::string_view kBgMusicKey = ConstantField::BgMusicEnable;
+    static constexpr std::string_view kUiMusicKey = ConstantField::UiMusicEnable;
+    static constexpr std::string_view kVibrateKey = ConstantField::VibrateEnable;
 
     static bool IsBgMusicEnable();
     static void SaveBgMusicEnable(bool enable);

@@ -1,7 +1,7 @@
 #include "ui/UiSprites.h"
 
-#include "engine/render/TextureCache.h"
 #include "engine/resources/AssetManifest.h"
+#include "engine/resources/TextureCache.h"
 
 namespace ts {
 

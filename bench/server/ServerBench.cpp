@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/Api.h"
+#include "records/Api.h"
 #include "records/account.h"
 #include "tests/server/TestServer.h"
 

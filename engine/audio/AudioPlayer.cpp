@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
-#include "engine/render/TextureCache.h"
+#include "engine/platform/Folders.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RawImage.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/EnumField.h"
+#include "engine/resources/TextureCache.h"
 
 namespace ts {
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <random>
 
+#include "engine/Encoding.h"
 #include "engine/Log.h"
 #include "engine/platform/PrivateFiles.h"
 
@@ -36,14 +37,7 @@ std::string RandomDeviceId() {
         }
         filled += static_cast<size_t>(got);
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    id.reserve(kDeviceIdDigits);
-    for (unsigned char b : bytes) {
-        id.push_back(kHex[b >> 4]);
-        id.push_back(kHex[b & 0xF]);
-    }
-    return id;
+    return ToHex(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
 }
 
 bool IsAsciiAlpha(char c) {

@@ -49,4 +49,23 @@ Folders Folders::Resolve(const Environment& env) {
     return Folders{ResolvePersistentDataFolder(env), ResolveStreamingAssetsFolder(env, ExecutableFolder())};
 }
 
+std::vector<std::filesystem::path> DefaultResourceFolders(const Environment& env) {
+    std::vector<std::filesystem::path> folders;
+    if (auto list = env.GetNonEmpty("TILESTACK_RESOURCES_DIR")) {
+        size_t start = 0;
+        while (start <= list->size()) {
+            size_t end = list->find(':', start);
+            if (end == std::string::npos) end = list->size();
+            if (end > start) folders.emplace_back(list->substr(start, end - start));
+            start = end + 1;
+        }
+        return folders;
+    }
+    const std::filesystem::path streaming = ResolveStreamingAssetsFolder(env, ExecutableFolder());
+    if (!streaming.empty()) folders.push_back(streaming.parent_path() / "Resources");
+    if (auto source = env.GetNonEmpty("TILESTACK_SOURCE_DIR"))
+        folders.push_back(std::filesystem::path(*source) / "assets" / "Resources");
+    return folders;
+}
+
 }  // namespace ts

@@ -7,6 +7,7 @@
 //   next to the executable (in its folder or the one above it).
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/platform/Environment.h"
 
@@ -27,5 +28,10 @@ std::filesystem::path ResolveStreamingAssetsFolder(const Environment& env,
                                                    const std::filesystem::path& executableFolder);
 // The folder holding the running executable, or the working folder when it cannot be told.
 std::filesystem::path ExecutableFolder();
+
+// The resource folders: $TILESTACK_RESOURCES_DIR (folders separated by ':'), else the build's
+// assets/Resources beside the streaming-assets folder, followed by the source tree's
+// assets/Resources when $TILESTACK_SOURCE_DIR names it.
+std::vector<std::filesystem::path> DefaultResourceFolders(const Environment& env);
 
 }  // namespace ts

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 std::atomic<uint64_t> nextTextureId{1};
 
 uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 // Gives fully transparent pixels next to visible ones the mean colour of those neighbours.
@@ -111,6 +112,22 @@ Result<TexturePtr> Texture::LoadBytes(std::span<const uint8_t> bytes, std::strin
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) return Fail("cannot decode image " + name + ": " + IMG_GetError());
     return Decoded(FromSurface(surface, std::move(name)));
+}
+
+Result<TexturePtr> Texture::Paint(int width, int height, const std::function<Color(int x, int y)>& paint,
+                                  std::string name) {
+    if (width <= 0 || height <= 0) return Fail("empty image: " + name);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return Fail("cannot make image " + name + ": " + SDL_GetError());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Color c = paint(x, y);
+            row[x] = SDL_MapRGBA(surface->format, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        }
+    }
+    return FromSurface(surface, std::move(name));
 }
 
 TexturePtr Texture::Solid(int width, int height, Color color, std::string name) {

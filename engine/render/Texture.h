@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,6 +38,10 @@ public:
                                                             std::string name = "bytes");
     // Takes ownership of a surface, converting it to RGBA if it is in another format.
     static Result<std::shared_ptr<const Texture>> FromSurface(SDL_Surface* surface, std::string name);
+    // A generated texture: pixel (x, y), counted from the top-left corner, is paint(x, y).
+    static Result<std::shared_ptr<const Texture>> Paint(int width, int height,
+                                                        const std::function<Color(int x, int y)>& paint,
+                                                        std::string name);
     // A texture of one colour (tests, placeholders, plain panels).
     static std::shared_ptr<const Texture> Solid(int width, int height, Color color,
                                                 std::string name = "solid");

@@ -5,9 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Encoding.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/render/TextureCache.h"
+#include "engine/platform/Folders.h"
 #include "engine/resources/AssetManifest.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -330,20 +331,13 @@ bool IsSafeResourcePath(std::string_view path) {
 
 // ---- instances ----
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "#RRGGBB" or "#RRGGBBAA" as a list of four channels in 0..1.
 std::optional<FieldValue> HexColour(const std::string& text) {
     if (text.size() != 7 && text.size() != 9) return std::nullopt;
     if (text[0] != '#') return std::nullopt;
     std::vector<FieldValue> channels;
     for (size_t i = 1; i < text.size(); i += 2) {
-        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         channels.push_back(FieldValue::Number((hi * 16 + lo) / 255.0));
     }

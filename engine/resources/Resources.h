@@ -82,7 +82,7 @@ public:
     explicit ResourceLibrary(std::vector<std::filesystem::path> folders = {},
                              const ComponentRegistry* registry = nullptr);
 
-    // The process's library, searching DefaultResourceFolders (engine/render/TextureCache.h) of the system
+    // The process's library, searching DefaultResourceFolders (engine/platform/Folders.h) of the system
     // environment and creating components from ComponentRegistry::Global().
     static ResourceLibrary& Shared();
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/render/TextureCache.h"
 #include "engine/resources/AssetManifest.h"
+#include "engine/resources/TextureCache.h"
 
 namespace ts {
 

@@ -9,12 +9,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Encoding.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/GraphicPainter.h"
 #include "engine/render/TextRunCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace ts {
 namespace {
@@ -191,52 +192,37 @@ bool IsWebUrl(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+' || c == '-') return 62;
-    if (c == '/' || c == '_') return 63;
-    return -1;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a data: address ("data:image/png;base64,...."), or nothing when it is broken.
+// Base64 is read forgivingly, as browsers do: blanks are skipped, the "=" fill may be left out
+// and the URL-safe letters "-" and "_" stand for "+" and "/".
 std::optional<std::vector<uint8_t>> DecodeDataUrl(std::string_view url) {
     const size_t comma = url.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
     const std::string_view meta = url.substr(5, comma - 5);
     const std::string_view data = url.substr(comma + 1);
+    if (meta.size() >= 7 && StartsWithNoCase(meta.substr(meta.size() - 7), ";base64")) {
+        std::string text;
+        text.reserve(data.size() + 2);
+        for (char c : data) {
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+            text += c == '-' ? '+' : c == '_' ? '/' : c;
+        }
+        if (!text.empty() && text.size() % 4 != 0 && text.back() != '=')
+            text.append(4 - text.size() % 4, '=');
+        Result<Bytes> bytes = Base64Decode(text);
+        if (!bytes) return std::nullopt;
+        return std::move(bytes).value();
+    }
     std::vector<uint8_t> bytes;
     bytes.reserve(data.size());
-    if (meta.size() >= 7 && StartsWithNoCase(meta.substr(meta.size() - 7), ";base64")) {
-        uint32_t bits = 0;
-        int count = 0;
-        for (char c : data) {
-            if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-            const int v = Base64Value(c);
-            if (v < 0) return std::nullopt;
-            bits = bits << 6 | static_cast<uint32_t>(v);
-            if ((count += 6) >= 8) {
-                count -= 8;
-                bytes.push_back(static_cast<uint8_t>(bits >> count));
-            }
-        }
-    } else {
-        for (size_t i = 0; i < data.size(); ++i) {
-            if (data[i] == '%' && i + 2 < data.size() && HexValue(data[i + 1]) >= 0 &&
-                HexValue(data[i + 2]) >= 0) {
-                bytes.push_back(static_cast<uint8_t>(HexValue(data[i + 1]) * 16 + HexValue(data[i + 2])));
-                i += 2;
-            } else {
-                bytes.push_back(static_cast<uint8_t>(data[i]));
-            }
+    for (size_t i = 0; i < data.size(); ++i) {
+        const int hi = i + 2 < data.size() && data[i] == '%' ? HexDigitValue(data[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexDigitValue(data[i + 2]) : -1;
+        if (lo >= 0) {
+            bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            i += 2;
+        } else {
+            bytes.push_back(static_cast<uint8_t>(data[i]));
         }
     }
     return bytes;

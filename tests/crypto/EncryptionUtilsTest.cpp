@@ -151,6 +151,16 @@ TEST(Base64, EncodesAndDecodesStrictly) {
     }
 }
 
+TEST(Hex, LowerCaseOutAndEitherCaseIn) {
+    const Bytes bytes = {0x00, 0x0f, 0xa5, 0xff};
+    EXPECT_EQ(ToHex(bytes), "000fa5ff");
+    EXPECT_EQ(ToHex(std::string_view("")), "");
+    EXPECT_EQ(*FromHex("000FA5ff"), bytes);
+    EXPECT_EQ(HexDigitValue('b'), 11);
+    EXPECT_EQ(HexDigitValue('G'), -1);
+    for (const char* bad : {"0", "0g", "abc", " 0a", "0x0a"}) EXPECT_FALSE(FromHex(bad)) << bad;
+}
+
 TEST(EncryptionUtils, Base64InNamedEncodings) {
     struct Case {
         const char* encoding;

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "core/JsonHelper.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/CreateSignCmd.h"
 #include "net/DictionaryExtensions.h"
 #include "net/LogMask.h"

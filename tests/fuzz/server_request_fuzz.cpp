@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/JsonHelper.h"
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "records/account.h"

@@ -5,7 +5,7 @@
 #include "core/UserUtils.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/TandleRunCtrlSc.h"
-#include "net/Api.h"
+#include "records/Api.h"
 
 namespace ts::testlevel {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "LevelDialogsFixture.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
-#include "net/Api.h"
+#include "records/Api.h"
 
 namespace ts::testlevel {
 namespace {

@@ -552,7 +552,8 @@ TEST_P(PropRefusalTest, TheRefusalIsToldAndThePropFollowsTheCode) {
     std::optional<std::pair<bool, bool>> answer;
     if (c.code == 3) {
         // Not a prop type: the server cannot use it.
-        Board().UserProps(9, [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
+        Board().UserProps(static_cast<PropsType>(9),
+                          [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
     } else {
         if (c.code == 2) Board().CurGameLevelData.OrderId += 1000;  // no such play
         ASSERT_TRUE(sim_->PressProp("shuffle"));
@@ -644,7 +645,7 @@ TEST_F(PeerPlayTest, AFailedTaskListAfterALowBalanceIsToldAndTheOverlayGoes) {
     ASSERT_TRUE(StepUntil(
         [&] { return Board().levelInfoByLevelData && !Board()._PostTask.IsRunning(Api::StartGame); }));
     std::optional<std::pair<bool, bool>> answer;
-    Board().UserProps(kPropUpset, [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
+    Board().UserProps(PropsType::Upset, [&](bool isOk, bool hasTimes) { answer.emplace(isOk, hasTimes); });
     EXPECT_NE(Loading::Current(), nullptr);
     ASSERT_TRUE(StepUntil([&] { return MessageDialog() != nullptr; }));
     EXPECT_EQ(answer, std::make_optional(std::make_pair(false, true)));  // told before the tasks

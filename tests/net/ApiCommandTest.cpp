@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "net/Api.h"
 #include "net/RequestSignature.h"
+#include "records/Api.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace ts {

@@ -11,12 +11,13 @@
 #include "core/ConstantField.h"
 #include "core/DateTimeUtils.h"
 #include "core/LangConst.h"
-#include "net/Api.h"
+#include "engine/Encoding.h"
+#include "records/Api.h"
 #include "net/ApiCalls.h"
-#include "net/Base64.h"
 #include "net/HttpRestful.h"
 #include "net/PostTasks.h"
 #include "net/RequestSignature.h"
+#include "records/Api.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace ts {

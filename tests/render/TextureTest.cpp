@@ -11,7 +11,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RawImage.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/ui/UIRegistration.h"
 #include "tests/render/RenderFixture.h"
 

@@ -8,8 +8,8 @@
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
-#include "engine/render/TextureCache.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/ui/UIRegistration.h"
 
 namespace ts {

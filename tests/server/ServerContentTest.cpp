@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "net/Api.h"
+#include "records/Api.h"
 #include "records/account.h"
 #include "records/home.h"
 #include "records/wallet.h"

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "net/Api.h"
+#include "levels/LevelGenerator.h"
+#include "levels/Play.h"
+#include "records/Api.h"
 #include "records/account.h"
 #include "records/game.h"
 #include "records/game_play.h"

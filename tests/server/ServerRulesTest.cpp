@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/Api.h"
+#include "records/Api.h"
 #include "records/account.h"
 #include "records/game.h"
 #include "records/game_play.h"

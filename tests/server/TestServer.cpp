@@ -9,10 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/Encoding.h"
 #include "levels/LevelGenerator.h"
 #include "levels/Play.h"
-#include "net/Api.h"
-#include "net/Base64.h"
+#include "records/Api.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
 #include "records/account.h"

@@ -26,7 +26,7 @@
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/platform/TestDoubles.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Encoding.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/headless/HeadlessDriver.h"
@@ -36,17 +37,7 @@ constexpr float kViewX = 40, kViewY = 100, kViewW = 400, kViewH = 600;
 inline const Color kGrey = Color::FromBytes(0xE5, 0xE5, 0xE5);
 
 inline std::string Base64(const std::string& bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : bytes) {
-        bits = bits << 8 | c;
-        for (count += 8; count >= 6; count -= 6) out += kAlphabet[(bits >> (count - 6)) & 63];
-    }
-    if (count > 0) out += kAlphabet[(bits << (6 - count)) & 63];
-    while (out.size() % 4) out += '=';
-    return out;
+    return Base64Encode(std::string_view(bytes));
 }
 
 // The bytes of a PNG of one colour.

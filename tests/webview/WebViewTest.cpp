@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/render/TextRunCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/webview/HtmlContainer.h"
@@ -119,7 +119,7 @@ TEST_F(WebViewTest, DragAndWheelScrollTheContent) {
     EXPECT_GT(dragged, 150);
     EXPECT_LT(dragged, 330);
     // The line is drawn where the scrolled page puts it, and its old place shows a shorter line.
-    EXPECT_NEAR(CountIn(followed, Dark, std::round(dragged)), ink, ink / 10);
+    EXPECT_NEAR(CountIn(followed, Dark, std::round(dragged)), ink, ink / 10.0);
     EXPECT_LT(CountIn(followed, Dark), ink * 2 / 3);
 
     driver_.Scroll({0, -3}, {240, 400});
@@ -229,6 +229,26 @@ TEST_F(WebViewTest, ImagesFromResourcePathsAndRefusedOnes) {
     EXPECT_EQ(CountIn(BoxOf("#res"), [](Color c) { return Near(c, Color::FromBytes(20, 160, 40)); }),
               30 * 20);
     EXPECT_EQ(BoxOf("#broken").width, 20);  // a broken image keeps the size the page gave it
+}
+
+// Data addresses are read as browsers read them: Base64 without its "=" fill, with the URL-safe
+// letters or broken by blanks, and percent-escaped bytes.
+TEST_F(WebViewTest, DataAddressesAreReadForgivingly) {
+    const std::string png = SolidPng(10, 6, Color::FromBytes(30, 60, 200));
+    std::string unfilled = Base64(png), urlSafe = unfilled;
+    while (!unfilled.empty() && unfilled.back() == '=') unfilled.pop_back();
+    for (char& c : urlSafe) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    std::string spaced = Base64(png);
+    spaced.insert(8, "\n  ");
+    std::string escaped;
+    for (unsigned char c : png) escaped += "%" + ToHex(std::span<const std::uint8_t>(&c, 1));
+    const std::string sources[] = {"data:image/png;base64," + unfilled, "data:image/png;base64," + urlSafe,
+                                   "data:image/png;base64," + spaced, "data:image/png," + escaped};
+    std::string html;
+    for (const std::string& src : sources) html += "<p><img src=\"" + src + "\"></p>";
+    view_->LoadHtml(html);
+    Frame();
+    EXPECT_EQ(view_->container().loadedImages(), 4);
 }
 
 TEST_F(WebViewTest, AnUnchangedPageNeverRasterisesItsTextAgain) {

@@ -1,4 +1,4 @@
-#include "net/Base64.h"
+#include "engine/Encoding.h"
 
 #include <openssl/evp.h>
 
@@ -41,6 +41,36 @@ Result<Bytes> Base64Decode(std::string_view text) {
                                         static_cast<int>(clean.size()));
     if (decoded < 0) return Fail(std::string(kInvalid) + "it could not be decoded");
     out.resize(static_cast<std::size_t>(decoded) - fill);  // EVP_DecodeBlock counts the fill as zero bytes
+    return out;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string ToHex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(bytes.size() * 2, '0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = kDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kDigits[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+Result<Bytes> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return Fail("a hexadecimal text needs an even number of digits");
+    Bytes out(hex.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int hi = HexDigitValue(hex[2 * i]);
+        const int lo = HexDigitValue(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return Fail("\"" + std::string(hex.substr(2 * i, 2)) + "\" is not a hexadecimal byte");
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
     return out;
 }
 

@@ -16,7 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/platform/Environment.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -26,7 +25,8 @@ class TextureCache {
 public:
     explicit TextureCache(std::vector<std::filesystem::path> folders = {});
 
-    // The process's cache, searching DefaultResourceFolders of the system environment.
+    // The process's cache, searching DefaultResourceFolders (engine/platform/Folders.h) of the
+    // system environment.
     static TextureCache& Shared();
 
     void SetFolders(std::vector<std::filesystem::path> folders);
@@ -44,10 +44,5 @@ private:
     std::unordered_map<std::string, std::weak_ptr<const Texture>> textures_;
     std::unordered_set<std::string> reportedMissing_;
 };
-
-// The resource folders: $TILESTACK_RESOURCES_DIR (folders separated by ':'), else the build's
-// assets/Resources beside the streaming-assets folder, followed by the source tree's
-// assets/Resources when $TILESTACK_SOURCE_DIR names it.
-std::vector<std::filesystem::path> DefaultResourceFolders(const Environment& env);
 
 }  // namespace ts

@@ -1,4 +1,4 @@
-#include "engine/render/TextureCache.h"
+#include "engine/resources/TextureCache.h"
 
 #include <system_error>
 
@@ -60,25 +60,6 @@ TexturePtr TextureCache::Load(std::string_view resourcePath) {
 SpritePtr TextureCache::LoadSprite(std::string_view resourcePath, SpriteBorder border) {
     TexturePtr texture = Load(resourcePath);
     return texture ? Sprite::FromTexture(std::move(texture), border) : nullptr;
-}
-
-std::vector<fs::path> DefaultResourceFolders(const Environment& env) {
-    std::vector<fs::path> folders;
-    if (auto list = env.GetNonEmpty("TILESTACK_RESOURCES_DIR")) {
-        size_t start = 0;
-        while (start <= list->size()) {
-            size_t end = list->find(':', start);
-            if (end == std::string::npos) end = list->size();
-            if (end > start) folders.emplace_back(list->substr(start, end - start));
-            start = end + 1;
-        }
-        return folders;
-    }
-    const fs::path streaming = ResolveStreamingAssetsFolder(env, ExecutableFolder());
-    if (!streaming.empty()) folders.push_back(streaming.parent_path() / "Resources");
-    if (auto source = env.GetNonEmpty("TILESTACK_SOURCE_DIR"))
-        folders.push_back(fs::path(*source) / "assets" / "Resources");
-    return folders;
 }
 
 }  // namespace ts

@@ -252,7 +252,8 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// One accepted connection. Its socket, TLS stream and deadline timer live on one strand.
+// One accepted connection. Its socket, TLS stream and deadline timer live on one I/O context,
+// run by one thread.
 struct Connection : std::enable_shared_from_this<Connection> {
     enum class OnExpiry { Cancel, Close };
 
@@ -319,7 +320,7 @@ std::string_view RefusalText(int status) {
 
 struct HttpsServer::Impl {
     Impl(HttpsServer& owner, const HttpsServerConfig& config)
-        : owner(owner), config(config), tls(ssl::context::tls_server), acceptor(io) {}
+        : owner(owner), config(config), tls(ssl::context::tls_server), io(1), acceptor(io) {}
 
     HttpsServer& owner;
     const HttpsServerConfig config;
@@ -334,7 +335,12 @@ struct HttpsServer::Impl {
     std::atomic<std::int64_t> stopRequestedNs{0};
 
     ssl::context tls;
+    // One context per I/O thread, each run by its thread alone: a connection's work never changes
+    // threads and needs no locks. The first also accepts; connections go round the contexts.
     asio::io_context io;
+    std::vector<std::unique_ptr<asio::io_context>> others;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> othersWork;
+    std::size_t nextContext = 0;
     tcp::acceptor acceptor;
     std::unique_ptr<asio::signal_set> signals;
     std::unique_ptr<WorkerPool> pool;
@@ -419,6 +425,13 @@ Status HttpsServer::Impl::Setup() {
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return Fail("cannot listen on " + where + ": " + ec.message());
     pool = std::make_unique<WorkerPool>(std::max(1, config.threads), std::max(0, config.queueLimit));
+    const int ioThreads = config.ioThreads > 0
+                              ? config.ioThreads
+                              : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    for (int i = 1; i < ioThreads; ++i) {
+        others.push_back(std::make_unique<asio::io_context>(1));
+        othersWork.push_back(asio::make_work_guard(*others.back()));
+    }
     if (config.stopOnSignals) {
         signals = std::make_unique<asio::signal_set>(io, SIGINT, SIGTERM);
         signals->async_wait([this](const error_code& ec, int) {
@@ -431,8 +444,9 @@ Status HttpsServer::Impl::Setup() {
 asio::awaitable<void> HttpsServer::Impl::Accept() {
     for (;;) {
         error_code ec;
-        const asio::any_io_executor strand = asio::make_strand(io);
-        tcp::socket socket = co_await acceptor.async_accept(strand, asio::redirect_error(asio::use_awaitable, ec));
+        const std::size_t pick = nextContext++ % (others.size() + 1);
+        const asio::any_io_executor executor = pick == 0 ? io.get_executor() : others[pick - 1]->get_executor();
+        tcp::socket socket = co_await acceptor.async_accept(executor, asio::redirect_error(asio::use_awaitable, ec));
         if (stopping || ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
         if (ec) {
             // Out of descriptors or a connection gone before it was taken: pause briefly rather
@@ -449,7 +463,6 @@ asio::awaitable<void> HttpsServer::Impl::Accept() {
         socket.set_option(tcp::no_delay(true), ec);
         auto connection = std::make_shared<Connection>(std::move(socket), tls);
         connection->overflow = overflow;
-        auto executor = connection->stream.get_executor();
         asio::co_spawn(executor, Serve(std::move(connection)), asio::detached);
     }
 }
@@ -605,14 +618,17 @@ asio::awaitable<HttpAnswer> HttpsServer::Impl::Handle(HttpRequest request) {
 
 asio::awaitable<bool> HttpsServer::Impl::Write(Connection& c, const HttpAnswer& answer, bool keepAlive) {
     const auto status = http::int_to_status(static_cast<unsigned>(answer.status));
-    std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " +
-                       std::string(http::obsolete_reason(status)) + "\r\nContent-Type: " + answer.contentType +
-                       "\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                       (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+    // One buffer, so that TLS sends the answer as one record in one segment.
+    std::string out;
+    out.reserve(160 + answer.contentType.size() + answer.body.size());
+    out.append("HTTP/1.1 ").append(std::to_string(answer.status)).append(" ");
+    out.append(View(http::obsolete_reason(status))).append("\r\nContent-Type: ").append(answer.contentType);
+    out.append("\r\nContent-Length: ").append(std::to_string(answer.body.size()));
+    out.append(keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+    out.append(answer.body);
     c.Arm(Clock::now() + config.requestDeadline, Connection::OnExpiry::Close);
     error_code ec;
-    const std::array<asio::const_buffer, 2> buffers{asio::buffer(head), asio::buffer(answer.body)};
-    co_await asio::async_write(c.stream, buffers, asio::redirect_error(asio::use_awaitable, ec));
+    co_await asio::async_write(c.stream, asio::buffer(out), asio::redirect_error(asio::use_awaitable, ec));
     co_return !ec;
 }
 
@@ -637,6 +653,7 @@ void HttpsServer::Impl::StopNow() {
     error_code ignored;
     acceptor.close(ignored);
     if (signals) signals->cancel(ignored);
+    othersWork.clear();
     pool->Close();
     std::vector<std::shared_ptr<Connection>> all;
     {
@@ -678,17 +695,24 @@ void HttpsServer::Run() {
     Impl& impl = *impl_;
     impl.running = true;
     asio::co_spawn(impl.io, impl.Accept(), asio::detached);
-    int extra = impl.config.ioThreads > 0 ? impl.config.ioThreads - 1
-                                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4) - 1;
     std::vector<std::thread> threads;
-    for (int i = 0; i < extra; ++i) threads.emplace_back([&impl] { impl.io.run(); });
+    for (auto& context : impl.others) threads.emplace_back([&context] { context->run(); });
+    auto allStopped = [&impl] {
+        return impl.io.stopped() && std::all_of(impl.others.begin(), impl.others.end(),
+                                                [](const auto& context) { return context->stopped(); });
+    };
     // This thread also watches the stop: whatever is still running a second after it is cut off.
-    while (!impl.io.stopped()) {
-        impl.io.run_for(std::chrono::milliseconds(50));
+    while (!allStopped()) {
+        if (!impl.io.stopped())
+            impl.io.run_for(std::chrono::milliseconds(50));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const std::int64_t asked = impl.stopRequestedNs.load();
-        if (asked != 0 && NowNs() - asked > 900'000'000) impl.io.stop();
+        if (asked != 0 && NowNs() - asked > 900'000'000) {
+            impl.io.stop();
+            for (auto& context : impl.others) context->stop();
+        }
     }
-    impl.io.stop();
     for (auto& thread : threads) thread.join();
     impl.running = false;
 }

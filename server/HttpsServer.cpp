@@ -276,9 +276,14 @@ struct Connection : std::enable_shared_from_this<Connection> {
                 self->Socket().close(ignored);
         });
     }
+    // No deadline (while a handler runs); an expiry already on its way is ignored.
+    void Disarm() {
+        ++generation_;
+        timer.cancel();
+    }
     void Close() {
         error_code ignored;
-        timer.cancel();
+        Disarm();
         Socket().close(ignored);
     }
 
@@ -555,6 +560,7 @@ asio::awaitable<void> HttpsServer::Impl::Serve(std::shared_ptr<Connection> conne
             }
             requestEnd = Clock::now() + deadline;
         }
+        c.timedOut = false;
         c.Arm(requestEnd, Connection::OnExpiry::Cancel);
         RequestParser parser(config);
         co_await http::async_read_header(c.stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
@@ -582,7 +588,7 @@ asio::awaitable<void> HttpsServer::Impl::Serve(std::shared_ptr<Connection> conne
             if (status != 0 && !stopping) co_await Refuse(c, status, request);
             co_return;
         }
-        c.timer.cancel();
+        c.Disarm();
         SplitTarget(request);
         const bool keepAlive = parser.keep_alive();
         HttpAnswer answer = co_await Handle(std::move(request));

@@ -77,6 +77,12 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
     ASSERT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(ok->listenPort, 0);
     EXPECT_TRUE(ok->ListensOnLoopback());
+    auto behind = serve;
+    behind.insert(behind.end(), {"--trusted-proxy", "10.0.0.5, ::1", "--request-deadline", "500"});
+    auto balanced = ParseServerOptions(behind);
+    ASSERT_TRUE(balanced.ok()) << balanced.error();
+    EXPECT_EQ(balanced->trustedProxies, (std::vector<std::string>{"10.0.0.5", "::1"}));
+    EXPECT_EQ(balanced->requestDeadlineMs, 500);
 
     struct Case {
         std::vector<std::string> args;
@@ -89,6 +95,8 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
         {{"--db", "x.db", "--listen", "127.0.0.1:70000"}, "--listen: expected a whole number"},
         {{"--db", "x.db", "--bogus", "1"}, "unknown flag '--bogus'"},
         {{"--db"}, "--db needs a value"},
+        {{"--db", "x.db", "--trusted-proxy", "10.0.0.5,"}, "--trusted-proxy: expected ADDR[,ADDR]"},
+        {{"--db", "x.db", "--request-deadline", "5"}, "--request-deadline: expected a whole number"},
         {{"--db", "x.db", "--listen", "0.0.0.0:1", "--cert", "c", "--key", "k", "--secret", "s", "--iv", "00",
           "--fixed-picture-code", "1234"},
          "only allowed when the server listens on a loopback address"},

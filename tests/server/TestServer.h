@@ -47,7 +47,7 @@ struct TestServerOptions {
     int maxConnections = 2048;
     std::chrono::milliseconds requestDeadline{10'000};
     std::chrono::milliseconds idleTimeout{20'000};
-    std::vector<std::string> trustedProxies;
+    std::vector<std::string> trustedProxies{};
 };
 
 class TestServer {

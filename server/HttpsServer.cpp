@@ -21,6 +21,7 @@
 
 #include "engine/Log.h"
 #include "server/ProxyHeader.h"
+#include "server/RequestParser.h"
 
 namespace ts::server {
 namespace {
@@ -56,57 +57,6 @@ std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding; a broken escape stays as sent.
-std::string Decode(std::string_view text, bool plusIsSpace) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(plusIsSpace && c == '+' ? ' ' : c);
-    }
-    return out;
-}
-
-void SplitTarget(HttpRequest& request) {
-    const std::string_view target = request.target;
-    const auto question = target.find('?');
-    request.path = Decode(target.substr(0, question), false);
-    if (question == std::string_view::npos) return;
-    std::string_view rest = target.substr(question + 1);
-    while (!rest.empty()) {
-        const auto amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        const auto eq = pair.find('=');
-        if (!pair.empty()) {
-            request.query.emplace(Decode(pair.substr(0, eq), true),
-                                  eq == std::string_view::npos ? "" : Decode(pair.substr(eq + 1), true));
-        }
-        if (amp == std::string_view::npos) break;
-        rest = rest.substr(amp + 1);
-    }
-}
-
 // The client's address as text, IPv4-mapped IPv6 addresses in their IPv4 form.
 std::string AddressText(const asio::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -114,65 +64,6 @@ std::string AddressText(const asio::ip::address& address) {
     }
     return address.to_string();
 }
-
-// Reads one request into an HttpRequest while enforcing the limits: the request line and the
-// header fields within `maxHeaderBytes` and `maxHeaderCount`, the target within
-// `maxTargetBytes`, the body (announced or chunked) within `maxBodyBytes` before it is kept.
-// A refusal sets `refusal` to its status and stops the parse.
-class RequestParser final : public http::basic_parser<true> {
-public:
-    explicit RequestParser(const HttpsServerConfig& config) : config_(config) {
-        header_limit(static_cast<std::uint32_t>(config.maxHeaderBytes));
-        body_limit(config.maxBodyBytes);
-    }
-
-    HttpRequest request;
-    int refusal = 0;
-
-private:
-    void Refuse(int status, error_code& ec) {
-        refusal = status;
-        ec = http::error::bad_value;
-    }
-
-    void on_request_impl(http::verb, boost::beast::string_view method, boost::beast::string_view target, int,
-                         error_code& ec) override {
-        request.method = std::string(View(method));
-        if (target.size() > config_.maxTargetBytes) return Refuse(414, ec);
-        request.target = std::string(View(target));
-    }
-    void on_response_impl(int, boost::beast::string_view, int, error_code& ec) override {
-        ec = http::error::bad_method;
-    }
-    void on_field_impl(http::field, boost::beast::string_view name, boost::beast::string_view value,
-                       error_code& ec) override {
-        if (++fields_ > config_.maxHeaderCount) return Refuse(431, ec);
-        auto [it, fresh] = request.headers.emplace(Lower(View(name)), std::string(View(value)));
-        if (!fresh) it->second.append(", ").append(View(value));
-    }
-    void on_header_impl(error_code&) override {}
-    void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {
-        if (length) request.body.reserve(static_cast<std::size_t>(*length));
-    }
-    std::size_t on_body_impl(boost::beast::string_view body, error_code& ec) override {
-        if (request.body.size() + body.size() > config_.maxBodyBytes) {
-            Refuse(413, ec);
-            return 0;
-        }
-        request.body.append(View(body));
-        return body.size();
-    }
-    void on_chunk_header_impl(std::uint64_t size, boost::beast::string_view, error_code& ec) override {
-        if (size > config_.maxBodyBytes - request.body.size()) Refuse(413, ec);
-    }
-    std::size_t on_chunk_body_impl(std::uint64_t, boost::beast::string_view body, error_code& ec) override {
-        return on_body_impl(body, ec);
-    }
-    void on_finish_impl(error_code&) override {}
-
-    const HttpsServerConfig& config_;
-    int fields_ = 0;
-};
 
 // The status of a failed read: 0 when the peer is gone and nobody is left to answer.
 int ReadFailureStatus(const error_code& ec, int refusal, bool timedOut) {

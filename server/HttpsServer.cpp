@@ -107,6 +107,11 @@ public:
         return true;
     }
 
+    int Waiting() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(queue_.size());
+    }
+
     void Close() {
         std::deque<Task> left;
         {
@@ -623,6 +628,10 @@ void HttpsServer::Stop() {
 
 int HttpsServer::OpenConnections() const {
     return impl_ ? impl_->openCount.load() : 0;
+}
+
+int HttpsServer::WaitingRequests() const {
+    return impl_ && impl_->pool ? impl_->pool->Waiting() : 0;
 }
 
 }  // namespace ts::server

@@ -97,8 +97,9 @@ public:
     // Stops a running server from any thread; Run() returns within a second.
     void Stop();
 
-    // Connections open now (for tests and the benchmark).
+    // Connections open now, and requests waiting for a worker (for tests and the benchmark).
     int OpenConnections() const;
+    int WaitingRequests() const;
 
     struct Impl;
 

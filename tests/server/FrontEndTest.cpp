@@ -372,6 +372,7 @@ TEST(FrontEnd, IdleAndSlowConnectionsDoNotHoldUpAPlay) {
         }
     });
     for (const auto& c : idle) EXPECT_TRUE(c->Ready());
+    for (int i = 0; i < 500 && server.Https().OpenConnections() < 250; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_GE(server.Https().OpenConnections(), 250);
     PlayOnce(server.Port(), "busy-day@example.org", server.Game());
     EXPECT_GE(server.Https().OpenConnections(), 250) << "the idle and slow ones were still there";
@@ -445,7 +446,8 @@ TEST(FrontEnd, FullWorkersAndQueueAnswerBusyAtOnce) {
     ASSERT_TRUE(holding.Send(Get("/hold")));
     server.WaitEntered(1);
     ASSERT_TRUE(queued.Send(Get("/queued")));
-    std::this_thread::sleep_for(100ms);  // lets the queued one take the queue's place
+    for (int i = 0; i < 500 && server.Https().WaitingRequests() < 1; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.Https().WaitingRequests(), 1);
     ASSERT_TRUE(refused.Send(Get("/refused")));
     auto busy = refused.Answer();
     ASSERT_TRUE(busy);

@@ -16,7 +16,9 @@ packages=(
   liblitehtml-dev libqrencode-dev libzbar-dev
   # network, crypto, data
   libcurl4-openssl-dev libssl-dev openssl libsodium-dev rapidjson-dev
-  libzip-dev libpugixml-dev libsqlite3-dev sqlite3 libcpp-httplib-dev libtomlplusplus-dev
+  libzip-dev libpugixml-dev libsqlite3-dev sqlite3 libtomlplusplus-dev
+  # the server's HTTPS front end (Asio and Beast, header-only); cpp-httplib for the tests' clients
+  libboost-dev libcpp-httplib-dev
   # the PostgreSQL store (scripts/local-postgres.sh makes throwaway clusters) and the balancer
   postgresql libpq-dev haproxy
   # headless runs with a real window

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -109,6 +110,33 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         auto v = ParseInt("--threads", value, 1, 256);
         if (!v) return Fail(v.error());
         options.threads = *v;
+    } else if (name == "queue") {
+        auto v = ParseInt("--queue", value, 0, 100'000);
+        if (!v) return Fail(v.error());
+        options.queueLimit = *v;
+    } else if (name == "max-connections") {
+        auto v = ParseInt("--max-connections", value, 1, 1'000'000);
+        if (!v) return Fail(v.error());
+        options.maxConnections = *v;
+    } else if (name == "request-deadline") {
+        auto v = ParseInt("--request-deadline", value, 100, 600'000);
+        if (!v) return Fail(v.error());
+        options.requestDeadlineMs = *v;
+    } else if (name == "keep-alive") {
+        auto v = ParseInt("--keep-alive", value, 1, 3600);
+        if (!v) return Fail(v.error());
+        options.keepAliveSeconds = *v;
+    } else if (name == "trusted-proxy") {
+        options.trustedProxies.clear();
+        for (std::size_t start = 0; start <= value.size();) {
+            const auto comma = std::min(value.find(',', start), value.size());
+            std::string address = value.substr(start, comma - start);
+            while (!address.empty() && address.front() == ' ') address.erase(0, 1);
+            while (!address.empty() && address.back() == ' ') address.pop_back();
+            if (address.empty()) return Fail("--trusted-proxy: expected ADDR[,ADDR], got '" + value + "'");
+            options.trustedProxies.push_back(std::move(address));
+            start = comma + 1;
+        }
     } else if (name == "hash-threads" || name == "hash-queue" || name == "pass-attempts" ||
                name == "prune-interval" || name == "abandoned-play-hours" ||
                name == "keep-failed-plays-days") {
@@ -175,7 +203,12 @@ const std::set<std::string> kValueFlags = {"db",
                                            "limit-login-address",
                                            "limit-codes-device",
                                            "limit-codes-address",
-                                           "limit-registrations-address"};
+                                           "limit-registrations-address",
+                                           "queue",
+                                           "max-connections",
+                                           "request-deadline",
+                                           "keep-alive",
+                                           "trusted-proxy"};
 
 Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
     toml::table table;
@@ -284,7 +317,13 @@ settings (each also readable from the [server] table of the settings file, witho
   --timestamp-window S     accepted clock difference of signed requests in seconds (default 300)
   --session-days D         lifetime of a login token in days (default 30)
   --max-body BYTES         largest accepted request body (default 65536)
-  --threads N              worker threads; a keep-alive connection holds one (default 16)
+  --threads N              worker threads running requests; waiting connections hold none (default 16)
+  --queue N                requests waiting for a worker before "busy" is answered (default 64)
+  --max-connections N      open connections before "busy" is answered (default 2048)
+  --request-deadline MS    a whole request, headers and body, must arrive within MS (default 10000)
+  --keep-alive S           an idle kept-alive connection is closed after S seconds (default 20)
+  --trusted-proxy A[,A]    load balancers (IP addresses) whose PROXY protocol header names the
+                           client; a PROXY header from any other peer is refused
   --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
   --code-key-file FILE     read the picture-code key from FILE instead
   --public-url URL         https://HOST[:PORT] that the server's own image URLs start with

@@ -29,7 +29,12 @@ struct ServerOptions {
     int timestampWindowSeconds = 300;             // signed requests older or newer than this are refused
     int sessionDays = 30;                         // lifetime of a login token
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 16;
+    int threads = 16;                   // workers running requests (waiting connections hold none)
+    int queueLimit = 64;                // requests waiting for a worker before the busy answer
+    int maxConnections = 2048;          // open connections before the busy answer
+    int requestDeadlineMs = 10'000;     // a whole request (headers and body) must arrive within this
+    int keepAliveSeconds = 20;          // an idle kept-alive connection is closed after this
+    std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
     std::string codeKey;    // the HMAC key of stored picture codes
     std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
     int hashThreads = 2;    // argon2id pool

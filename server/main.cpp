@@ -1,8 +1,8 @@
 // tilestack-server: the reference game server. See ServerUsage() for the command line.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,10 +19,12 @@
 
 namespace {
 
-ts::server::HttpsServer* g_server = nullptr;
-
-void OnSignal(int) {
-    if (g_server) g_server->Stop();
+// Every connection is a descriptor: take what the system allows this process.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
@@ -123,12 +125,23 @@ int main(int argc, char** argv) {
                        [&handler](const HttpRequest& r) { return handler.HandleGet(r); });
     server.SetErrorAnswer([](int status, const HttpRequest&) {
         HttpAnswer answer;
-        answer.body = GameServer::FailureEnvelope(
-            status, status == 413 ? "The request body is too large." : "The request could not be read.");
+        answer.body = GameServer::FailureEnvelope(status, RefusalText(status));
         return answer;
     });
-    HttpsServerConfig config{options->listenHost, options->listenPort,   options->cert,
-                             options->key,        options->maxBodyBytes, options->threads};
+    HttpsServerConfig config;
+    config.host = options->listenHost;
+    config.port = options->listenPort;
+    config.certFile = options->cert;
+    config.keyFile = options->key;
+    config.maxBodyBytes = options->maxBodyBytes;
+    config.threads = options->threads;
+    config.queueLimit = options->queueLimit;
+    config.maxConnections = options->maxConnections;
+    config.requestDeadline = std::chrono::milliseconds(options->requestDeadlineMs);
+    config.idleTimeout = std::chrono::seconds(options->keepAliveSeconds);
+    config.trustedProxies = options->trustedProxies;
+    config.stopOnSignals = true;
+    RaiseDescriptorLimit();
     if (auto status = server.Bind(config); !status) {
         std::cerr << "tilestack-server: " << status.error() << "\n";
         return 1;
@@ -137,9 +150,6 @@ int main(int argc, char** argv) {
     const std::string listening = "https://" + (v6 ? "[" + options->listenHost + "]" : options->listenHost) +
                                   ":" + std::to_string(server.Port());
     handler.SetPublicUrl(options->publicUrl.empty() ? listening : options->publicUrl);
-    g_server = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::cout << "listening on " << listening << std::endl;
     server.Run();
     return 0;

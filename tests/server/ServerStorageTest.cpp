@@ -170,6 +170,12 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
     EXPECT_TRUE(ok->ListensOnLoopback());
     EXPECT_EQ(ok->limitLoginAccount, (std::pair<int, int>{7, 60}));
     EXPECT_EQ(ok->passAttempts, 3);
+    auto behind = serve;
+    behind.insert(behind.end(), {"--trusted-proxy", "10.0.0.5, ::1", "--request-deadline", "500"});
+    auto balanced = ParseServerOptions(behind);
+    ASSERT_TRUE(balanced.ok()) << balanced.error();
+    EXPECT_EQ(balanced->trustedProxies, (std::vector<std::string>{"10.0.0.5", "::1"}));
+    EXPECT_EQ(balanced->requestDeadlineMs, 500);
 
     struct Case {
         std::vector<std::string> args;
@@ -187,6 +193,8 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
         {{"--db", "x.db", "--limit-codes-device", "10/0"}, "--limit-codes-device: expected a whole number"},
         {{"--db", "x.db", "--public-url", "http://evil.example"}, "--public-url: expected https://"},
         {{"--db"}, "--db needs a value"},
+        {{"--db", "x.db", "--trusted-proxy", "10.0.0.5,"}, "--trusted-proxy: expected ADDR[,ADDR]"},
+        {{"--db", "x.db", "--request-deadline", "5"}, "--request-deadline: expected a whole number"},
         {{"--db", "x.db", "--listen", "0.0.0.0:1", "--cert", "c", "--key", "k", "--secret", "s", "--iv", "00",
           "--code-key", "0123456789abcdef", "--fixed-picture-code", "1234"},
          "only allowed when the server listens on a loopback address"},

@@ -93,7 +93,7 @@ TestServer::TestServer(TestServerOptions options) {
                                            [this](const HttpRequest& r) { return game_->HandleGet(r); });
     https_->SetErrorAnswer([](int status, const HttpRequest&) {
         HttpAnswer answer;
-        answer.body = GameServer::FailureEnvelope(status, "refused by the front end");
+        answer.body = GameServer::FailureEnvelope(status, RefusalText(status));
         return answer;
     });
     HttpsServerConfig config;
@@ -102,6 +102,11 @@ TestServer::TestServer(TestServerOptions options) {
     config.keyFile = (secrets.dir / "server.key").string();
     config.maxBodyBytes = options.maxBodyBytes;
     config.threads = options.threads;
+    config.queueLimit = options.queueLimit;
+    config.maxConnections = options.maxConnections;
+    config.requestDeadline = options.requestDeadline;
+    config.idleTimeout = options.idleTimeout;
+    config.trustedProxies = options.trustedProxies;
     if (auto status = https_->Bind(config); !status) throw std::runtime_error(status.error());
     // The certificate names localhost.
     game_->SetPublicUrl("https://localhost:" + std::to_string(https_->Port()));

@@ -3,6 +3,7 @@
 // client that signs and encrypts exactly as the game client does (net/RequestSignature,
 // net/EncryptionUtils) and talks HTTPS with certificate checks against the local CA.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,11 @@ struct TestServerOptions {
     std::string economyToml;  // laid over the built-in economy
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;
+    int queueLimit = 64;
+    int maxConnections = 2048;
+    std::chrono::milliseconds requestDeadline{10'000};
+    std::chrono::milliseconds idleTimeout{20'000};
+    std::vector<std::string> trustedProxies{};
     // Changes the game server's settings before it starts (limits, pruning, durability, ...).
     std::function<void(GameServerSettings&)> adjust;
 };
@@ -55,6 +61,7 @@ public:
     ~TestServer();
 
     int Port() const { return https_->Port(); }
+    HttpsServer& Https() { return *https_; }
     const std::filesystem::path& DbPath() const { return dbPath_; }
     GameServer& Game() { return *game_; }
 

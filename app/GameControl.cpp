@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/GameSceneInit.h"
+#include "game/GameSceneInit.h"
 #include "app/LanguageManagerLink.h"
 #include "app/LoadingControl.h"
 #include "app/PageManager.h"
@@ -35,6 +35,7 @@ bool GameControl::IsBgMusicEnable() {
 }
 
 void GameControl::Awake() {
+    engine().services().Provide<GameRoutes>(*this, this);
     engine().time().SetTargetFrameRate(60);
     EnsureLanguageManager();
     LoadLanguageTable();
@@ -70,7 +71,7 @@ void GameControl::LoadLanguageTable() {
 void GameControl::Start() {
     if (GameObject* screen = LoadingCanvas.Get()) loadingControl = screen->GetComponent<LoadingControl>();
     if (!loadingControl) Log::Error("GameControl: the loading screen has no LoadingControl");
-    audioSource = MusicPlayer::Create();
+    audioSource = MusicPlayer::Create(engine());
     audioSource->SetClip(HomeMusic);
     if (IsBgMusicEnable())
         audioSource->Play();
@@ -194,6 +195,15 @@ void GameControl::ResumeBgMusic(bool playingNow) {
 
 void GameControl::PauseBgMusic() {
     if (audioSource) audioSource->Pause();
+}
+
+bool GameControl::IsLoadingRunning() const {
+    const LoadingControl* loading = loadingControl.Get();
+    return loading && loading->OnRunning;
+}
+
+void GameControl::LevelInfoArrived() {
+    if (LoadingControl* loading = loadingControl.Get(); loading && loading->OnRunning) loading->DontWait();
 }
 
 void GameControl::ChangeLanguage(const std::string& LanguageName) {

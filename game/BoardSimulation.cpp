@@ -103,7 +103,7 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     // No overlay: the tool's pass report is never answered, so one would stay over the page.
     board->services.loading = [](bool) {};
     board->services.propPrice = [] { return Decimal(5); };
-    board->exchanges = std::make_unique<LocalPlayExchanges>();
+    sim->engine_->services().Provide<PlayExchanges>(std::make_unique<LocalPlayExchanges>());
     LevelInfoByLevelResult info;
     info.LevelNum = options.level;
     board->levelInfoByLevelData = info;

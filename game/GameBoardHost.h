@@ -6,6 +6,7 @@
 // below `GamingLevelPanel`.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "game/GamePageBuilder.h"
 
 namespace ts {
@@ -16,6 +17,9 @@ public:
 
     void Awake() override;
     const GamePage& page() const { return page_; }
+
+    TS_COMPONENT(GameBoardHost, Component)
+    TS_FIELDS(boardWidth)
 
 private:
     GamePage page_;

@@ -12,6 +12,7 @@
 #include "core/Decimal.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -59,6 +60,10 @@ public:
     void OnCloseAnimationRunEnd() { Dissmiss(); }
 
     bool isClosing() const { return closing_; }
+
+    TS_COMPONENT(GetPropDialogScript, Component)
+    TS_FIELDS(titleText, propAmount, contentText, iconView, panel, group, buyButton, cancelButton)
+    TS_HANDLERS(ActionBuy, ActionCancel, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd)
 
 private:
     static GetPropDialogScript* Show(const Decimal& price, Action action, std::string_view parentTag,

@@ -24,6 +24,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventHandlers.h"
@@ -125,6 +126,10 @@ public:
     // edges at the layout item's column and row.
     static void PlaceOnBoard(RectTransform* rect, const LayerItemsItem& item, float jsonNum2PxRatio,
                              float slotWidth, float slotHeight);
+
+    TS_COMPONENT(ItemSlotScript, Component)
+    TS_FIELDS(icon, background, faceSprite, backSprite, noTopColorR, onTopColorR, noTopColorG, onTopColorG,
+             noTopColorB, onTopColorB)
 
 private:
     void FitPicture();

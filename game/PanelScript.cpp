@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameControl.h"
-#include "app/SceneUtils.h"
 #include "core/LangConst.h"
 #include "core/NumberText.h"
 #include "core/UserUtils.h"
@@ -23,7 +21,8 @@
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
-#include "game/dialogs/LevelEntryDialogs.h"
+#include "game/GameRoutes.h"
+#include "game/dialogs/NextLevelOffer.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
 #include "net/ApiCalls.h"
@@ -68,7 +67,6 @@ void PanelScript::OnDisable() {
     if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_)
         ui->RemoveScreenSizeListener(screenListener_);
     screenListener_ = 0;
-    _PostTask.StopAll();
 }
 
 void PanelScript::PlaySound(const char* clip) {
@@ -310,7 +308,7 @@ void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool ha
     request.GameRecordId = CurGameLevelData.OrderId;
     request.Type = propsType;
     Ref<PanelScript> self = this;
-    Exchanges().UseProps(request, [self, action = std::move(action)](bool isOk, std::string msg,
+    Exchanges().UseProps(_PostTask, request, [self, action = std::move(action)](bool isOk, std::string msg,
                                                                      ConsumbalePropsRsultBean result) {
         PanelScript* board = self.Get();
         if (!board) return;
@@ -336,8 +334,9 @@ void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool ha
 }
 
 PlayExchanges& PanelScript::Exchanges() {
-    if (!exchanges) exchanges = std::make_unique<ServerPlayExchanges>(_PostTask);
-    return *exchanges;
+    if (PlayExchanges* installed = engine().services().Find<PlayExchanges>()) return *installed;
+    static ServerPlayExchanges server;
+    return server;
 }
 
 void PanelScript::ReviveBtnClick() {
@@ -352,7 +351,7 @@ void PanelScript::ReviveBtnClick() {
 void PanelScript::Revive(bool) {
     state_ = BoardState::Playing;
     if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(false);
-    if (GameControl* control = Controller()) control->ResumeBgMusic();
+    if (GameRoutes* routes = Routes()) routes->ResumeBgMusic();
     if (services.revived) services.revived();
 }
 
@@ -464,18 +463,7 @@ void PanelScript::PlayClip(const std::string& clip) {
 
 // ---- Loading a level ----
 
-namespace {
-PanelScript::TaskDialogOpener& InstalledTaskDialogOpener() {
-    static PanelScript::TaskDialogOpener opener;
-    return opener;
-}
-}  // namespace
-
-void PanelScript::SetTaskDialogOpener(TaskDialogOpener opener) {
-    InstalledTaskDialogOpener() = std::move(opener);
-}
-
-void PanelScript::LoadLevelData(int32_t level) {
+void PanelScript::LoadLevelData(int level) {
     if (Text* title = LevelNameText.Get())
         title->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(level)));
     HasMoveOutTimes = HasRevokeTimes = HasUpsetTimes = HasReviveTimes = true;
@@ -494,8 +482,9 @@ void PanelScript::GetLevelBonus(int32_t _gameLevel) {
     GetLevelInfoByLevelReq request;
     request.LevelNum = _gameLevel;
     Ref<PanelScript> self = this;
-    Api::Post<LevelInfoByLevelResult>(
-        Api::GetDataByLevelNum, request,
+    // The board's own request: a page closed meanwhile never hears of it.
+    Post<LevelInfoByLevelResult>(
+        *this, Api::GetDataByLevelNum, request,
         [self, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
             PanelScript* board = self.Get();
             if (!board) return;
@@ -513,9 +502,7 @@ void PanelScript::GetLevelBonus(int32_t _gameLevel) {
             if (Text* bonus = board->LevelBonusText.Get())
                 bonus->SetText(FormatText(LangConst::GetValue("10198"), ShortestText(result.RewardAmount)));
             board->levelInfoByLevelData = std::move(result);
-            if (GameControl* control = board->Controller())
-                if (LoadingControl* loading = control->GetLoadingControl(); loading && loading->OnRunning)
-                    loading->DontWait();
+            if (GameRoutes* routes = board->Routes()) routes->LevelInfoArrived();
         });
 }
 
@@ -551,7 +538,7 @@ void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
     DiamondBalanceReq request;
     request.LevelNum = gameLevel;
     Ref<PanelScript> self = this;
-    Exchanges().Balance(request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
+    Exchanges().Balance(_PostTask, request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
         PanelScript* board = self.Get();
         if (!board) return;
         if (!isOk) {
@@ -564,7 +551,7 @@ void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
 }
 
 void PanelScript::RefreshMoneyCLick() {
-    if (!Exchanges().IsBalanceRunning()) RefreshDiamondBalance(GameLevel);
+    if (!Exchanges().IsBalanceRunning(_PostTask)) RefreshDiamondBalance(GameLevel);
 }
 
 void PanelScript::GetShareInfoData() {
@@ -579,8 +566,8 @@ void PanelScript::GetShareInfoData() {
                 SingleTextDialog::ShowText(msg, "DialogCanvas");
                 return;
             }
-            if (const TaskDialogOpener& open = InstalledTaskDialogOpener())
-                open(*board, std::move(tasks));
+            if (TaskDialogOpener* opener = board->engine().services().Find<TaskDialogOpener>(); opener && opener->open)
+                opener->open(*board, std::move(tasks));
             else
                 Log::Warning("PanelScript: no task dialog to offer " + std::to_string(tasks.size()) +
                              " tasks");
@@ -589,15 +576,14 @@ void PanelScript::GetShareInfoData() {
 
 // ---- Outcome ----
 
-GameControl* PanelScript::Controller() const {
-    if (GameControl* control = gameController.Get()) return control;
-    return SceneUtils::GetGameController();
+GameRoutes* PanelScript::Routes() const {
+    return engine().services().Find<GameRoutes>();
 }
 
 void PanelScript::GameOver() {
     if (state_ == BoardState::Lost) return;
     state_ = BoardState::Lost;
-    if (GameControl* control = Controller()) control->PauseBgMusic();
+    if (GameRoutes* routes = Routes()) routes->PauseBgMusic();
     PlayClip(gameOverAudio);
     if (GameObject* panel = gameOverPanel.Get()) {
         auto* died = panel->GetComponent<PlayerDiedPageSc>();
@@ -616,7 +602,7 @@ void PanelScript::GameOver() {
 void PanelScript::PostGameOver() {
     GameOverReq request;
     request.OrderId = CurGameLevelData.OrderId;
-    Exchanges().GameFail(request);
+    Exchanges().GameFail(*this, request);
 }
 
 void PanelScript::CheckState() {
@@ -636,7 +622,7 @@ void PanelScript::GameLevelUp() {
     ShowLoading(true);
     Ref<PanelScript> self = this;
     const int32_t orderId = OrderId;
-    Exchanges().PassGame(request, [self, orderId](bool isOk, std::string msg, PassGameResultBean result) {
+    Exchanges().PassGame(*this, request, [self, orderId](bool isOk, std::string msg, PassGameResultBean result) {
         PanelScript* board = self.Get();
         if (!board) return;
         board->ShowLoading(false);
@@ -668,66 +654,33 @@ void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t order
 }
 
 void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
-    if (data.NextLevelNum < 0) {
-        Back2Home(LevelBoard::kHomeShowDialog, 0);
-        return;
-    }
-    Ref<PanelScript> self = this;
-    PassGameTipsDialog::Show(
-        data,
-        [self, data](bool accepted) {
-            if (!self) return;
-            if (!accepted) {
-                self->Back2Home("", 0);
-                return;
-            }
-            GameLevelBean next;
-            next.LevelNum = data.NextLevelNum;
-            next.RewardAmount = data.NextRewardAmount;
-            next.RequireAmount = data.NextRequireAmount;
-            next.ShowWinRate = data.NextShowWinRate;
-            next.LevelType = 0;
-            const bool canStart = data.canStartNextLevelGame();
-            StartGameSc::Show(
-                next, canStart,
-                [self, canStart, level = data.NextLevelNum](bool start) {
-                    if (!self) return;
-                    if (!start)
-                        self->Back2Home("", 0);
-                    else if (canStart)
-                        self->LoadLevelData(level);
-                    else
-                        self->Back2Home(LevelBoard::kHomeToRecharge, 0);
-                },
-                "DialogCanvas");
-        },
-        "DialogCanvas");
+    StartCoroutine(OfferNextLevel(this, data, [](LevelBoard& board, int level) { board.LoadLevelData(level); }));
 }
 
 void PanelScript::Back2Home(const std::string& tag, int orderId) {
     ClearLevelData();
     if (services.wentHome) services.wentHome(tag);
-    if (GameControl* control = Controller()) control->RouterHomePageFromGame(tag, orderId);
+    if (GameRoutes* routes = Routes()) routes->RouterHomePageFromGame(tag, orderId);
 }
 
 void PanelScript::ToNextGameLevel(int nextLevel) {
-    if (GameControl* control = Controller()) control->RouterGamePage(nextLevel);
+    if (GameRoutes* routes = Routes()) routes->RouterGamePage(nextLevel);
 }
 
 void PanelScript::SetBackgroundMusic(bool playing) {
-    GameControl* control = Controller();
-    if (!control) return;
+    GameRoutes* routes = Routes();
+    if (!routes) return;
     if (playing)
-        control->ResumeBgMusic();
+        routes->ResumeBgMusic();
     else
-        control->PauseBgMusic();
+        routes->PauseBgMusic();
 }
 
 void PanelScript::RestartCurLevel() {
     ShowLoading(true);
     ClearLevelData();
     LoadLevelData(GameLevel);
-    if (GameControl* control = Controller()) control->ResumeBgMusic();
+    if (GameRoutes* routes = Routes()) routes->ResumeBgMusic();
 }
 
 }  // namespace ts

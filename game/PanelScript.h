@@ -21,10 +21,14 @@
 // it), the balance, and the start, whose answer is the layout with the record's id (`OrderId`) —
 // and builds the board when the layout arrives, whatever the order of the answers. A refused
 // start or information ends in a message whose dismissal goes home. The prop uses, the pass
-// report (with the tray's cleared pictures) and the failure report name that record. The start,
-// balance, prop-use and task-list exchanges are kept one per path in `_PostTask`: a newer one
-// replaces a pending one, and all stop when the board is disabled. The prop use, balance, pass
-// and failure go through `exchanges` (the server unless the board tool installs a local stand-in).
+// report (with the tray's cleared pictures) and the failure report name that record. Every
+// exchange is a request of the board, stopped when the board is disabled or goes; the start,
+// balance, prop-use and task-list exchanges are kept one per path in `_PostTask` (a newer one
+// replaces a pending one). The prop use, balance, pass and failure go through the engine's
+// PlayExchanges service (the server's unless the board tool installs a local stand-in).
+//
+// Routes, music and the loading run are the main controller's (the GameRoutes service); the
+// earning tasks offered when the balance is too low open through the TaskDialogOpener service.
 //
 // Outcome. The tray reports a full tray (`GameOver`: the game-over panel, with the revive offer
 // while a revive is left) and an empty one (`CheckState`); the board passes the level when the
@@ -42,6 +46,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
 #include "game/PlayExchanges.h"
@@ -59,7 +64,8 @@ namespace ts {
 class BagPanelScript;
 class CanvasGroup;
 class CtrlDiamondBalanceSc;
-class GameControl;
+class GameRoutes;
+class PanelScript;
 class Text;
 class GameObject;
 class Image;
@@ -70,6 +76,12 @@ enum class BoardState { Playing, Lost, Cleared };
 
 // Prop types as the prop-use request names them.
 enum : int { kPropMoveOut = 1, kPropRevoke = 2, kPropUpset = 3, kPropRevive = 4 };
+
+// What a successful task-list answer opens (the task dialog and what follows from it), found
+// among the engine's services; without one the offer is logged.
+struct TaskDialogOpener {
+    std::function<void(PanelScript& board, std::vector<TandleTaskDataBean> tasks)> open;
+};
 
 class PanelScript final : public LevelBoard {
 public:
@@ -107,7 +119,6 @@ public:
     std::vector<int32_t> itemsIndexData;
 
     // Server half.
-    Ref<GameControl> gameController;  // null: the scene's "GameController"
     Ref<GameObject> gamingCanvas;     // the game page
     Ref<GameObject> gameOverPanel;    // PlayerDiedPageSc
     Ref<GameObject> gamePassPage;     // PassGamePageScript
@@ -120,9 +131,7 @@ public:
     std::optional<LevelInfoByLevelResult> levelInfoByLevelData;
     float GameLevelBonus = -1;
     int32_t OrderId = 0;  // the game record of the last reported pass
-    PostTasks _PostTask;
-    // Prop uses, balance, pass and failure reports; the server unless replaced (the board tool).
-    std::unique_ptr<PlayExchanges> exchanges;
+    PostTasks _PostTask{*this};
 
     BoardServices services;
     // The random choices of the board: picture order and shuffle.
@@ -159,17 +168,13 @@ public:
     void UserProps(int propsType, std::function<void(bool isOk, bool hasTimes)> action);
 
     // Loading a level.
-    void LoadLevelData(int32_t level);
+    void LoadLevelData(int level) override;
     void GetLevelBonus(int32_t _gameLevel);
     void GetData(int32_t gameLevel);
     void RefreshDiamondBalance(int32_t gameLevel);
     void RefreshMoneyCLick();
     // The earning tasks, offered when the balance is too low for a prop.
     void GetShareInfoData();
-    // What a successful task-list answer opens (the task dialog and what follows from it). Empty:
-    // logged. FIXME: the task, invitation and share-success dialogs install this when they land.
-    using TaskDialogOpener = std::function<void(PanelScript& board, std::vector<TandleTaskDataBean> tasks)>;
-    static void SetTaskDialogOpener(TaskDialogOpener opener);
 
     // Outcome (told by the tray).
     void GameOver();
@@ -199,6 +204,12 @@ public:
     // No tile flight, shift or shuffle of the board, tray or bag runs.
     bool IsSettled() const;
 
+    TS_COMPONENT(PanelScript, Component)
+    TS_FIELDS(UpsetBtn, RevokeBtn, MoveOutBtn, UpsetNumber, RevokeNumber, MoveOutNumber, unEnableColor,
+             sellPanelScript, bagPanelScript, fadeGroup, itemSlot, iconLevel2, templateSprites, gamingCanvas,
+             gameOverPanel, gamePassPage, ctrlDiamondBalanceSc, LevelNameText, LevelBonusText, victoryAudio,
+             gameOverAudio)
+
 private:
     Routine BuildRoutine(GameLevelDataBean data);
     Routine RelayoutRoutine();
@@ -212,7 +223,7 @@ private:
     void PlayClip(const std::string& clip);
     void FirstLevelPassed(const PassGameResultBean& data);
     PlayExchanges& Exchanges();
-    GameControl* Controller() const;
+    GameRoutes* Routes() const;
 
     std::unique_ptr<levels::CoverIndex> coverIndex_;
     std::vector<Ref<ItemSlotScript>> tiles_;  // by build-order index

@@ -18,6 +18,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -79,6 +80,9 @@ public:
     void RemoveLastHistory();
     bool MoveToBag();
     bool Revive();
+
+    TS_COMPONENT(SellPanelScript, Component)
+    TS_FIELDS(BagPanel, panels, BagDulSlotY)
 
 private:
     void FindPeers();

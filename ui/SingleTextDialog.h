@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {
@@ -41,7 +42,9 @@ public:
 
     void Awake() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(SingleTextDialog, BaseDialog)
+    TS_FIELDS(titleBar, confirm, titleText, contentText, confirmText)
+    TS_HANDLERS(OnConfirm)
 
 protected:
     void InvokeCallback() override;

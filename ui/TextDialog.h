@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {
@@ -47,7 +48,9 @@ public:
 
     void Awake() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(TextDialog, BaseDialog)
+    TS_FIELDS(titleBar, cancel, confirm, titleText, contentText, cancelText, confirmText)
+    TS_HANDLERS(OnCancel, OnConfirm)
 
 protected:
     void InvokeCallback() override;

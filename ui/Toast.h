@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -46,7 +47,9 @@ public:
     void Awake() override;
     void Update() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(Toast, Component)
+    TS_FIELDS(text, interval, paddingX, paddingY)
+    TS_HANDLERS(OnShowToast, OnHideToast, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd, ListenerChange)
 
 private:
     float lastTime = 0.0f;

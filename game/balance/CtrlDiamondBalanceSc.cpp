@@ -5,6 +5,7 @@
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -12,20 +13,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "game/dialogs/LevelText.h"
+#include "ui/PageOpeners.h"
 #include "ui/Toast.h"
 
 namespace ts {
-
-namespace {
-CtrlDiamondBalanceSc::ShopOpener& InstalledShopOpener() {
-    static CtrlDiamondBalanceSc::ShopOpener opener;
-    return opener;
-}
-}  // namespace
-
-void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
-    InstalledShopOpener() = std::move(opener);
-}
 
 void CtrlDiamondBalanceSc::Awake() {
     if (Button* b = refreshButton.Get()) b->onClick.AddListener([this] { DoRotation(); }, this);
@@ -34,10 +25,6 @@ void CtrlDiamondBalanceSc::Awake() {
 
 void CtrlDiamondBalanceSc::OnEnable() {
     if (data) RefreshData();
-}
-
-void CtrlDiamondBalanceSc::OnDisable() {
-    postTask_.StopAll();
 }
 
 void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
@@ -69,8 +56,8 @@ void CtrlDiamondBalanceSc::DoRotation() {
 }
 
 void CtrlDiamondBalanceSc::RechargeButton() {
-    if (const ShopOpener& opener = InstalledShopOpener()) {
-        opener();
+    if (const auto* shop = engine().services().Find<ShopOpener>(); shop && shop->open) {
+        shop->open();
         return;
     }
     Log::Warning("CtrlDiamondBalanceSc: no shop to open");
@@ -93,18 +80,6 @@ void CtrlDiamondBalanceSc::RefreshDiamondBalance(int levelNum) {
 
 bool CtrlDiamondBalanceSc::IsRefreshing() const {
     return postTask_.IsRunning(Api::GetDiamondBalance);
-}
-
-void CtrlDiamondBalanceSc::Register(ComponentRegistry& registry) {
-    registry.Register<CtrlDiamondBalanceSc>("CtrlDiamondBalanceSc")
-        .Field("ReviveDiamondText", &CtrlDiamondBalanceSc::ReviveDiamondText)
-        .Field("RevivePropText", &CtrlDiamondBalanceSc::RevivePropText)
-        .Field("DiamondText", &CtrlDiamondBalanceSc::DiamondText)
-        .Field("DoRefreshAnimationView", &CtrlDiamondBalanceSc::DoRefreshAnimationView)
-        .Field("refreshButton", &CtrlDiamondBalanceSc::refreshButton)
-        .Field("rechargeButton", &CtrlDiamondBalanceSc::rechargeButton)
-        .Handler("DoRotation", &CtrlDiamondBalanceSc::DoRotation)
-        .Handler("RechargeButton", &CtrlDiamondBalanceSc::RechargeButton);
 }
 
 }  // namespace ts

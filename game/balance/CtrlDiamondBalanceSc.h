@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/wallet.h"
@@ -40,24 +41,23 @@ public:
     const std::optional<DiamondBalanceResultBean>& GetData() const { return data; }
     void RefreshData();
     void DoRotation();
+    // Opens the shop through the ShopOpener service (ui/PageOpeners.h); logged without one.
     void RechargeButton();
 
     // Posts DiamondBalanceReq {LevelNum = levelNum}; see the narrative.
     void RefreshDiamondBalance(int levelNum);
     bool IsRefreshing() const;
 
-    // What RechargeButton opens: the shop pop-up, installed by the wallet's side. Empty: logged.
-    using ShopOpener = std::function<void()>;
-    static void SetShopOpener(ShopOpener opener);
-
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(CtrlDiamondBalanceSc, Component)
+    TS_FIELDS(ReviveDiamondText, RevivePropText, DiamondText, DoRefreshAnimationView, refreshButton,
+             rechargeButton)
+    TS_HANDLERS(DoRotation, RechargeButton)
 
 private:
-    PostTasks postTask_;
+    PostTasks postTask_{*this};
 };
 
 }  // namespace ts

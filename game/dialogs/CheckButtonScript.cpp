@@ -35,14 +35,4 @@ void CheckButtonScript::ShowState() {
     }
 }
 
-void CheckButtonScript::Register(ComponentRegistry& registry) {
-    registry.Register<CheckButtonScript>("CheckButtonScript")
-        .Field("checkedState", &CheckButtonScript::checkedState)
-        .Field("onCheckImg", &CheckButtonScript::onCheckImg)
-        .Field("unCheckImg", &CheckButtonScript::unCheckImg)
-        .Field("CheckedColor", &CheckButtonScript::CheckedColor)
-        .Field("UnCheckedColor", &CheckButtonScript::UnCheckedColor)
-        .Handler("OnClick", &CheckButtonScript::OnClick);
-}
-
 }  // namespace ts

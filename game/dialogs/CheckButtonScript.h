@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -31,7 +32,9 @@ public:
 
     void Awake() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(CheckButtonScript, Component)
+    TS_FIELDS(checkedState, onCheckImg, unCheckImg, CheckedColor, UnCheckedColor)
+    TS_HANDLERS(OnClick)
 
 private:
     void ShowState();

@@ -21,12 +21,6 @@ void PauseMenu::InitView(std::string_view contentText) {
     if (Text* t = textView.Get()) t->SetText(std::string(contentText));
 }
 
-void PauseMenu::Register(ComponentRegistry& registry) {
-    registry.Register<PauseMenu>("PauseMenu")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("textView", &PauseMenu::textView);
-}
-
 void LevelHarderDialog::Show(std::string_view parentTag) {
     if (auto* dialog = Create<LevelHarderDialog>(kTemplate, parentTag)) dialog->PlayOpenSound();
 }
@@ -34,12 +28,6 @@ void LevelHarderDialog::Show(std::string_view parentTag) {
 void LevelHarderDialog::Awake() {
     BaseDialog::Awake();
     if (Button* b = confirmButton.Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
-}
-
-void LevelHarderDialog::Register(ComponentRegistry& registry) {
-    registry.Register<LevelHarderDialog>("LevelHarderDialog")
-        .Inherit<BaseDialog>(registry)
-        .Field("confirmButton", &LevelHarderDialog::confirmButton);
 }
 
 }  // namespace ts

@@ -45,17 +45,6 @@ void StartGameSc::InitView(const GameLevelBean& data, bool canStartGame) {
     SetLabel(passRatioTextView, leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
 }
 
-void StartGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartGameSc>("StartGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("contentTextView", &StartGameSc::contentTextView)
-        .Field("bonusTextView", &StartGameSc::bonusTextView)
-        .Field("amountLowPanel", &StartGameSc::amountLowPanel)
-        .Field("startGameBtnText", &StartGameSc::startGameBtnText)
-        .Field("passRatioTextView", &StartGameSc::passRatioTextView)
-        .Field("levelTitleText", &StartGameSc::levelTitleText);
-}
-
 // ---- StartLevelGameSc
 
 StartLevelGameSc* StartLevelGameSc::Show(const GameLevelBean& data, LevelChoice onClick,
@@ -73,14 +62,6 @@ void StartLevelGameSc::InitView(const GameLevelBean& data) {
     SetLabel(contentTextView, leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
                                                              leveltext::Amount(data.RewardAmount)}));
     SetLabel(passRatioTextView, leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
-}
-
-void StartLevelGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartLevelGameSc>("StartLevelGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("contentTextView", &StartLevelGameSc::contentTextView)
-        .Field("passRatioTextView", &StartLevelGameSc::passRatioTextView)
-        .Field("levelTitleText", &StartLevelGameSc::levelTitleText);
 }
 
 // ---- StartNextGameSc
@@ -104,13 +85,6 @@ void StartNextGameSc::CloseNow() {
     CloseDialog();
 }
 
-void StartNextGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartNextGameSc>("StartNextGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("bonusTextView", &StartNextGameSc::bonusTextView)
-        .Field("levelTitleText", &StartNextGameSc::levelTitleText);
-}
-
 // ---- TodayCompleteSc
 
 TodayCompleteSc* TodayCompleteSc::Show(const GameLevel2Bean& data, std::string_view parentTag) {
@@ -131,26 +105,15 @@ void TodayCompleteSc::Awake() {
         if (Button* b = button->Get()) b->onClick.AddListener([this] { CloseDialog(); }, this);
 }
 
-void TodayCompleteSc::Register(ComponentRegistry& registry) {
-    registry.Register<TodayCompleteSc>("TodayCompleteSc")
-        .Inherit<BaseDialog>(registry)
-        .Field("bonusTextView", &TodayCompleteSc::bonusTextView)
-        .Field("confirmButton", &TodayCompleteSc::confirmButton)
-        .Field("cancelButton", &TodayCompleteSc::cancelButton)
-        .Field("closeButton", &TodayCompleteSc::closeButton)
-        .Handler("OnConfirm", &TodayCompleteSc::OnConfirm)
-        .Handler("OnCancel", &TodayCompleteSc::OnCancel)
-        .Handler("CloseNow", &TodayCompleteSc::CloseNow);
-}
-
 // ---- PassGameTipsDialog
 
-void PassGameTipsDialog::Show(const PassGameResultBean& data, LevelChoice action,
-                              std::string_view parentTag) {
+PassGameTipsDialog* PassGameTipsDialog::Show(const PassGameResultBean& data, LevelChoice action,
+                                             std::string_view parentTag) {
     auto* dialog = Create<PassGameTipsDialog>(kTemplate, parentTag);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->SetCallback(std::move(action));
     dialog->InitView(data);
+    return dialog;
 }
 
 void PassGameTipsDialog::InitView(const PassGameResultBean& data) {
@@ -159,14 +122,6 @@ void PassGameTipsDialog::InitView(const PassGameResultBean& data) {
     SetLabel(passNumber, leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
     SetLabel(passBouns, leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
     SetLabel(nextLevelTitle, leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
-}
-
-void PassGameTipsDialog::Register(ComponentRegistry& registry) {
-    registry.Register<PassGameTipsDialog>("PassGameTipsDialog")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("nextLevelTitle", &PassGameTipsDialog::nextLevelTitle)
-        .Field("passNumber", &PassGameTipsDialog::passNumber)
-        .Field("passBouns", &PassGameTipsDialog::passBouns);
 }
 
 }  // namespace ts

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/game_play.h"
@@ -37,12 +38,13 @@ public:
     void BackHome();
 
     void Awake() override;
-    void OnDisable() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PassGamePageScript, Component)
+    TS_FIELDS(panelScript, _moneyText, _ToNextLevelBtn, returnCapitalTextView, updateByIdButton, homeButton)
+    TS_HANDLERS(ToNextGameLevel, UpdateById, BackHome)
 
 private:
-    PostTasks postTask_;
+    PostTasks postTask_{*this};
 };
 
 }  // namespace ts

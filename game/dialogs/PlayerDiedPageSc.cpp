@@ -43,10 +43,6 @@ void PlayerDiedPageSc::OnEnable() {
         });
 }
 
-void PlayerDiedPageSc::OnDisable() {
-    _PostTask.StopAll();
-}
-
 void PlayerDiedPageSc::FormatData() {
     if (!gameOverInfoResp) return;
     if (Text* t = gameOverText.Get()) t->SetText(gameOverInfoResp->HowManyPeopleCustoms);
@@ -62,22 +58,6 @@ void PlayerDiedPageSc::PlayerSelectDontRevive() {
 
 void PlayerDiedPageSc::BackHome() {
     if (LevelBoard* board = panelScript.Get()) board->Back2Home("", 0);
-}
-
-void PlayerDiedPageSc::Register(ComponentRegistry& registry) {
-    registry.Register<PlayerDiedPageSc>("PlayerDiedPageSc")
-        .Field("canRevivePanel", &PlayerDiedPageSc::canRevivePanel)
-        .Field("noRevivePanel", &PlayerDiedPageSc::noRevivePanel)
-        .Field("gameOverText", &PlayerDiedPageSc::gameOverText)
-        .Field("countryRankingText", &PlayerDiedPageSc::countryRankingText)
-        .Field("panelScript", &PlayerDiedPageSc::panelScript)
-        .Field("levelNum", &PlayerDiedPageSc::levelNum)
-        .Field("reviveButton", &PlayerDiedPageSc::reviveButton)
-        .Field("giveUpButton", &PlayerDiedPageSc::giveUpButton)
-        .Field("homeButton", &PlayerDiedPageSc::homeButton)
-        .Handler("PlayerSelectDontRevive", &PlayerDiedPageSc::PlayerSelectDontRevive)
-        .Handler("PlayerSelectRevive", &PlayerDiedPageSc::PlayerSelectRevive)
-        .Handler("BackHome", &PlayerDiedPageSc::BackHome);
 }
 
 }  // namespace ts

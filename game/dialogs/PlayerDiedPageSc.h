@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/game_play.h"
@@ -42,12 +43,14 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PlayerDiedPageSc, Component)
+    TS_FIELDS(canRevivePanel, noRevivePanel, gameOverText, countryRankingText, panelScript, levelNum,
+             reviveButton, giveUpButton, homeButton)
+    TS_HANDLERS(PlayerSelectDontRevive, PlayerSelectRevive, BackHome)
 
 private:
-    PostTasks _PostTask;
+    PostTasks _PostTask{*this};
 };
 
 }  // namespace ts

@@ -39,12 +39,4 @@ void TandleRunCtrlSc::RunProgress(float progress) {
             object->SetSiblingIndex(position++);
 }
 
-void TandleRunCtrlSc::Register(ComponentRegistry& registry) {
-    registry.Register<TandleRunCtrlSc>("TandleRunCtrlSc")
-        .Field("tandleOne", &TandleRunCtrlSc::tandleOne)
-        .Field("tandleTwo", &TandleRunCtrlSc::tandleTwo)
-        .Field("tandleThree", &TandleRunCtrlSc::tandleThree)
-        .Field("tandleFour", &TandleRunCtrlSc::tandleFour);
-}
-
 }  // namespace ts

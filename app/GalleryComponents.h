@@ -28,7 +28,7 @@ public:
     void Set(int place, std::string name, int diamonds);
 
     TS_COMPONENT(GalleryRow, Component)
-    TS_FIELDS(rank, rankNumber, player, amount)
+    TS_REQUIRED(rank, rankNumber, player, amount)
 };
 
 // Fills the gallery's list, grid and drop-down when it wakes, gives its buttons and toggles their
@@ -52,8 +52,8 @@ public:
     void Start() override;
 
     TS_COMPONENT(GalleryScript, Component)
-    TS_FIELDS(listView, gridContent, dropdown, progress, progressLabel, rowTemplate, tileTemplate, players,
-             pictures, clickSound, toggleSound, openDropdown)
+    TS_REQUIRED(listView, gridContent, dropdown, progress, progressLabel)
+    TS_FIELDS(rowTemplate, tileTemplate, players, pictures, clickSound, toggleSound, openDropdown)
 };
 
 // A star of `points` points, its centre in `innerColor` and its tips in `color`.

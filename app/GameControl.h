@@ -100,8 +100,8 @@ public:
     void Start() override;
 
     TS_COMPONENT(GameControl, Component)
-    TS_FIELDS(pageManager, HomePage, GamePage, SplashScreen, LevelScreen, LoadingCanvas, HomeMusic,
-             GamingMusic, settingScript, teamRewardScript, teamFriendsScript, homePageScript)
+    TS_REQUIRED(pageManager, HomePage, GamePage, SplashScreen, LevelScreen, LoadingCanvas)
+    TS_FIELDS(HomeMusic, GamingMusic, settingScript, teamRewardScript, teamFriendsScript, homePageScript)
     TS_HANDLERS(RouterHomePageFromSplash)
 
 private:

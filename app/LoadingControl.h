@@ -69,7 +69,7 @@ public:
     void Update() override;
 
     TS_COMPONENT(LoadingControl, Component)
-    TS_FIELDS(animator)
+    TS_REQUIRED(animator)
     TS_HANDLERS(SetOnCheckProgress, OnAnimatRunInMid, OnAnimatRunEnd, DontWait, PauseRunning, ResumeRunning)
 
 private:

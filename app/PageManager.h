@@ -71,8 +71,8 @@ public:
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
-    TS_FIELDS(gameInitPage, homePage, settingPage, shopMainPage, rankingPage, walletMainPage,
-             teamRewardMainPage, passLevelRewardPage)
+    TS_REQUIRED(gameInitPage, homePage)
+    TS_FIELDS(settingPage, shopMainPage, rankingPage, walletMainPage, teamRewardMainPage, passLevelRewardPage)
     TS_HANDLERS(OpenSettingPage, CloseSettingPage, OpenRankingPage, CloseRankingPage, OpenPassLevelRewardPage,
              ClosePassLevelRewardPage, OpenShopPage, OpenWalletPage, OpenBonusPage, OpenRechargePage,
              OpenTeamRewardMainPage)

@@ -44,7 +44,7 @@ public:
     std::vector<ItemSlotScript*> TilesIn(int slot) const;
 
     TS_COMPONENT(BagPanelScript, Component)
-    TS_FIELDS(pagsSlot)
+    TS_REQUIRED(pagsSlot)
 };
 
 }  // namespace ts

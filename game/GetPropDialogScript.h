@@ -62,7 +62,7 @@ public:
     bool isClosing() const { return closing_; }
 
     TS_COMPONENT(GetPropDialogScript, Component)
-    TS_FIELDS(titleText, propAmount, contentText, iconView, panel, group, buyButton, cancelButton)
+    TS_REQUIRED(titleText, propAmount, contentText, iconView, panel, group, buyButton, cancelButton)
     TS_HANDLERS(ActionBuy, ActionCancel, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd)
 
 private:

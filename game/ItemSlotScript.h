@@ -128,8 +128,9 @@ public:
                              float slotWidth, float slotHeight);
 
     TS_COMPONENT(ItemSlotScript, Component)
-    TS_FIELDS(icon, background, faceSprite, backSprite, noTopColorR, onTopColorR, noTopColorG, onTopColorG,
-             noTopColorB, onTopColorB)
+    TS_REQUIRED(icon, background)
+    TS_FIELDS(faceSprite, backSprite, noTopColorR, onTopColorR, noTopColorG, onTopColorG, noTopColorB,
+              onTopColorB)
 
 private:
     void FitPicture();

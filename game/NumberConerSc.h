@@ -23,7 +23,8 @@ public:
     void SetState();
 
     TS_COMPONENT(NumberConerSc, Component)
-    TS_FIELDS(text, number)
+    TS_REQUIRED(text)
+    TS_FIELDS(number)
 };
 
 // `format` with "{0}" replaced by `argument` (the localised texts' placeholder).

@@ -205,10 +205,10 @@ public:
     bool IsSettled() const;
 
     TS_COMPONENT(PanelScript, Component)
-    TS_FIELDS(UpsetBtn, RevokeBtn, MoveOutBtn, UpsetNumber, RevokeNumber, MoveOutNumber, unEnableColor,
-             sellPanelScript, bagPanelScript, fadeGroup, itemSlot, iconLevel2, templateSprites, gamingCanvas,
-             gameOverPanel, gamePassPage, ctrlDiamondBalanceSc, LevelNameText, LevelBonusText, victoryAudio,
-             gameOverAudio)
+    TS_REQUIRED(UpsetBtn, RevokeBtn, MoveOutBtn, UpsetNumber, RevokeNumber, MoveOutNumber, sellPanelScript,
+                bagPanelScript, fadeGroup)
+    TS_FIELDS(unEnableColor, itemSlot, iconLevel2, templateSprites, gamingCanvas, gameOverPanel, gamePassPage,
+              ctrlDiamondBalanceSc, LevelNameText, LevelBonusText, victoryAudio, gameOverAudio)
 
 private:
     Routine BuildRoutine(GameLevelDataBean data);

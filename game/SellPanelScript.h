@@ -82,7 +82,8 @@ public:
     bool Revive();
 
     TS_COMPONENT(SellPanelScript, Component)
-    TS_FIELDS(BagPanel, panels, BagDulSlotY)
+    TS_REQUIRED(BagPanel, panels)
+    TS_FIELDS(BagDulSlotY)
 
 private:
     void FindPeers();

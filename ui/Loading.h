@@ -30,7 +30,8 @@ public:
     void Update() override;
 
     TS_COMPONENT(Loading, Component)
-    TS_FIELDS(spinner, spinDegreesPerSecond)
+    TS_REQUIRED(spinner)
+    TS_FIELDS(spinDegreesPerSecond)
 
 private:
     static Ref<Loading> loading;

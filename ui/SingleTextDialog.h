@@ -43,7 +43,7 @@ public:
     void Awake() override;
 
     TS_COMPONENT(SingleTextDialog, BaseDialog)
-    TS_FIELDS(titleBar, confirm, titleText, contentText, confirmText)
+    TS_REQUIRED(titleBar, confirm, titleText, contentText, confirmText)
     TS_HANDLERS(OnConfirm)
 
 protected:

@@ -49,7 +49,7 @@ public:
     void Awake() override;
 
     TS_COMPONENT(TextDialog, BaseDialog)
-    TS_FIELDS(titleBar, cancel, confirm, titleText, contentText, cancelText, confirmText)
+    TS_REQUIRED(titleBar, cancel, confirm, titleText, contentText, cancelText, confirmText)
     TS_HANDLERS(OnCancel, OnConfirm)
 
 protected:

@@ -48,7 +48,8 @@ public:
     void Update() override;
 
     TS_COMPONENT(Toast, Component)
-    TS_FIELDS(text, interval, paddingX, paddingY)
+    TS_REQUIRED(text)
+    TS_FIELDS(interval, paddingX, paddingY)
     TS_HANDLERS(OnShowToast, OnHideToast, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd, ListenerChange)
 
 private:

@@ -34,19 +34,16 @@ void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
 
 void CtrlDiamondBalanceSc::RefreshData() {
     if (!data) return;
-    if (Text* t = DiamondText.Get()) t->SetText(std::to_string(data->DiamondBalance));
-    if (Text* t = RevivePropText.Get()) t->SetText(LangConst::GetValue("10115"));
-    if (Text* t = ReviveDiamondText.Get())
-        t->SetText(
-            leveltext::Format("-" + LangConst::GetValue("10219"), {std::to_string(data->TandleConsumeNum)}));
+    DiamondText->SetText(std::to_string(data->DiamondBalance));
+    RevivePropText->SetText(LangConst::GetValue("10115"));
+    ReviveDiamondText->SetText(
+        leveltext::Format("-" + LangConst::GetValue("10219"), {std::to_string(data->TandleConsumeNum)}));
 }
 
 void CtrlDiamondBalanceSc::DoRotation() {
     if (AnimationIsRunning) return;
-    GameObject* icon = DoRefreshAnimationView.Get();
-    if (!icon) return;
     AnimationIsRunning = true;
-    RectTransform* rt = icon->transform();
+    RectTransform* rt = DoRefreshAnimationView->transform();
     rt->SetRotation(0.0f);  // every turn starts from upright, so each one runs the same way
     DORotate(rt, -180.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this, rt] {
         DORotate(rt, -360.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this] {

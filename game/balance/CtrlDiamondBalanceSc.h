@@ -52,8 +52,8 @@ public:
     void OnEnable() override;
 
     TS_COMPONENT(CtrlDiamondBalanceSc, Component)
-    TS_FIELDS(ReviveDiamondText, RevivePropText, DiamondText, DoRefreshAnimationView, refreshButton,
-             rechargeButton)
+    TS_REQUIRED(ReviveDiamondText, RevivePropText, DiamondText, DoRefreshAnimationView, refreshButton,
+                rechargeButton)
     TS_HANDLERS(DoRotation, RechargeButton)
 
 private:

@@ -25,14 +25,10 @@ void CheckButtonScript::OnClick() {
 void CheckButtonScript::ShowState() {
     const Color on = checkedState ? CheckedColor : UnCheckedColor;
     const Color off = checkedState ? UnCheckedColor : CheckedColor;
-    if (Image* image = onCheckImg.Get()) {
-        KillTweens(image);
-        DOColor(image, on, kLookSeconds);
-    }
-    if (Image* image = unCheckImg.Get()) {
-        KillTweens(image);
-        DOColor(image, off, kLookSeconds);
-    }
+    KillTweens(onCheckImg.Get());
+    DOColor(onCheckImg.Get(), on, kLookSeconds);
+    KillTweens(unCheckImg.Get());
+    DOColor(unCheckImg.Get(), off, kLookSeconds);
 }
 
 }  // namespace ts

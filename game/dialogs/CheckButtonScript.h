@@ -33,7 +33,8 @@ public:
     void Awake() override;
 
     TS_COMPONENT(CheckButtonScript, Component)
-    TS_FIELDS(checkedState, onCheckImg, unCheckImg, CheckedColor, UnCheckedColor)
+    TS_REQUIRED(onCheckImg, unCheckImg)
+    TS_FIELDS(checkedState, CheckedColor, UnCheckedColor)
     TS_HANDLERS(OnClick)
 
 private:

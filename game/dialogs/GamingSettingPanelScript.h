@@ -40,8 +40,9 @@ public:
     void Start() override;
 
     TS_COMPONENT(GamingSettingPanelScript, Component)
-    TS_FIELDS(panelScript, UiMusicCheckButton, BgMusicCheckButton, VibrateCheckButton, UiMusicBtnScript,
-             BgMusicBtnScript, VibrateBtnScript, quitButton, closeButton)
+    TS_REQUIRED(UiMusicCheckButton, BgMusicCheckButton, VibrateCheckButton, UiMusicBtnScript,
+                BgMusicBtnScript, VibrateBtnScript, quitButton, closeButton)
+    TS_FIELDS(panelScript)
     TS_HANDLERS(HideSettingPanel, ShowRealExitDialog, OverGame, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd)
 };
 

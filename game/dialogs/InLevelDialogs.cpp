@@ -18,7 +18,7 @@ PauseMenu* PauseMenu::Show(std::string_view contentText, LevelChoice onClick, st
 
 void PauseMenu::InitView(std::string_view contentText) {
     PlayOpenSound();
-    if (Text* t = textView.Get()) t->SetText(std::string(contentText));
+    textView->SetText(std::string(contentText));
 }
 
 void LevelHarderDialog::Show(std::string_view parentTag) {

@@ -25,7 +25,7 @@ public:
     void InitView(std::string_view contentText);
 
     TS_COMPONENT(PauseMenu, LevelChoiceDialog)
-    TS_FIELDS(textView)
+    TS_REQUIRED(textView)
 };
 
 // Shows its template only; its button and the back key close it.

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kLevelNameKey = "10096";
 
-void SetLabel(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.Get()) t->SetText(std::move(text));
-}
-
 std::string LevelName(int levelNum) {
     return leveltext::FormatKey(kLevelNameKey, {std::to_string(levelNum)});
 }
@@ -37,12 +33,12 @@ StartGameSc* StartGameSc::Show(const GameLevelBean& data, bool canStartGame, Lev
 
 void StartGameSc::InitView(const GameLevelBean& data, bool canStartGame) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(contentTextView, leveltext::FormatKey("10235", {leveltext::Amount(data.RequireAmount)}));
-    SetLabel(bonusTextView, leveltext::FormatKey("10094", {leveltext::Amount(data.RewardAmount)}));
-    if (GameObject* panel = amountLowPanel.Get()) panel->SetActive(!canStartGame);
-    SetLabel(startGameBtnText, LangConst::GetValue(canStartGame ? "10001" : "10278"));
-    SetLabel(passRatioTextView, leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    contentTextView->SetText(leveltext::FormatKey("10235", {leveltext::Amount(data.RequireAmount)}));
+    bonusTextView->SetText(leveltext::FormatKey("10094", {leveltext::Amount(data.RewardAmount)}));
+    amountLowPanel->SetActive(!canStartGame);
+    startGameBtnText->SetText(LangConst::GetValue(canStartGame ? "10001" : "10278"));
+    passRatioTextView->SetText(leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
 }
 
 // ---- StartLevelGameSc
@@ -58,10 +54,10 @@ StartLevelGameSc* StartLevelGameSc::Show(const GameLevelBean& data, LevelChoice 
 
 void StartLevelGameSc::InitView(const GameLevelBean& data) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(contentTextView, leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    contentTextView->SetText(leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
                                                              leveltext::Amount(data.RewardAmount)}));
-    SetLabel(passRatioTextView, leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
+    passRatioTextView->SetText(leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
 }
 
 // ---- StartNextGameSc
@@ -77,8 +73,8 @@ StartNextGameSc* StartNextGameSc::Show(const GameLevelBean& data, LevelChoice ac
 
 void StartNextGameSc::InitView(const GameLevelBean& data) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(bonusTextView, leveltext::FormatKey("10311", {leveltext::Amount(data.RewardAmount)}));
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    bonusTextView->SetText(leveltext::FormatKey("10311", {leveltext::Amount(data.RewardAmount)}));
 }
 
 void StartNextGameSc::CloseNow() {
@@ -96,7 +92,7 @@ TodayCompleteSc* TodayCompleteSc::Show(const GameLevel2Bean& data, std::string_v
 
 void TodayCompleteSc::InitView(const GameLevel2Bean& data) {
     PlayOpenSound();
-    SetLabel(bonusTextView, leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
+    bonusTextView->SetText(leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
 }
 
 void TodayCompleteSc::Awake() {
@@ -119,9 +115,9 @@ PassGameTipsDialog* PassGameTipsDialog::Show(const PassGameResultBean& data, Lev
 void PassGameTipsDialog::InitView(const PassGameResultBean& data) {
     closeSound.clear();
     PlayOpenSound();
-    SetLabel(passNumber, leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
-    SetLabel(passBouns, leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
-    SetLabel(nextLevelTitle, leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
+    passNumber->SetText(leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
+    passBouns->SetText(leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
+    nextLevelTitle->SetText(leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
 }
 
 }  // namespace ts

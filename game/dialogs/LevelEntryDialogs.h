@@ -41,8 +41,8 @@ public:
     void InitView(const GameLevelBean& data, bool canStartGame);
 
     TS_COMPONENT(StartGameSc, LevelChoiceDialog)
-    TS_FIELDS(contentTextView, bonusTextView, amountLowPanel, startGameBtnText, passRatioTextView,
-             levelTitleText)
+    TS_REQUIRED(contentTextView, bonusTextView, amountLowPanel, startGameBtnText, passRatioTextView,
+                levelTitleText)
 };
 
 class StartLevelGameSc : public LevelChoiceDialog {
@@ -57,7 +57,7 @@ public:
     void InitView(const GameLevelBean& data);
 
     TS_COMPONENT(StartLevelGameSc, LevelChoiceDialog)
-    TS_FIELDS(contentTextView, passRatioTextView, levelTitleText)
+    TS_REQUIRED(contentTextView, passRatioTextView, levelTitleText)
 };
 
 class StartNextGameSc : public LevelChoiceDialog {
@@ -73,7 +73,7 @@ public:
     void CloseNow() override;
 
     TS_COMPONENT(StartNextGameSc, LevelChoiceDialog)
-    TS_FIELDS(bonusTextView, levelTitleText)
+    TS_REQUIRED(bonusTextView, levelTitleText)
 };
 
 // No answer: every button just closes it.
@@ -95,7 +95,8 @@ public:
     void Awake() override;
 
     TS_COMPONENT(TodayCompleteSc, BaseDialog)
-    TS_FIELDS(bonusTextView, confirmButton, cancelButton, closeButton)
+    TS_REQUIRED(bonusTextView, confirmButton, closeButton)
+    TS_FIELDS(cancelButton)
     TS_HANDLERS(OnConfirm, OnCancel, CloseNow)
 };
 
@@ -114,7 +115,7 @@ public:
     void InitView(const PassGameResultBean& data);
 
     TS_COMPONENT(PassGameTipsDialog, LevelChoiceDialog)
-    TS_FIELDS(nextLevelTitle, passNumber, passBouns)
+    TS_REQUIRED(nextLevelTitle, passNumber, passBouns)
 };
 
 }  // namespace ts

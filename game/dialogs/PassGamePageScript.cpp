@@ -22,10 +22,8 @@ void PassGamePageScript::SetDataWithShow(const PassGameResultBean& result, int32
     data = result;
     OrderId = orderId;
     gameObject()->SetActive(true);
-    if (Text* t = _moneyText.Get())
-        t->SetText(leveltext::FormatKey("10051", {leveltext::Money(data.RewardAmount)}));
-    if (Text* t = returnCapitalTextView.Get())
-        t->SetText(leveltext::FormatKey("10051", {leveltext::Money(data.RequireAmount)}));
+    _moneyText->SetText(leveltext::FormatKey("10051", {leveltext::Money(data.RewardAmount)}));
+    returnCapitalTextView->SetText(leveltext::FormatKey("10051", {leveltext::Money(data.RequireAmount)}));
 }
 
 void PassGamePageScript::ToNextGameLevel() {

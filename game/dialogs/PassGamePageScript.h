@@ -40,7 +40,8 @@ public:
     void Awake() override;
 
     TS_COMPONENT(PassGamePageScript, Component)
-    TS_FIELDS(panelScript, _moneyText, _ToNextLevelBtn, returnCapitalTextView, updateByIdButton, homeButton)
+    TS_REQUIRED(_moneyText, _ToNextLevelBtn, returnCapitalTextView, updateByIdButton, homeButton)
+    TS_FIELDS(panelScript)
     TS_HANDLERS(ToNextGameLevel, UpdateById, BackHome)
 
 private:

@@ -45,15 +45,14 @@ void PlayerDiedPageSc::OnEnable() {
 
 void PlayerDiedPageSc::FormatData() {
     if (!gameOverInfoResp) return;
-    if (Text* t = gameOverText.Get()) t->SetText(gameOverInfoResp->HowManyPeopleCustoms);
-    if (Text* t = countryRankingText.Get())
-        t->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
+    gameOverText->SetText(gameOverInfoResp->HowManyPeopleCustoms);
+    countryRankingText->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
 }
 
 void PlayerDiedPageSc::PlayerSelectDontRevive() {
     if (LevelBoard* board = panelScript.Get()) board->PostGameOver();
-    if (GameObject* offer = canRevivePanel.Get()) offer->SetActive(false);
-    if (GameObject* final = noRevivePanel.Get()) final->SetActive(true);
+    canRevivePanel->SetActive(false);
+    noRevivePanel->SetActive(true);
 }
 
 void PlayerDiedPageSc::BackHome() {

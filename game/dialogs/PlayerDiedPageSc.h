@@ -45,8 +45,9 @@ public:
     void OnEnable() override;
 
     TS_COMPONENT(PlayerDiedPageSc, Component)
-    TS_FIELDS(canRevivePanel, noRevivePanel, gameOverText, countryRankingText, panelScript, levelNum,
-             reviveButton, giveUpButton, homeButton)
+    TS_REQUIRED(canRevivePanel, noRevivePanel, gameOverText, countryRankingText, reviveButton, giveUpButton,
+                homeButton)
+    TS_FIELDS(panelScript, levelNum)
     TS_HANDLERS(PlayerSelectDontRevive, PlayerSelectRevive, BackHome)
 
 private:

@@ -22,7 +22,7 @@ public:
     void RunProgress(float progress);
 
     TS_COMPONENT(TandleRunCtrlSc, Component)
-    TS_FIELDS(tandleOne, tandleTwo, tandleThree, tandleFour)
+    TS_REQUIRED(tandleOne, tandleTwo, tandleThree, tandleFour)
 };
 
 }  // namespace ts

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/widgets/Button.h"
 #include "game/BagPanelScript.h"
 #include "game/ClearIconSc.h"
 #include "game/GameBoardHost.h"

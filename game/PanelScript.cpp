@@ -307,29 +307,28 @@ void PanelScript::UserProps(int propsType, std::function<void(bool isOk, bool ha
     ConsumablePropsReq request;
     request.GameRecordId = CurGameLevelData.OrderId;
     request.Type = propsType;
-    Ref<PanelScript> self = this;
-    Exchanges().UseProps(_PostTask, request, [self, action = std::move(action)](bool isOk, std::string msg,
-                                                                     ConsumbalePropsRsultBean result) {
-        PanelScript* board = self.Get();
-        if (!board) return;
+    // The board's requests never answer after it is gone, so the answers use it directly; what a
+    // dialog calls back later checks its Ref.
+    Exchanges().UseProps(_PostTask, request, [this, action = std::move(action)](bool isOk, std::string msg,
+                                                                               ConsumbalePropsRsultBean result) {
         if (!isOk) {
-            board->ShowLoading(false);
+            ShowLoading(false);
             SingleTextDialog::ShowText(
                 msg, [action] { action(false, true); }, "DialogCanvas");
         } else if (result.OnPropsUseSuccess()) {
             action(true, result.HasRemainTimes());
-            board->ShowLoading(false);
+            ShowLoading(false);
         } else if (result.BalanceLow()) {
             // The overlay stays until the task list answers.
             action(false, true);
-            board->GetShareInfoData();
+            GetShareInfoData();
         } else {
-            board->ShowLoading(false);
+            ShowLoading(false);
             const bool keep = result.StatusCode != 1;
             SingleTextDialog::ShowText(
                 result.GetMessage(), [action, keep] { action(false, keep); }, "DialogCanvas");
         }
-        if (self) self->RefreshDiamondBalance(self->GameLevel);
+        RefreshDiamondBalance(GameLevel);
     });
 }
 
@@ -481,28 +480,20 @@ void PanelScript::GetLevelBonus(int32_t _gameLevel) {
     levelInfoByLevelData.reset();
     GetLevelInfoByLevelReq request;
     request.LevelNum = _gameLevel;
-    Ref<PanelScript> self = this;
     // The board's own request: a page closed meanwhile never hears of it.
     Post<LevelInfoByLevelResult>(
         *this, Api::GetDataByLevelNum, request,
-        [self, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            if (GameObject* pass = board->gamePassPage.Get()) pass->SetActive(false);
+        [this, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
+            if (GameObject* pass = gamePassPage.Get()) pass->SetActive(false);
             if (!isOk || result.LevelNum != _gameLevel) {
-                SingleTextDialog::ShowText(
-                    msg,
-                    [self] {
-                        if (self) self->Back2Home("", 0);
-                    },
-                    "DialogCanvas");
+                SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
                 return;
             }
-            board->GameLevelBonus = result.RewardAmount;
-            if (Text* bonus = board->LevelBonusText.Get())
+            GameLevelBonus = result.RewardAmount;
+            if (Text* bonus = LevelBonusText.Get())
                 bonus->SetText(FormatText(LangConst::GetValue("10198"), ShortestText(result.RewardAmount)));
-            board->levelInfoByLevelData = std::move(result);
-            if (GameRoutes* routes = board->Routes()) routes->LevelInfoArrived();
+            levelInfoByLevelData = std::move(result);
+            if (GameRoutes* routes = Routes()) routes->LevelInfoArrived();
         });
 }
 
@@ -510,19 +501,14 @@ void PanelScript::GetData(int32_t gameLevel) {
     RefreshDiamondBalance(gameLevel);
     StartGameReq request;
     request.LevelNum = gameLevel;
-    Ref<PanelScript> self = this;
     _PostTask.Post<GameLevelDataBean>(
-        Api::StartGame, request, [self](bool isOk, std::string msg, GameLevelDataBean layout) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            board->ShowLoading(false);
+        Api::StartGame, request, [this](bool isOk, std::string msg, GameLevelDataBean layout) {
+            ShowLoading(false);
             if (isOk) {
-                board->FormatData(std::move(layout));
+                FormatData(std::move(layout));
                 return;
             }
-            auto home = [self] {
-                if (self) self->Back2Home("", 0);
-            };
+            auto home = HomeWhenDismissed();
             if (msg == BaseBean<int>::GameLevelErrorOfAmount)
                 TextDialog::ShowText(
                     "余额不足", [home](bool) { home(); }, "DialogCanvas");
@@ -537,16 +523,13 @@ void PanelScript::GetData(int32_t gameLevel) {
 void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
     DiamondBalanceReq request;
     request.LevelNum = gameLevel;
-    Ref<PanelScript> self = this;
-    Exchanges().Balance(_PostTask, request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
-        PanelScript* board = self.Get();
-        if (!board) return;
+    Exchanges().Balance(_PostTask, request, [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
         if (!isOk) {
-            board->ToastText(msg);
+            ToastText(msg);
             return;
         }
         UserUtils::diamondBalanceResultData = balance;
-        if (CtrlDiamondBalanceSc* display = board->ctrlDiamondBalanceSc.Get()) display->SetData(balance);
+        if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetData(balance);
     });
 }
 
@@ -555,19 +538,15 @@ void PanelScript::RefreshMoneyCLick() {
 }
 
 void PanelScript::GetShareInfoData() {
-    Ref<PanelScript> self = this;
     _PostTask.Post<std::vector<TandleTaskDataBean>>(
-        Api::GetTandleTaskList, BaseReq{},
-        [self](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            board->ShowLoading(false);
+        Api::GetTandleTaskList, BaseReq{}, [this](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
+            ShowLoading(false);
             if (!isOk) {
                 SingleTextDialog::ShowText(msg, "DialogCanvas");
                 return;
             }
-            if (TaskDialogOpener* opener = board->engine().services().Find<TaskDialogOpener>(); opener && opener->open)
-                opener->open(*board, std::move(tasks));
+            if (TaskDialogOpener* opener = engine().services().Find<TaskDialogOpener>(); opener && opener->open)
+                opener->open(*this, std::move(tasks));
             else
                 Log::Warning("PanelScript: no task dialog to offer " + std::to_string(tasks.size()) +
                              " tasks");
@@ -620,26 +599,18 @@ void PanelScript::GameLevelUp() {
     request.OrderId = OrderId;
     if (sellPanelScript) request.PassLevelData = sellPanelScript->GetPassHistory();
     ShowLoading(true);
-    Ref<PanelScript> self = this;
     const int32_t orderId = OrderId;
-    Exchanges().PassGame(*this, request, [self, orderId](bool isOk, std::string msg, PassGameResultBean result) {
-        PanelScript* board = self.Get();
-        if (!board) return;
-        board->ShowLoading(false);
+    Exchanges().PassGame(*this, request, [this, orderId](bool isOk, std::string msg, PassGameResultBean result) {
+        ShowLoading(false);
         if (!isOk) {
-            SingleTextDialog::ShowText(
-                msg,
-                [self] {
-                    if (self) self->Back2Home("", 0);
-                },
-                "DialogCanvas");
+            SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
             return;
         }
-        board->PlayClip(board->victoryAudio);
-        if (board->GameLevel > 1)
-            board->ShowGamePassPage(result, orderId);
+        PlayClip(victoryAudio);
+        if (GameLevel > 1)
+            ShowGamePassPage(result, orderId);
         else
-            board->FirstLevelPassed(result);
+            FirstLevelPassed(result);
     });
 }
 
@@ -655,6 +626,12 @@ void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t order
 
 void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
     StartCoroutine(OfferNextLevel(this, data, [](LevelBoard& board, int level) { board.LoadLevelData(level); }));
+}
+
+std::function<void()> PanelScript::HomeWhenDismissed() {
+    return [self = Ref<PanelScript>(this)] {
+        if (self) self->Back2Home("", 0);
+    };
 }
 
 void PanelScript::Back2Home(const std::string& tag, int orderId) {

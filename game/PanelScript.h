@@ -222,6 +222,8 @@ private:
     void ToastText(const std::string& text);
     void PlayClip(const std::string& clip);
     void FirstLevelPassed(const PassGameResultBean& data);
+    // What a message dialog calls when dismissed: home, unless the board is gone by then.
+    std::function<void()> HomeWhenDismissed();
     PlayExchanges& Exchanges();
     GameRoutes* Routes() const;
 

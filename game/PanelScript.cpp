@@ -155,15 +155,16 @@ void PanelScript::LoadIconsAnimat() {
         isLock = false;
         return;
     }
-    Ref<PanelScript> self = this;
-    for (ItemSlotScript* tile : items) {
-        ++refreshAnimationCount;
-        tile->MoveTo(tile->position, 1.0f, [self] {
-            if (!self || --self->refreshAnimationCount > 0) return;
-            self->isLock = false;
-            self->Refresh(true);
-        });
-    }
+    StartCoroutine(FlyInRoutine());
+}
+
+Routine PanelScript::FlyInRoutine() {
+    TweenGroup flights;
+    for (ItemSlotScript* tile : items) tile->MoveTo(tile->position, 1.0f, flights.Add());
+    motions_ = flights;
+    co_await flights.Done();
+    isLock = false;
+    Refresh(true);
 }
 
 void PanelScript::ApplyCovering(std::span<const levels::TileIndex> changed) {
@@ -206,7 +207,7 @@ void PanelScript::ClearLevelData() {
     for (size_t i = 0; i < board->childCount(); ++i) Destroy(board->GetChild(i)->gameObject());
     tiles_.clear();
     coverIndex_.reset();
-    refreshAnimationCount = 0;
+    motions_ = TweenGroup();
     isLock = false;
     state_ = BoardState::Playing;
 }
@@ -238,7 +239,7 @@ Routine PanelScript::RelayoutRoutine() {
 }
 
 bool PanelScript::IsSettled() const {
-    if (refreshAnimationCount > 0 || isLock) return false;
+    if (!motions_.IsDone() || isLock) return false;
     if (sellPanelScript &&
         (sellPanelScript->IsHasAnimationRunning() || !sellPanelScript->doDeleteSlots.empty()))
         return false;
@@ -267,7 +268,7 @@ void PanelScript::StartButtonProp(int propsType) {
         Toast("10097");
         return;
     }
-    if (refreshAnimationCount > 0 || isLock || !levelInfoByLevelData) return;
+    if (!motions_.IsDone() || isLock || !levelInfoByLevelData) return;
     if (propsType == kPropRevoke && !(sellPanelScript && sellPanelScript->HasHistory())) {
         Toast("10099");
         return;
@@ -393,20 +394,24 @@ void PanelScript::RefreshIcons() {
         isLock = false;
         return;
     }
+    StartCoroutine(ShuffleRoutine());
+}
+
+Routine PanelScript::ShuffleRoutine() {
     const Vector2 centre = rectTransform()->position();
-    Ref<PanelScript> self = this;
+    TweenGroup gather;
     for (ItemSlotScript* tile : items) {
         itemsIndexData.push_back(tile->iconIndex);
         allItemPosition.push_back(tile->rectTransform()->position());
-        ++refreshAnimationCount;
-        tile->MoveTo(centre, 0.3f, [self] {
-            if (self && --self->refreshAnimationCount <= 0) self->RunRefreshIconCompleteAnimat();
-        });
+        tile->MoveTo(centre, 0.3f, gather.Add());
     }
+    motions_ = gather;
+    co_await gather.Done();
+    RunRefreshIconCompleteAnimat();
 }
 
 void PanelScript::RunRefreshIconCompleteAnimat() {
-    Ref<PanelScript> self = this;
+    TweenGroup deal;
     for (size_t i = 0; i < items.size() && i < allItemPosition.size(); ++i) {
         ItemSlotScript* tile = items[i];
         if (!itemsIndexData.empty()) {
@@ -414,12 +419,15 @@ void PanelScript::RunRefreshIconCompleteAnimat() {
             tile->SetIconIndexAfterRefresh(itemsIndexData[pick]);
             itemsIndexData.erase(itemsIndexData.begin() + std::ptrdiff_t(pick));
         }
-        ++refreshAnimationCount;
-        tile->MoveTo(allItemPosition[i], 0.3f, [self] {
-            if (self && --self->refreshAnimationCount <= 0) self->isLock = false;
-        });
+        tile->MoveTo(allItemPosition[i], 0.3f, deal.Add());
     }
-    if (refreshAnimationCount <= 0) isLock = false;
+    motions_ = deal;
+    StartCoroutine(UnlockWhenDone(deal));
+}
+
+Routine PanelScript::UnlockWhenDone(TweenGroup motions) {
+    co_await motions.Done();
+    isLock = false;
 }
 
 void PanelScript::RefreshBtnClickTimes() {

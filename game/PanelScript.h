@@ -47,6 +47,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDeclaration.h"
+#include "engine/tween/TweenGroup.h"
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
 #include "game/PlayExchanges.h"
@@ -93,7 +94,6 @@ public:
     float slotWidthNum = 0;
     float slotHeightNum = 0;
     int32_t GameLevel = 1;
-    int32_t refreshAnimationCount = 0;
     GameLevelDataBean CurGameLevelData;
     std::shared_ptr<const PictureList> iconLevel;
     PictureList iconLevel2;
@@ -213,6 +213,9 @@ public:
 private:
     Routine BuildRoutine(GameLevelDataBean data);
     Routine RelayoutRoutine();
+    Routine FlyInRoutine();
+    Routine ShuffleRoutine();
+    Routine UnlockWhenDone(TweenGroup motions);
     void MakePictureList();
     void ApplyCovering(std::span<const levels::TileIndex> changed);
     void StartButtonProp(int propsType);
@@ -231,6 +234,7 @@ private:
     std::vector<Ref<ItemSlotScript>> tiles_;  // by build-order index
     BoardState state_ = BoardState::Playing;
     Coroutine relayout_;
+    TweenGroup motions_;  // the fly-in or the shuffle's current step
     int screenListener_ = 0;
 };
 

@@ -195,9 +195,9 @@ Status BoardSimulation::PressProp(std::string_view prop) {
         board->ReviveBtnClick();
         return {};
     }
-    GameObject* button = prop == "undo"      ? board->RevokeBtn
-                         : prop == "moveout" ? board->MoveOutBtn
-                         : prop == "shuffle" ? board->UpsetBtn
+    GameObject* button = prop == "undo"      ? board->RevokeBtn.Get()
+                         : prop == "moveout" ? board->MoveOutBtn.Get()
+                         : prop == "shuffle" ? board->UpsetBtn.Get()
                                              : nullptr;
     if (!button) return Fail("unknown prop \"" + std::string(prop) + "\"");
     driver_->Tap(CentreOf(*button));

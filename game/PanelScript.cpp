@@ -46,8 +46,7 @@ void PanelScript::Start() {
 
 void PanelScript::BindButtons() {
     Ref<PanelScript> self = this;
-    auto bind = [&](GameObject* button, void (PanelScript::*handler)()) {
-        if (!button) return;
+    auto bind = [&](const Ref<GameObject>& button, void (PanelScript::*handler)()) {
         if (auto* press = button->GetComponent<PressTarget>())
             press->SetOnClick([self, handler] {
                 if (self) (self.Get()->*handler)();
@@ -431,11 +430,9 @@ Routine PanelScript::UnlockWhenDone(TweenGroup motions) {
 }
 
 void PanelScript::RefreshBtnClickTimes() {
-    auto show = [this](GameObject* button, NumberConerSc* badge, bool available) {
-        if (button)
-            if (auto* image = button->GetComponent<Image>())
-                image->SetColor(available ? Color::White() : unEnableColor);
-        if (badge) badge->UpdateNumber(available ? 1 : 0);
+    auto show = [this](const Ref<GameObject>& button, const Ref<NumberConerSc>& badge, bool available) {
+        if (auto* image = button->GetComponent<Image>()) image->SetColor(available ? Color::White() : unEnableColor);
+        badge->UpdateNumber(available ? 1 : 0);
     };
     show(MoveOutBtn, MoveOutNumber, HasMoveOutTimes);
     show(RevokeBtn, RevokeNumber, HasRevokeTimes);

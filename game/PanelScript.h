@@ -97,19 +97,19 @@ public:
     GameLevelDataBean CurGameLevelData;
     std::shared_ptr<const PictureList> iconLevel;
     PictureList iconLevel2;
-    SellPanelScript* sellPanelScript = nullptr;
-    BagPanelScript* bagPanelScript = nullptr;
-    CanvasGroup* fadeGroup = nullptr;  // the page's fade group
+    Ref<SellPanelScript> sellPanelScript;
+    Ref<BagPanelScript> bagPanelScript;
+    Ref<CanvasGroup> fadeGroup;  // the page's fade group
     // The tile template's sprites, held for the page's life so building a level decodes nothing.
     std::vector<SpritePtr> templateSprites;
 
     // Props half.
-    GameObject* UpsetBtn = nullptr;
-    GameObject* RevokeBtn = nullptr;
-    GameObject* MoveOutBtn = nullptr;
-    NumberConerSc* UpsetNumber = nullptr;
-    NumberConerSc* RevokeNumber = nullptr;
-    NumberConerSc* MoveOutNumber = nullptr;
+    Ref<GameObject> UpsetBtn;
+    Ref<GameObject> RevokeBtn;
+    Ref<GameObject> MoveOutBtn;
+    Ref<NumberConerSc> UpsetNumber;
+    Ref<NumberConerSc> RevokeNumber;
+    Ref<NumberConerSc> MoveOutNumber;
     Color unEnableColor{0.55f, 0.55f, 0.55f, 1.0f};
     bool HasMoveOutTimes = true;
     bool HasRevokeTimes = true;

@@ -45,10 +45,10 @@ public:
     std::vector<std::unique_ptr<UndoEntry>> history;
     std::vector<int32_t> ClearIconHistory;
     int32_t onAnimationRunCount = 0;
-    PanelScript* panelScript = nullptr;
+    Ref<PanelScript> panelScript;
     float BagDulSlotY = 14.0f;
     std::map<ItemSlotScript*, std::array<ItemSlotScript*, 3>> doDeleteSlots;
-    BagPanelScript* bagPanelScript = nullptr;
+    Ref<BagPanelScript> bagPanelScript;
 
     void Awake() override;
     void Start() override;

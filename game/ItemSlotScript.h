@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/graphics/Image.h"
@@ -113,6 +114,10 @@ public:
     bool IsMoving() const { return moveTween_.IsActive(); }
     // The tile draws above the board (tray, bag) or at its layer (board).
     void SetLifted(bool lifted);
+    // A screen point (world coordinates) at which this tile is the front-most thing the event
+    // system hits, searched from its centre outwards; none when no part of it shows. Tools and
+    // the autoplay tap tiles here.
+    std::optional<Vector2> VisiblePoint() const;
 
     const LayerItemsItem* GetSlotPositionData() const { return slotPositionData; }
     Vector2 GetSizeData() const { return sizeData; }

@@ -9,7 +9,6 @@
 
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
-#include "app/LanguageManagerLink.h"
 #include "app/MusicPlayer.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
@@ -115,12 +114,6 @@ void RegisterClientComponents() {
     RegisterAppComponents(registry);
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
-    // The main scene's controller makes the language manager by this name.
-    if (!registry.Find(LanguageManagerLink::kTypeName))
-        registry.Register<GameManagerle>(std::string(LanguageManagerLink::kTypeName));
-    LanguageManagerLink::SetChanger([](Component& manager, const std::string& language) {
-        if (auto* languages = dynamic_cast<GameManagerle*>(&manager)) languages->ChangeLanguage(language);
-    });
 }
 
 Status SetUpClient(const GameOptions& options) {

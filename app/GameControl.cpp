@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "game/GameSceneInit.h"
-#include "app/LanguageManagerLink.h"
 #include "app/LoadingControl.h"
 #include "app/PageManager.h"
 #include "app/SceneUtils.h"
@@ -17,7 +16,6 @@
 namespace ts {
 
 namespace {
-constexpr std::string_view kLanguageManagerName = "MultiLanguageManager";
 constexpr std::string_view kLanguagePackFile = "LanguagePack.xlsx";
 // FIXME: UserUtils::GetLanguageSetting and ControlUtils::IsBgMusicEnable read these once the
 // local store and the UI kit land.
@@ -42,16 +40,7 @@ void GameControl::Awake() {
 }
 
 void GameControl::EnsureLanguageManager() {
-    if (gameManagerle) return;
-    GameObject* manager = engine().FindWithTag(Tags::LanguageManager);
-    if (!manager) {
-        manager = scene().CreateGameObject(std::string(kLanguageManagerName));
-        manager->SetTag(std::string(Tags::LanguageManager));
-        if (!LanguageManagerLink::Add(*manager))
-            Log::Warning("GameControl: no language manager type is registered");
-        engine().DontDestroyOnLoad(manager);
-    }
-    gameManagerle = LanguageManagerLink::Find(*manager);
+    if (!gameManagerle) gameManagerle = GameManagerle::CreatePersistent(engine());
 }
 
 // The table is built once per run; every visit of the main scene switches to the stored
@@ -63,9 +52,7 @@ void GameControl::LoadLanguageTable() {
         if (!bytes.empty()) (void)LangConst::LoadWorkbook(bytes);  // a bad workbook is logged there
     }
     std::string language = Platform::Current().Prefs().GetString(kLanguageSettingKey, kDefaultLanguage);
-    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), language);
-    if (GameObject* manager = engine().FindWithTag(Tags::LanguageManager))
-        gameManagerle = LanguageManagerLink::Find(*manager);
+    ChangeLanguage(language);
 }
 
 void GameControl::Start() {
@@ -207,7 +194,10 @@ void GameControl::LevelInfoArrived() {
 }
 
 void GameControl::ChangeLanguage(const std::string& LanguageName) {
-    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), LanguageName);
+    if (GameManagerle* manager = gameManagerle.Get())
+        manager->ChangeLanguage(LanguageName);
+    else
+        LangConst::ChangeLanguage(LanguageName);
 }
 
 void GameControl::OpenWithdrawPage(int id) {

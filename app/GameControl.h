@@ -28,6 +28,7 @@
 #include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
 #include "app/PageManager.h"
+#include "core/GameManagerle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
@@ -64,7 +65,7 @@ public:
     Ref<GameObject> homePageScript;
     std::unique_ptr<MusicPlayer> audioSource;
     Ref<LoadingControl> loadingControl;
-    Ref<Component> gameManagerle;
+    Ref<GameManagerle> gameManagerle;
 
     // GameRoutes: the controller offers itself to the engine's services while it lives.
     void RouterGamePage(int level) override;

@@ -47,31 +47,6 @@ void OnInterrupt(int) {
     g_interrupted = true;
 }
 
-// A screen point (world coordinates) at which the tile is the front-most thing the event system
-// hits, searched from its centre outwards; none when no part of it shows.
-std::optional<Vector2> VisiblePointOf(const ItemSlotScript& tile) {
-    UISystem* ui = UISystem::Of(tile.engine());
-    if (!ui) return std::nullopt;
-    const auto corners = tile.rectTransform()->GetWorldCorners();
-    const Vector2 low = corners[0], high = corners[2];
-    std::vector<RaycastResult> hits;
-    constexpr int kColumns = 9, kRows = 19;
-    for (int r = 0; r < kRows; ++r) {
-        const int row = kRows / 2 + ((r % 2) ? (r + 1) / 2 : -(r / 2));
-        for (int c = 0; c < kColumns; ++c) {
-            const int column = kColumns / 2 + ((c % 2) ? (c + 1) / 2 : -(c / 2));
-            const Vector2 point{low.x + (high.x - low.x) * (float(column) + 0.5f) / kColumns,
-                                low.y + (high.y - low.y) * (float(row) + 0.5f) / kRows};
-            hits.clear();
-            RaycastDrawList(ui->drawList(), point, hits);
-            if (!hits.empty() && hits.front().gameObject.Get() &&
-                hits.front().gameObject.Get()->IsChildOf(tile.gameObject()))
-                return point;
-        }
-    }
-    return std::nullopt;
-}
-
 bool Ready(const PanelScript* board) {
     return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
 }
@@ -298,7 +273,7 @@ Result<BoardState> PlayBoard(HeadlessDriver& driver, const std::function<PanelSc
                 return Fail(settled.error());
             if (Over(board())) break;
             driver.StepSeconds(ItemSlotScript::kClickInterval * 2);
-            const std::optional<Vector2> point = VisiblePointOf(*board()->TileAt(index));
+            const std::optional<Vector2> point = board()->TileAt(index)->VisiblePoint();
             if (!point) return Fail("no part of tile " + std::to_string(index) + " shows on the screen");
             driver.Tap(*point);
             (void)StepUntil(

@@ -129,25 +129,9 @@ void GalleryStar::OnPopulateMesh(Mesh& mesh) {
 }
 
 void RegisterGalleryComponents(ComponentRegistry& registry) {
-    RegisterComponent<GalleryRow>("GalleryRow", registry);
-    registry.Register<GalleryScript>("GalleryScript")
-        .Field("listView", &GalleryScript::listView)
-        .Field("gridContent", &GalleryScript::gridContent)
-        .Field("dropdown", &GalleryScript::dropdown)
-        .Field("progress", &GalleryScript::progress)
-        .Field("progressLabel", &GalleryScript::progressLabel)
-        .Field("rowTemplate", &GalleryScript::rowTemplate)
-        .Field("tileTemplate", &GalleryScript::tileTemplate)
-        .Field("players", &GalleryScript::players)
-        .Field("pictures", &GalleryScript::pictures)
-        .Field("clickSound", &GalleryScript::clickSound)
-        .Field("toggleSound", &GalleryScript::toggleSound)
-        .Field("openDropdown", &GalleryScript::openDropdown);
-    registry.Register<GalleryStar>("GalleryStar")
-        .Field("points", &GalleryStar::points)
-        .Field("innerRatio", &GalleryStar::innerRatio)
-        .Field("innerColor", &GalleryStar::innerColor)
-        .Inherit<Graphic>(registry);
+    RegisterComponent<GalleryRow>(registry);
+    RegisterComponent<GalleryScript>(registry);
+    RegisterComponent<GalleryStar>(registry).Inherit<Graphic>(registry);
 }
 
 }  // namespace ts

@@ -8,7 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/MeshGraphic.h"
 #include "engine/graphics/Text.h"
-#include "engine/resources/ComponentFields.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace ts {
@@ -27,7 +27,8 @@ public:
     // Medals for the first two places, a numbered badge below.
     void Set(int place, std::string name, int diamonds);
 
-    TS_COMPONENT_FIELDS(GalleryRow, rank, rankNumber, player, amount)
+    TS_COMPONENT(GalleryRow, Component)
+    TS_REQUIRED(rank, rankNumber, player, amount)
 };
 
 // Fills the gallery's list, grid and drop-down when it wakes, gives its buttons and toggles their
@@ -49,6 +50,10 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    TS_COMPONENT(GalleryScript, Component)
+    TS_REQUIRED(listView, gridContent, dropdown, progress, progressLabel)
+    TS_FIELDS(rowTemplate, tileTemplate, players, pictures, clickSound, toggleSound, openDropdown)
 };
 
 // A star of `points` points, its centre in `innerColor` and its tips in `color`.
@@ -58,6 +63,9 @@ public:
     float innerRatio = 0.5f;
     Color innerColor = Color::White();
     void OnPopulateMesh(Mesh& mesh) override;
+
+    TS_COMPONENT(GalleryStar, Graphic)
+    TS_FIELDS(points, innerRatio, innerColor)
 };
 
 // Registers the gallery's own components (the engine's are registered at start-up).

@@ -9,8 +9,6 @@
 
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
-#include "app/GamePageMount.h"
-#include "app/LanguageManagerLink.h"
 #include "app/MusicPlayer.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
@@ -116,12 +114,6 @@ void RegisterClientComponents() {
     RegisterAppComponents(registry);
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
-    // The main scene's controller makes the language manager by this name.
-    if (!registry.Find(LanguageManagerLink::kTypeName))
-        registry.Register<GameManagerle>(std::string(LanguageManagerLink::kTypeName));
-    LanguageManagerLink::SetChanger([](Component& manager, const std::string& language) {
-        if (auto* languages = dynamic_cast<GameManagerle*>(&manager)) languages->ChangeLanguage(language);
-    });
 }
 
 Status SetUpClient(const GameOptions& options) {
@@ -141,22 +133,21 @@ Status SetUpClient(const GameOptions& options) {
     if (Status transport = HttpRestful::CheckSettings(*settings); !transport) return transport;
     Log::SetDebugEnabled(settings->DebugMode() && settings->DebugLog());
     Utils::SetBuildSettings(std::move(*settings));
-
-    UserUtils::SetSceneLoader(
-        [](std::string_view scene) { SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt); });
-    // A login the server no longer accepts: say why, and log out when the player has read it.
-    HttpRestful::SetLoginExpiredHandler([](const std::string& msg) {
-        SingleTextDialog::ShowText(
-            msg, [] { UserUtils::ClearLoginInfo(false); }, Tags::LoadingCanvas);
-    });
     return {};
 }
 
 void InstallClientSystems(Engine& engine) {
     LayoutSystem::Install(engine);
-    GamePageMount::Install(engine);
     SceneManager::Install(engine);
-    MusicPlayer::SetFactory([] {
+    engine.services().Provide<SceneChanger>(std::make_unique<SceneChanger>(SceneChanger{
+        [](std::string_view scene) { SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt); }}));
+    // A login the server no longer accepts: say why, and log out when the player has read it.
+    engine.services().Provide<LoginExpiredHandler>(
+        std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[](const std::string& msg) {
+            SingleTextDialog::ShowText(
+                msg, [] { UserUtils::ClearLoginInfo(false); }, Tags::LoadingCanvas);
+        }}));
+    engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>([] {
         AudioPlayer& audio = AudioPlayer::Shared();
         return std::make_unique<StreamMusicPlayer>(
             MusicStream{.start =
@@ -167,7 +158,7 @@ void InstallClientSystems(Engine& engine) {
                         .pause = [&audio] { audio.backend().PauseMusic(); },
                         .resume = [&audio] { audio.backend().ResumeMusic(); },
                         .stop = [&audio] { audio.backend().StopMusic(); }});
-    });
+    }));
 }
 
 void StartGame(Engine& engine) {

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "app/GameSceneInit.h"
-#include "app/LanguageManagerLink.h"
+#include "game/GameSceneInit.h"
 #include "app/LoadingControl.h"
 #include "app/PageManager.h"
 #include "app/SceneUtils.h"
@@ -19,7 +18,6 @@
 namespace ts {
 
 namespace {
-constexpr std::string_view kLanguageManagerName = "MultiLanguageManager";
 constexpr std::string_view kLanguagePackFile = "LanguagePack.xlsx";
 
 void SetActive(const Ref<GameObject>& object, bool active) {
@@ -28,22 +26,14 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void GameControl::Awake() {
+    engine().services().Provide<GameRoutes>(*this, this);
     engine().time().SetTargetFrameRate(60);
     EnsureLanguageManager();
     LoadLanguageTable();
 }
 
 void GameControl::EnsureLanguageManager() {
-    if (gameManagerle) return;
-    GameObject* manager = engine().FindWithTag(Tags::LanguageManager);
-    if (!manager) {
-        manager = scene().CreateGameObject(std::string(kLanguageManagerName));
-        manager->SetTag(std::string(Tags::LanguageManager));
-        if (!LanguageManagerLink::Add(*manager))
-            Log::Warning("GameControl: no language manager type is registered");
-        engine().DontDestroyOnLoad(manager);
-    }
-    gameManagerle = LanguageManagerLink::Find(*manager);
+    if (!gameManagerle) gameManagerle = GameManagerle::CreatePersistent(engine());
 }
 
 // The table is built once per run; every visit of the main scene switches to the stored
@@ -55,15 +45,13 @@ void GameControl::LoadLanguageTable() {
         if (!bytes.empty()) (void)LangConst::LoadWorkbook(bytes);  // a bad workbook is logged there
     }
     std::string language = UserUtils::GetLanguageSetting();
-    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), language);
-    if (GameObject* manager = engine().FindWithTag(Tags::LanguageManager))
-        gameManagerle = LanguageManagerLink::Find(*manager);
+    ChangeLanguage(language);
 }
 
 void GameControl::Start() {
     if (GameObject* screen = LoadingCanvas.Get()) loadingControl = screen->GetComponent<LoadingControl>();
     if (!loadingControl) Log::Error("GameControl: the loading screen has no LoadingControl");
-    audioSource = MusicPlayer::Create();
+    audioSource = MusicPlayer::Create(engine());
     audioSource->SetClip(HomeMusic);
     if (ControlUtils::IsBgMusicEnable())
         audioSource->Play();
@@ -189,8 +177,20 @@ void GameControl::PauseBgMusic() {
     if (audioSource) audioSource->Pause();
 }
 
+bool GameControl::IsLoadingRunning() const {
+    const LoadingControl* loading = loadingControl.Get();
+    return loading && loading->OnRunning;
+}
+
+void GameControl::LevelInfoArrived() {
+    if (LoadingControl* loading = loadingControl.Get(); loading && loading->OnRunning) loading->DontWait();
+}
+
 void GameControl::ChangeLanguage(const std::string& LanguageName) {
-    LanguageManagerLink::ChangeLanguage(gameManagerle.Get(), LanguageName);
+    if (GameManagerle* manager = gameManagerle.Get())
+        manager->ChangeLanguage(LanguageName);
+    else
+        LangConst::ChangeLanguage(LanguageName);
 }
 
 void GameControl::OpenWithdrawPage(int id) {

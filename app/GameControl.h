@@ -28,9 +28,12 @@
 #include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
 #include "app/PageManager.h"
+#include "core/GameManagerle.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/GameRoutes.h"
 
 namespace ts {
 
@@ -44,7 +47,7 @@ inline constexpr std::string_view ShowDialog = "home_page_show_dialog";
 inline constexpr std::string_view ToRecharge = "back_home_to_recharge";
 }  // namespace ReturnTags
 
-class GameControl : public Component {
+class GameControl : public Component, public GameRoutes {
 public:
     Ref<PageManager> pageManager;
     Ref<GameObject> HomePage;  // holds the splash screen and the level screen
@@ -62,19 +65,22 @@ public:
     Ref<GameObject> homePageScript;
     std::unique_ptr<MusicPlayer> audioSource;
     Ref<LoadingControl> loadingControl;
-    Ref<Component> gameManagerle;
+    Ref<GameManagerle> gameManagerle;
 
-    void RouterGamePage(int level);
-    void RouterHomePageFromGame(const std::string& tag, int64_t data = 0);
+    // GameRoutes: the controller offers itself to the engine's services while it lives.
+    void RouterGamePage(int level) override;
+    void RouterHomePageFromGame(const std::string& tag, int64_t data = 0) override;
     void RouterHomePageFromSplash();
 
     void SetHomeBgMusic();
     void SetHomeBgMusic(bool playingNow);
     void SetGamingBgMusic();
     void SetGamingBgMusic(bool playingNow);
-    void ResumeBgMusic();
+    void ResumeBgMusic() override;
     void ResumeBgMusic(bool playingNow);
-    void PauseBgMusic();
+    void PauseBgMusic() override;
+    bool IsLoadingRunning() const override;
+    void LevelInfoArrived() override;
 
     void ChangeLanguage(const std::string& LanguageName);
 
@@ -90,6 +96,11 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    TS_COMPONENT(GameControl, Component)
+    TS_REQUIRED(pageManager, HomePage, GamePage, SplashScreen, LevelScreen, LoadingCanvas)
+    TS_FIELDS(HomeMusic, GamingMusic, settingScript, teamRewardScript, teamFriendsScript, homePageScript)
+    TS_HANDLERS(RouterHomePageFromSplash)
 
 private:
     void EnsureLanguageManager();

@@ -17,6 +17,7 @@
 
 #include "app/CallbackList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -32,6 +33,8 @@ public:
 
     // Compares the screen with the stored size and announces a change (what each frame does).
     void CheckScreenSize();
+
+    TS_COMPONENT(GameViewSizeChange, Component)
 };
 
 }  // namespace ts

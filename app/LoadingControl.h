@@ -18,6 +18,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -66,6 +67,10 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+
+    TS_COMPONENT(LoadingControl, Component)
+    TS_REQUIRED(animator)
+    TS_HANDLERS(SetOnCheckProgress, OnAnimatRunInMid, OnAnimatRunEnd, DontWait, PauseRunning, ResumeRunning)
 
 private:
     bool Begin(Action action, Action endAction, bool waiting);

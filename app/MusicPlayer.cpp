@@ -1,22 +1,12 @@
 #include "app/MusicPlayer.h"
 
+#include "engine/core/Engine.h"
+
 namespace ts {
 
-namespace {
-MusicPlayer::Factory& InstalledFactory() {
-    static MusicPlayer::Factory factory;
-    return factory;
-}
-}  // namespace
-
-void MusicPlayer::SetFactory(Factory factory) {
-    InstalledFactory() = std::move(factory);
-}
-
-std::unique_ptr<MusicPlayer> MusicPlayer::Create() {
-    if (const Factory& f = InstalledFactory()) {
-        if (auto player = f()) return player;
-    }
+std::unique_ptr<MusicPlayer> MusicPlayer::Create(const Engine& engine) {
+    if (const auto* factory = engine.services().Find<MusicPlayerFactory>(); factory && factory->make)
+        if (auto player = factory->make()) return player;
     return std::make_unique<SilentMusicPlayer>();
 }
 

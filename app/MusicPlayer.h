@@ -2,14 +2,17 @@
 // MusicPlayer: the background music player of the main scene, as GameControl drives it (the
 // audio source on the controller's object): one clip at a time, looping, paused and played again.
 //
-// The program installs the factory that makes players over its audio backend; without one, a
-// silent player keeps the state and plays nothing. Tests install a recording one.
+// The program installs the factory that makes players over its audio backend as a service of
+// its engine (MusicPlayerFactory); without one, a silent player keeps the state and plays
+// nothing. Tests install a recording one the same way.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace ts {
+
+class Engine;
 
 class MusicPlayer {
 public:
@@ -24,10 +27,13 @@ public:
     virtual const std::string& clip() const = 0;
     virtual bool isPlaying() const = 0;
 
-    using Factory = std::function<std::unique_ptr<MusicPlayer>()>;
-    // Empty restores the silent player.
-    static void SetFactory(Factory factory);
-    static std::unique_ptr<MusicPlayer> Create();
+    // A player from the engine's MusicPlayerFactory, or a silent one.
+    static std::unique_ptr<MusicPlayer> Create(const Engine& engine);
+};
+
+// The service that makes the players of an engine.
+struct MusicPlayerFactory {
+    std::function<std::unique_ptr<MusicPlayer>()> make;
 };
 
 // The music stream of an audio backend (one looping stream at a time), as StreamMusicPlayer

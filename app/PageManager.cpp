@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/GameSceneInit.h"
+#include "game/GameSceneInit.h"
+#include "engine/core/Engine.h"
 #include "engine/Log.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
@@ -58,6 +59,10 @@ void Hide(const Ref<GameObject>& page) {
 void PageManager::SetPageSlides(PageSlide open, PageSlide close) {
     OpenSlide() = std::move(open);
     CloseSlide() = std::move(close);
+}
+
+void PageManager::Awake() {
+    engine().services().Provide<ShopOpener>(shopOpener_, this);
 }
 
 void PageManager::FirstInit() {

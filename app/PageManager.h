@@ -16,8 +16,10 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "ui/PageOpeners.h"
 
 namespace ts {
 
@@ -65,7 +67,19 @@ public:
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
+    // Offers OpenShopPage as the engine's ShopOpener while it lives.
+    void Awake() override;
+
+    TS_COMPONENT(PageManager, Component)
+    TS_REQUIRED(gameInitPage, homePage)
+    TS_FIELDS(settingPage, shopMainPage, rankingPage, walletMainPage, teamRewardMainPage, passLevelRewardPage)
+    TS_HANDLERS(OpenSettingPage, CloseSettingPage, OpenRankingPage, CloseRankingPage, OpenPassLevelRewardPage,
+             ClosePassLevelRewardPage, OpenShopPage, OpenWalletPage, OpenBonusPage, OpenRechargePage,
+             OpenTeamRewardMainPage)
+
 private:
+    ShopOpener shopOpener_{[this] { OpenShopPage(); }};
+
     // Makes the page the last child of its parent and activates it.
     static GameObject* BringUp(GameObject* page);
     // A page-specific opener whose page is not built yet.

@@ -1,7 +1,7 @@
 #include "app/SceneUtils.h"
 
 #include "app/GameControl.h"
-#include "app/LanguageManagerLink.h"
+#include "core/GameManagerle.h"
 #include "app/PageManager.h"
 #include "engine/core/Engine.h"
 
@@ -26,9 +26,9 @@ GameObject* SceneUtils::GetGameMainUICanvas() {
     return FindWithTag(Tags::UICanvas);
 }
 
-Component* SceneUtils::GetGameManagerle() {
+GameManagerle* SceneUtils::GetGameManagerle() {
     GameObject* object = FindWithTag(Tags::LanguageManager);
-    return object ? LanguageManagerLink::Find(*object) : nullptr;
+    return object ? object->GetComponent<GameManagerle>() : nullptr;
 }
 
 }  // namespace ts

@@ -16,6 +16,7 @@ namespace ts {
 
 class Component;
 class GameControl;
+class GameManagerle;
 class GameObject;
 class PageManager;
 
@@ -39,9 +40,8 @@ struct SceneUtils {
     static PageManager* GetPageManager();
     // The object tagged "UICanvas".
     static GameObject* GetGameMainUICanvas();
-    // The language manager component on the object tagged "LanguageManager".
-    // FIXME: typed GameManagerle once the UI kit's language manager lands.
-    static Component* GetGameManagerle();
+    // The language manager on the object tagged "LanguageManager".
+    static GameManagerle* GetGameManagerle();
 };
 
 }  // namespace ts

@@ -6,19 +6,16 @@
 #include <regex>
 
 #include "core/Gb2312.h"
+#include "core/LangConst.h"
 #include "core/NumberText.h"
 #include "core/UserUtils.h"
 #include "core/Utf8Chars.h"
 #include "engine/Encoding.h"
 #include "engine/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace ts {
 namespace {
-
-AppUtil::Services& ServiceSlot() {
-    static AppUtil::Services services;
-    return services;
-}
 
 constexpr std::string_view kShareTextKey = "10350";
 constexpr std::string_view kEllipsis = "\u2026";
@@ -32,13 +29,6 @@ std::string UpperAscii(std::string_view text) {
 }
 
 }  // namespace
-
-void AppUtil::SetServices(Services services) {
-    ServiceSlot() = std::move(services);
-}
-const AppUtil::Services& AppUtil::GetServices() {
-    return ServiceSlot();
-}
 
 // The scaled-integer form (d × 10^n through a 32-bit integer, then ÷ 10^n) is the same cut for
 // every amount that fits 32 bits; cutting the decimal directly gives it for larger amounts too,
@@ -105,12 +95,7 @@ void AppUtil::SetTextWithEllipsis(const EllipsisLabel& label, std::string_view t
 }
 
 std::string AppUtil::GetLangUrl(std::string_view url) {
-    const Services& services = GetServices();
-    const std::string language =
-        services.languageSetting ? services.languageSetting() : std::string(UserUtils::DefaultLanguage);
-    const std::string shareText = services.localizedText ? services.localizedText(kShareTextKey)
-                                                         : "[N/A:" + std::string(kShareTextKey) + "]";
-    return GetLangUrl(url, language, shareText);
+    return GetLangUrl(url, UserUtils::GetLanguageSetting(), LangConst::GetValue(kShareTextKey));
 }
 
 std::string AppUtil::GetLangUrl(std::string_view url, std::string_view languageCode,
@@ -124,15 +109,8 @@ std::string AppUtil::GetLangUrl(std::string_view url, std::string_view languageC
 }
 
 std::string AppUtil::PasteboardHandling(std::string_view CopyInfor) {
-    try {
-        const Services& services = GetServices();
-        if (!services.inviteCodePrefixes) return "";
-        const std::optional<std::string> prefixes = services.inviteCodePrefixes();
-        return prefixes ? PasteboardHandling(CopyInfor, *prefixes) : "";
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("PasteboardHandling: ") + e.what());
-        return "";
-    }
+    const std::optional<AppInformationResp>& information = UserUtils::GetAppInformation();
+    return information ? PasteboardHandling(CopyInfor, information->InviteCodePrefix) : "";
 }
 
 std::string AppUtil::PasteboardHandling(std::string_view CopyInfor, std::string_view prefixes) {
@@ -155,12 +133,8 @@ std::string AppUtil::PasteboardHandling(std::string_view CopyInfor, std::string_
 }
 
 void AppUtil::OpenUrlWithSystemWebView(std::string_view url) {
-    const Services& services = GetServices();
-    if (!services.openUrl) {
-        Log::Warning("OpenUrlWithSystemWebView: no system browser is available");
-        return;
-    }
-    services.openUrl(std::string(url));
+    if (Status opened = Platform::Current().Browser().OpenUrl(url); !opened)
+        Log::Warning("OpenUrlWithSystemWebView: " + opened.error());
 }
 
 std::string AppUtil::MD5Encrypt(std::string_view str) {

@@ -7,10 +7,9 @@
 //   checks, hashes  IsTrueWalletAddress, MD5Encrypt
 //
 // Everything is static and runs on the UI thread. The operations that need other parts of the
-// app (the language setting, localised texts, the app information, the system browser) reach
-// them through AppUtil::Services, which the app fills once at start; a service that is not set
-// gives the store's default (language "en-GB", the missing-text marker, no invitation prefixes,
-// no browser).
+// app read them where they live: the language setting (UserUtils), the localised texts
+// (LangConst), the app information received at start-up (UserUtils; no invitation prefixes
+// before it came) and the system browser (Platform).
 
 #include <cstddef>
 #include <functional>
@@ -25,15 +24,6 @@ namespace ts {
 class AppUtil {
 public:
     AppUtil() = delete;
-
-    struct Services {
-        std::function<std::string()> languageSetting = {};                    // the stored language code
-        std::function<std::string(std::string_view key)> localizedText = {};  // the text of a key
-        std::function<std::optional<std::string>()> inviteCodePrefixes = {};  // the app information's list
-        std::function<void(const std::string& url)> openUrl = {};             // the system browser
-    };
-    static void SetServices(Services services);
-    static const Services& GetServices();
 
     // ---- Money text
     // d cut (not rounded) toward zero to n decimals, without trailing zeros (12.999, 2 → 12.99;

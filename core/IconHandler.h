@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -24,6 +25,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+    TS_COMPONENT(IconHandler, Component)
+    TS_FIELDS(IconName, FolderName)
 
 private:
     int listener_ = 0;

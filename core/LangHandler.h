@@ -11,6 +11,7 @@
 
 #include "core/LangConst.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -27,6 +28,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+    TS_COMPONENT(LangHandler, Component)
+    TS_FIELDS(LangKey)
 
 private:
     int listener_ = 0;

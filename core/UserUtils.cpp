@@ -23,18 +23,12 @@ PreferenceStore& Prefs() {
     return Platform::Current().Prefs();
 }
 
-UserUtils::SceneLoader& Loader() {
-    static UserUtils::SceneLoader loader;
-    return loader;
-}
-
 void LoadScene(std::string_view name) {
-    if (Loader()) {
-        Loader()(name);
-        return;
-    }
     if (Engine* engine = Engine::Current()) {
-        engine->LoadScene(std::string(name));
+        if (const auto* changer = engine->services().Find<SceneChanger>(); changer && changer->load)
+            changer->load(name);
+        else
+            engine->LoadScene(std::string(name));
     } else {
         Log::Warning("No engine to load the scene " + std::string(name));
     }
@@ -161,10 +155,6 @@ void UserUtils::SetAppInformationResp(AppInformationResp data) {
 
 const std::optional<AppInformationResp>& UserUtils::GetAppInformation() {
     return appInformation;
-}
-
-void UserUtils::SetSceneLoader(SceneLoader loader) {
-    Loader() = std::move(loader);
 }
 
 }  // namespace ts

@@ -30,6 +30,12 @@
 
 namespace ts {
 
+// How ClearLoginInfo loads a scene: the current engine's SceneChanger service (the app's scene
+// manager, a test's recorder), or else the engine's LoadScene (at the end of the frame).
+struct SceneChanger {
+    std::function<void(std::string_view sceneName)> load;
+};
+
 class UserUtils {
 public:
     UserUtils() = delete;
@@ -84,11 +90,6 @@ public:
     static const std::optional<AppInformationResp>& GetAppInformation();
     // The last balance received in this run (not stored), or none.
     static inline std::optional<DiamondBalanceResultBean> diamondBalanceResultData;
-
-    // How ClearLoginInfo loads a scene. By default the current engine's LoadScene (at the end
-    // of the frame); the app sets its scene manager here, tests a recorder. Empty restores the default.
-    using SceneLoader = std::function<void(std::string_view sceneName)>;
-    static void SetSceneLoader(SceneLoader loader);
 
 private:
     static inline std::optional<AppInformationResp> appInformation;

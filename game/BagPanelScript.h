@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -41,6 +42,9 @@ public:
     bool HasReviveSlot() const { return revivesDataLs.empty(); }
     // Tiles lying in a slot, bottom to top.
     std::vector<ItemSlotScript*> TilesIn(int slot) const;
+
+    TS_COMPONENT(BagPanelScript, Component)
+    TS_REQUIRED(pagsSlot)
 };
 
 }  // namespace ts

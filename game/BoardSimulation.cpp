@@ -103,7 +103,7 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     // No overlay: the tool's pass report is never answered, so one would stay over the page.
     board->services.loading = [](bool) {};
     board->services.propPrice = [] { return Decimal(5); };
-    board->exchanges = std::make_unique<LocalPlayExchanges>();
+    sim->engine_->services().Provide<PlayExchanges>(std::make_unique<LocalPlayExchanges>());
     LevelInfoByLevelResult info;
     info.LevelNum = options.level;
     board->levelInfoByLevelData = info;
@@ -152,28 +152,7 @@ ItemSlotScript* BoardSimulation::Tile(std::string_view id) const {
 }
 
 std::optional<Vector2> BoardSimulation::VisiblePointOf(const ItemSlotScript& tile) const {
-    UISystem* ui = UISystem::Of(*engine_);
-    if (!ui) return std::nullopt;
-    const auto corners = tile.rectTransform()->GetWorldCorners();
-    const Vector2 low = corners[0], high = corners[2];
-    std::vector<RaycastResult> hits;
-    const GameObject* target = tile.gameObject();
-    // Rows from the middle outwards, so a wholly visible tile is tapped at its centre.
-    constexpr int kColumns = 9, kRows = 19;
-    for (int r = 0; r < kRows; ++r) {
-        const int row = kRows / 2 + ((r % 2) ? (r + 1) / 2 : -(r / 2));
-        for (int c = 0; c < kColumns; ++c) {
-            const int column = kColumns / 2 + ((c % 2) ? (c + 1) / 2 : -(c / 2));
-            const Vector2 point{low.x + (high.x - low.x) * (float(column) + 0.5f) / kColumns,
-                                low.y + (high.y - low.y) * (float(row) + 0.5f) / kRows};
-            hits.clear();
-            RaycastDrawList(ui->drawList(), point, hits);
-            if (!hits.empty() && hits.front().gameObject.Get() &&
-                hits.front().gameObject.Get()->IsChildOf(target))
-                return point;
-        }
-    }
-    return std::nullopt;
+    return tile.VisiblePoint();
 }
 
 Status BoardSimulation::TapTile(std::string_view id) {
@@ -195,9 +174,9 @@ Status BoardSimulation::PressProp(std::string_view prop) {
         board->ReviveBtnClick();
         return {};
     }
-    GameObject* button = prop == "undo"      ? board->RevokeBtn
-                         : prop == "moveout" ? board->MoveOutBtn
-                         : prop == "shuffle" ? board->UpsetBtn
+    GameObject* button = prop == "undo"      ? board->RevokeBtn.Get()
+                         : prop == "moveout" ? board->MoveOutBtn.Get()
+                         : prop == "shuffle" ? board->UpsetBtn.Get()
                                              : nullptr;
     if (!button) return Fail("unknown prop \"" + std::string(prop) + "\"");
     driver_->Tap(CentreOf(*button));

@@ -5,9 +5,9 @@
 // use it; nothing in it is a second model of the game: every answer is read off the real
 // components.
 //
-// There is no server: the board's play exchanges are LocalPlayExchanges (each prop use granted,
-// the prop staying available; the pass and failure reports kept, never answered) unless a test
-// installs its own. Sounds, toasts and vibrations are recorded in order.
+// There is no server: the engine's PlayExchanges service is LocalPlayExchanges (each prop use
+// granted, the prop staying available; the pass and failure reports kept, never answered) unless
+// a test installs its own. Sounds, toasts and vibrations are recorded in order.
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,7 @@
 // swells and fades, with sparks flying out) and ends in OnAnimationRunEnd, which removes it.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -20,6 +21,9 @@ public:
 
     void Start() override;
     void OnAnimationRunEnd();
+
+    TS_COMPONENT(ClearIconSc, Component)
+    TS_HANDLERS(OnAnimationRunEnd)
 };
 
 }  // namespace ts

@@ -1,8 +1,8 @@
 #include "game/GameBoardHost.h"
 
-#include "app/GameSceneInit.h"
 #include "engine/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameSceneInit.h"
 #include "game/PanelScript.h"
 
 namespace ts {

@@ -1,11 +1,12 @@
 #pragma once
-// GameBoardHost: puts the board into a scene's game page. On Awake it builds the game page
-// template (board, tray, bag, prop buttons) under its object with the level panels over it (see
-// GamePageBuilder::AttachLevelPanels), and hands the in-level settings panel to the game page
-// (`GameSceneInit.SettingPanel`) above it. The game page's level loader then finds the board
-// below `GamingLevelPanel`.
+// GameBoardHost: puts the board into a scene's game page; the main scene file has one on its
+// "GamingLevelPanel". On Awake it builds the game page template (board, tray, bag, prop buttons)
+// under its object with the level panels over it (see GamePageBuilder::AttachLevelPanels), and
+// hands the in-level settings panel to the game page (`GameSceneInit.SettingPanel`) above it,
+// which then loads its levels onto that board.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "game/GamePageBuilder.h"
 
 namespace ts {
@@ -16,6 +17,9 @@ public:
 
     void Awake() override;
     const GamePage& page() const { return page_; }
+
+    TS_COMPONENT(GameBoardHost, Component)
+    TS_FIELDS(boardWidth)
 
 private:
     GamePage page_;

@@ -1,9 +1,10 @@
 #pragma once
-// GetPropDialogScript: the confirmation dialog of a prop use ("Prefer/Slot/闯关界面/GetPropPanel").
+// GetPropDialogScript: the confirmation dialog of a prop use ("Prefer/Slot/闯关界面/GetPropPanel"),
+// a BaseDialog (see there for the life cycle).
 //
-// The show operations create the dialog under the host found by its tag, fill it for the prop
-// and open it. The answer goes to `resultAction` at the press (true for buy, false for cancel);
-// the dialog then plays its close animation and removes itself at its end.
+// The show operations create the dialog under the host found by its tag and fill it for the
+// prop. Buy answers true, cancel and the back key false; the answer reaches `resultAction` after
+// the close animation, once.
 
 #include <functional>
 #include <string>
@@ -11,30 +12,26 @@
 
 #include "core/Decimal.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
+#include "ui/BaseDialog.h"
 
 namespace ts {
 
-class CanvasGroup;
+class Button;
 class Image;
-class PressTarget;
-class RectTransform;
 class Text;
 
-class GetPropDialogScript final : public Component {
+class GetPropDialogScript final : public BaseDialog {
 public:
     static constexpr const char* kTemplate = "Prefer/Slot/闯关界面/GetPropPanel";
 
-    Text* titleText = nullptr;
-    Text* propAmount = nullptr;
-    Text* contentText = nullptr;
-    Image* iconView = nullptr;
-    std::function<void(bool)> resultAction;
-    // The template's pieces the animations and buttons use.
-    RectTransform* panel = nullptr;
-    CanvasGroup* group = nullptr;
-    PressTarget* buyButton = nullptr;
-    PressTarget* cancelButton = nullptr;
+    Ref<Text> titleText;
+    Ref<Text> propAmount;
+    Ref<Text> contentText;
+    Ref<Image> iconView;
+    Ref<Button> buyButton;     // ActionBuy()
+    Ref<Button> cancelButton;  // ActionCancel()
 
     using Action = std::function<void(bool)>;
     static GetPropDialogScript* ShowGetRevokePropPropDialog(const Decimal& data, Action action,
@@ -44,26 +41,24 @@ public:
     static GetPropDialogScript* ShowGetUpSetPropDialog(const Decimal& data, Action action,
                                                        std::string_view parentTag);
 
-    // Null when there is no host with that tag.
-    static GetPropDialogScript* CreateDialog(std::string_view parentTag);
     void InitDialogData(const std::string& title, const std::string& content, const std::string& amount,
                         SpritePtr icon, Action action);
 
-    void Awake() override;
-    void OnEnable() override;
     void ActionBuy();
     void ActionCancel();
-    void CloseDialog();
-    void Dissmiss();
-    void OnOpenAnimationRunEnd() {}
-    void OnCloseAnimationRunEnd() { Dissmiss(); }
 
-    bool isClosing() const { return closing_; }
+    TS_COMPONENT(GetPropDialogScript, BaseDialog)
+    TS_REQUIRED(titleText, propAmount, contentText, iconView, buyButton, cancelButton)
+    TS_HANDLERS(ActionBuy, ActionCancel)
+
+protected:
+    void InvokeCallback() override;
 
 private:
     static GetPropDialogScript* Show(const Decimal& price, Action action, std::string_view parentTag,
                                      const char* icon, const char* titleKey, const char* textKey);
-    bool closing_ = false;
+    Action resultAction;
+    bool result_ = false;
 };
 
 }  // namespace ts

@@ -9,6 +9,8 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UISystem.h"
 #include "game/BagPanelScript.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
@@ -247,6 +249,30 @@ void ItemSlotScript::MoveTo(Vector2 worldPosition, float duration, std::function
         self->moveDone_ = nullptr;
         if (call) call();
     });
+}
+
+std::optional<Vector2> ItemSlotScript::VisiblePoint() const {
+    UISystem* ui = UISystem::Of(engine());
+    if (!ui) return std::nullopt;
+    const auto corners = rectTransform()->GetWorldCorners();
+    const Vector2 low = corners[0], high = corners[2];
+    std::vector<RaycastResult> hits;
+    // Rows from the middle outwards, so a wholly visible tile is tapped at its centre.
+    constexpr int kColumns = 9, kRows = 19;
+    for (int r = 0; r < kRows; ++r) {
+        const int row = kRows / 2 + ((r % 2) ? (r + 1) / 2 : -(r / 2));
+        for (int c = 0; c < kColumns; ++c) {
+            const int column = kColumns / 2 + ((c % 2) ? (c + 1) / 2 : -(c / 2));
+            const Vector2 point{low.x + (high.x - low.x) * (float(column) + 0.5f) / kColumns,
+                                low.y + (high.y - low.y) * (float(row) + 0.5f) / kRows};
+            hits.clear();
+            RaycastDrawList(ui->drawList(), point, hits);
+            if (!hits.empty() && hits.front().gameObject.Get() &&
+                hits.front().gameObject.Get()->IsChildOf(gameObject()))
+                return point;
+        }
+    }
+    return std::nullopt;
 }
 
 void ItemSlotScript::SetLifted(bool lifted) {

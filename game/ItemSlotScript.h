@@ -18,12 +18,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/graphics/Image.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventHandlers.h"
@@ -113,6 +115,10 @@ public:
     bool IsMoving() const { return moveTween_.IsActive(); }
     // The tile draws above the board (tray, bag) or at its layer (board).
     void SetLifted(bool lifted);
+    // A screen point (world coordinates) at which this tile is the front-most thing the event
+    // system hits, searched from its centre outwards; none when no part of it shows. Tools and
+    // the autoplay tap tiles here.
+    std::optional<Vector2> VisiblePoint() const;
 
     const LayerItemsItem* GetSlotPositionData() const { return slotPositionData; }
     Vector2 GetSizeData() const { return sizeData; }
@@ -126,6 +132,11 @@ public:
     // edges at the layout item's column and row.
     static void PlaceOnBoard(RectTransform* rect, const LayerItemsItem& item, float jsonNum2PxRatio,
                              float slotWidth, float slotHeight);
+
+    TS_COMPONENT(ItemSlotScript, Component)
+    TS_REQUIRED(icon, background)
+    TS_FIELDS(faceSprite, backSprite, noTopColorR, onTopColorR, noTopColorG, onTopColorG, noTopColorB,
+              onTopColorB)
 
 private:
     void FitPicture();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -20,6 +21,10 @@ public:
     void OnEnable() override { SetState(); }
     void UpdateNumber(int32_t newNumber);
     void SetState();
+
+    TS_COMPONENT(NumberConerSc, Component)
+    TS_REQUIRED(text)
+    TS_FIELDS(number)
 };
 
 // `format` with "{0}" replaced by `argument` (the localised texts' placeholder).

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameControl.h"
-#include "app/SceneUtils.h"
 #include "core/LangConst.h"
 #include "core/NumberText.h"
 #include "core/UserUtils.h"
@@ -23,7 +21,8 @@
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
-#include "game/dialogs/LevelEntryDialogs.h"
+#include "game/GameRoutes.h"
+#include "game/dialogs/NextLevelOffer.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
 #include "net/ApiCalls.h"
@@ -54,8 +53,7 @@ void PanelScript::Start() {
 
 void PanelScript::BindButtons() {
     Ref<PanelScript> self = this;
-    auto bind = [&](GameObject* button, void (PanelScript::*handler)()) {
-        if (!button) return;
+    auto bind = [&](const Ref<GameObject>& button, void (PanelScript::*handler)()) {
         if (auto* press = button->GetComponent<PressTarget>())
             press->SetOnClick([self, handler] {
                 if (self) (self.Get()->*handler)();
@@ -75,7 +73,6 @@ void PanelScript::OnDisable() {
     if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_)
         ui->RemoveScreenSizeListener(screenListener_);
     screenListener_ = 0;
-    _PostTask.StopAll();
 }
 
 void PanelScript::PlaySound(const char* clip) {
@@ -165,15 +162,16 @@ void PanelScript::LoadIconsAnimat() {
         isLock = false;
         return;
     }
-    Ref<PanelScript> self = this;
-    for (ItemSlotScript* tile : items) {
-        ++refreshAnimationCount;
-        tile->MoveTo(tile->position, 1.0f, [self] {
-            if (!self || --self->refreshAnimationCount > 0) return;
-            self->isLock = false;
-            self->Refresh(true);
-        });
-    }
+    StartCoroutine(FlyInRoutine());
+}
+
+Routine PanelScript::FlyInRoutine() {
+    TweenGroup flights;
+    for (ItemSlotScript* tile : items) tile->MoveTo(tile->position, 1.0f, flights.Add());
+    motions_ = flights;
+    co_await flights.Done();
+    isLock = false;
+    Refresh(true);
 }
 
 void PanelScript::ApplyCovering(std::span<const levels::TileIndex> changed) {
@@ -216,7 +214,7 @@ void PanelScript::ClearLevelData() {
     for (size_t i = 0; i < board->childCount(); ++i) Destroy(board->GetChild(i)->gameObject());
     tiles_.clear();
     coverIndex_.reset();
-    refreshAnimationCount = 0;
+    motions_ = TweenGroup();
     isLock = false;
     state_ = BoardState::Playing;
 }
@@ -248,7 +246,7 @@ Routine PanelScript::RelayoutRoutine() {
 }
 
 bool PanelScript::IsSettled() const {
-    if (refreshAnimationCount > 0 || isLock) return false;
+    if (!motions_.IsDone() || isLock) return false;
     if (sellPanelScript &&
         (sellPanelScript->IsHasAnimationRunning() || !sellPanelScript->doDeleteSlots.empty()))
         return false;
@@ -277,7 +275,7 @@ void PanelScript::StartButtonProp(PropsType propsType) {
         Toast("10097");
         return;
     }
-    if (refreshAnimationCount > 0 || isLock || !levelInfoByLevelData) return;
+    if (!motions_.IsDone() || isLock || !levelInfoByLevelData) return;
     if (propsType == PropsType::Revoke && !(sellPanelScript && sellPanelScript->HasHistory())) {
         Toast("10099");
         return;
@@ -318,35 +316,35 @@ void PanelScript::UserProps(PropsType propsType, std::function<void(bool isOk, b
     ConsumablePropsReq request;
     request.GameRecordId = CurGameLevelData.OrderId;
     request.Type = static_cast<int>(propsType);
-    Ref<PanelScript> self = this;
-    Exchanges().UseProps(request, [self, action = std::move(action)](bool isOk, std::string msg,
-                                                                     ConsumbalePropsRsultBean result) {
-        PanelScript* board = self.Get();
-        if (!board) return;
+    // The board's requests never answer after it is gone, so the answers use it directly; what a
+    // dialog calls back later checks its Ref.
+    Exchanges().UseProps(_PostTask, request, [this, action = std::move(action)](bool isOk, std::string msg,
+                                                                               ConsumbalePropsRsultBean result) {
         if (!isOk) {
-            board->ShowLoading(false);
+            ShowLoading(false);
             SingleTextDialog::ShowText(
                 msg, [action] { action(false, true); }, "DialogCanvas");
         } else if (result.OnPropsUseSuccess()) {
             action(true, result.HasRemainTimes());
-            board->ShowLoading(false);
+            ShowLoading(false);
         } else if (result.BalanceLow()) {
             // The overlay stays until the task list answers.
             action(false, true);
-            board->GetShareInfoData();
+            GetShareInfoData();
         } else {
-            board->ShowLoading(false);
+            ShowLoading(false);
             const bool keep = result.StatusCode != 1;
             SingleTextDialog::ShowText(
                 result.GetMessage(), [action, keep] { action(false, keep); }, "DialogCanvas");
         }
-        if (self) self->RefreshDiamondBalance(self->GameLevel);
+        RefreshDiamondBalance(GameLevel);
     });
 }
 
 PlayExchanges& PanelScript::Exchanges() {
-    if (!exchanges) exchanges = std::make_unique<ServerPlayExchanges>(_PostTask);
-    return *exchanges;
+    if (PlayExchanges* installed = engine().services().Find<PlayExchanges>()) return *installed;
+    static ServerPlayExchanges server;
+    return server;
 }
 
 void PanelScript::ReviveBtnClick() {
@@ -361,7 +359,7 @@ void PanelScript::ReviveBtnClick() {
 void PanelScript::Revive(bool) {
     state_ = BoardState::Playing;
     if (GameObject* panel = gameOverPanel.Get()) panel->SetActive(false);
-    if (GameControl* control = Controller()) control->ResumeBgMusic();
+    if (GameRoutes* routes = Routes()) routes->ResumeBgMusic();
     if (services.revived) services.revived();
 }
 
@@ -404,20 +402,24 @@ void PanelScript::RefreshIcons() {
         isLock = false;
         return;
     }
+    StartCoroutine(ShuffleRoutine());
+}
+
+Routine PanelScript::ShuffleRoutine() {
     const Vector2 centre = rectTransform()->position();
-    Ref<PanelScript> self = this;
+    TweenGroup gather;
     for (ItemSlotScript* tile : items) {
         itemsIndexData.push_back(tile->iconIndex);
         allItemPosition.push_back(tile->rectTransform()->position());
-        ++refreshAnimationCount;
-        tile->MoveTo(centre, 0.3f, [self] {
-            if (self && --self->refreshAnimationCount <= 0) self->RunRefreshIconCompleteAnimat();
-        });
+        tile->MoveTo(centre, 0.3f, gather.Add());
     }
+    motions_ = gather;
+    co_await gather.Done();
+    RunRefreshIconCompleteAnimat();
 }
 
 void PanelScript::RunRefreshIconCompleteAnimat() {
-    Ref<PanelScript> self = this;
+    TweenGroup deal;
     for (size_t i = 0; i < items.size() && i < allItemPosition.size(); ++i) {
         ItemSlotScript* tile = items[i];
         if (!itemsIndexData.empty()) {
@@ -425,20 +427,21 @@ void PanelScript::RunRefreshIconCompleteAnimat() {
             tile->SetIconIndexAfterRefresh(itemsIndexData[pick]);
             itemsIndexData.erase(itemsIndexData.begin() + std::ptrdiff_t(pick));
         }
-        ++refreshAnimationCount;
-        tile->MoveTo(allItemPosition[i], 0.3f, [self] {
-            if (self && --self->refreshAnimationCount <= 0) self->isLock = false;
-        });
+        tile->MoveTo(allItemPosition[i], 0.3f, deal.Add());
     }
-    if (refreshAnimationCount <= 0) isLock = false;
+    motions_ = deal;
+    StartCoroutine(UnlockWhenDone(deal));
+}
+
+Routine PanelScript::UnlockWhenDone(TweenGroup motions) {
+    co_await motions.Done();
+    isLock = false;
 }
 
 void PanelScript::RefreshBtnClickTimes() {
-    auto show = [this](GameObject* button, NumberConerSc* badge, bool available) {
-        if (button)
-            if (auto* image = button->GetComponent<Image>())
-                image->SetColor(available ? Color::White() : unEnableColor);
-        if (badge) badge->UpdateNumber(available ? 1 : 0);
+    auto show = [this](const Ref<GameObject>& button, const Ref<NumberConerSc>& badge, bool available) {
+        if (auto* image = button->GetComponent<Image>()) image->SetColor(available ? Color::White() : unEnableColor);
+        badge->UpdateNumber(available ? 1 : 0);
     };
     show(MoveOutBtn, MoveOutNumber, HasMoveOutTimes);
     show(RevokeBtn, RevokeNumber, HasRevokeTimes);
@@ -473,18 +476,7 @@ void PanelScript::PlayClip(const std::string& clip) {
 
 // ---- Loading a level ----
 
-namespace {
-PanelScript::TaskDialogOpener& InstalledTaskDialogOpener() {
-    static PanelScript::TaskDialogOpener opener;
-    return opener;
-}
-}  // namespace
-
-void PanelScript::SetTaskDialogOpener(TaskDialogOpener opener) {
-    InstalledTaskDialogOpener() = std::move(opener);
-}
-
-void PanelScript::LoadLevelData(int32_t level) {
+void PanelScript::LoadLevelData(int level) {
     if (Text* title = LevelNameText.Get())
         title->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(level)));
     HasMoveOutTimes = HasRevokeTimes = HasUpsetTimes = HasReviveTimes = true;
@@ -502,29 +494,20 @@ void PanelScript::GetLevelBonus(int32_t _gameLevel) {
     levelInfoByLevelData.reset();
     GetLevelInfoByLevelReq request;
     request.LevelNum = _gameLevel;
-    Ref<PanelScript> self = this;
-    Api::Post<LevelInfoByLevelResult>(
-        Api::GetDataByLevelNum, request,
-        [self, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            if (GameObject* pass = board->gamePassPage.Get()) pass->SetActive(false);
+    // The board's own request: a page closed meanwhile never hears of it.
+    Post<LevelInfoByLevelResult>(
+        *this, Api::GetDataByLevelNum, request,
+        [this, _gameLevel](bool isOk, std::string msg, LevelInfoByLevelResult result) {
+            if (GameObject* pass = gamePassPage.Get()) pass->SetActive(false);
             if (!isOk || result.LevelNum != _gameLevel) {
-                SingleTextDialog::ShowText(
-                    msg,
-                    [self] {
-                        if (self) self->Back2Home("", 0);
-                    },
-                    "DialogCanvas");
+                SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
                 return;
             }
-            board->GameLevelBonus = result.RewardAmount;
-            if (Text* bonus = board->LevelBonusText.Get())
+            GameLevelBonus = result.RewardAmount;
+            if (Text* bonus = LevelBonusText.Get())
                 bonus->SetText(FormatText(LangConst::GetValue("10198"), ShortestText(result.RewardAmount)));
-            board->levelInfoByLevelData = std::move(result);
-            if (GameControl* control = board->Controller())
-                if (LoadingControl* loading = control->GetLoadingControl(); loading && loading->OnRunning)
-                    loading->DontWait();
+            levelInfoByLevelData = std::move(result);
+            if (GameRoutes* routes = Routes()) routes->LevelInfoArrived();
         });
 }
 
@@ -532,19 +515,14 @@ void PanelScript::GetData(int32_t gameLevel) {
     RefreshDiamondBalance(gameLevel);
     StartGameReq request;
     request.LevelNum = gameLevel;
-    Ref<PanelScript> self = this;
     _PostTask.Post<GameLevelDataBean>(
-        Api::StartGame, request, [self](bool isOk, std::string msg, GameLevelDataBean layout) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            board->ShowLoading(false);
+        Api::StartGame, request, [this](bool isOk, std::string msg, GameLevelDataBean layout) {
+            ShowLoading(false);
             if (isOk) {
-                board->FormatData(std::move(layout));
+                FormatData(std::move(layout));
                 return;
             }
-            auto home = [self] {
-                if (self) self->Back2Home("", 0);
-            };
+            auto home = HomeWhenDismissed();
             if (msg == BaseBean<int>::GameLevelErrorOfAmount)
                 TextDialog::ShowText(
                     "余额不足", [home](bool) { home(); }, "DialogCanvas");
@@ -559,39 +537,32 @@ void PanelScript::GetData(int32_t gameLevel) {
 void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
     DiamondBalanceReq request;
     request.LevelNum = gameLevel;
-    Ref<PanelScript> self = this;
     if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetRefreshing(true);
-    Exchanges().Balance(request, [self](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
-        PanelScript* board = self.Get();
-        if (!board) return;
-        if (CtrlDiamondBalanceSc* display = board->ctrlDiamondBalanceSc.Get()) display->SetRefreshing(false);
+    Exchanges().Balance(_PostTask, request, [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
+        if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetRefreshing(false);
         if (!isOk) {
-            board->ToastText(msg);
+            ToastText(msg);
             return;
         }
         UserUtils::diamondBalanceResultData = balance;
-        if (CtrlDiamondBalanceSc* display = board->ctrlDiamondBalanceSc.Get()) display->SetData(balance);
+        if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetData(balance);
     });
 }
 
 void PanelScript::RefreshMoneyCLick() {
-    if (!Exchanges().IsBalanceRunning()) RefreshDiamondBalance(GameLevel);
+    if (!Exchanges().IsBalanceRunning(_PostTask)) RefreshDiamondBalance(GameLevel);
 }
 
 void PanelScript::GetShareInfoData() {
-    Ref<PanelScript> self = this;
     _PostTask.Post<std::vector<TandleTaskDataBean>>(
-        Api::GetTandleTaskList, BaseReq{},
-        [self](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
-            PanelScript* board = self.Get();
-            if (!board) return;
-            board->ShowLoading(false);
+        Api::GetTandleTaskList, BaseReq{}, [this](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
+            ShowLoading(false);
             if (!isOk) {
                 SingleTextDialog::ShowText(msg, "DialogCanvas");
                 return;
             }
-            if (const TaskDialogOpener& open = InstalledTaskDialogOpener())
-                open(*board, std::move(tasks));
+            if (TaskDialogOpener* opener = engine().services().Find<TaskDialogOpener>(); opener && opener->open)
+                opener->open(*this, std::move(tasks));
             else
                 Log::Warning("PanelScript: no task dialog to offer " + std::to_string(tasks.size()) +
                              " tasks");
@@ -600,15 +571,14 @@ void PanelScript::GetShareInfoData() {
 
 // ---- Outcome ----
 
-GameControl* PanelScript::Controller() const {
-    if (GameControl* control = gameController.Get()) return control;
-    return SceneUtils::GetGameController();
+GameRoutes* PanelScript::Routes() const {
+    return engine().services().Find<GameRoutes>();
 }
 
 void PanelScript::GameOver() {
     if (state_ == BoardState::Lost) return;
     state_ = BoardState::Lost;
-    if (GameControl* control = Controller()) control->PauseBgMusic();
+    if (GameRoutes* routes = Routes()) routes->PauseBgMusic();
     PlayClip(gameOverAudio);
     if (GameObject* panel = gameOverPanel.Get()) {
         auto* died = panel->GetComponent<PlayerDiedPageSc>();
@@ -627,7 +597,7 @@ void PanelScript::GameOver() {
 void PanelScript::PostGameOver() {
     GameOverReq request;
     request.OrderId = CurGameLevelData.OrderId;
-    Exchanges().GameFail(request);
+    Exchanges().GameFail(*this, request);
 }
 
 void PanelScript::CheckState() {
@@ -645,26 +615,18 @@ void PanelScript::GameLevelUp() {
     request.OrderId = OrderId;
     if (sellPanelScript) request.PassLevelData = sellPanelScript->GetPassHistory();
     ShowLoading(true);
-    Ref<PanelScript> self = this;
     const int32_t orderId = OrderId;
-    Exchanges().PassGame(request, [self, orderId](bool isOk, std::string msg, PassGameResultBean result) {
-        PanelScript* board = self.Get();
-        if (!board) return;
-        board->ShowLoading(false);
+    Exchanges().PassGame(*this, request, [this, orderId](bool isOk, std::string msg, PassGameResultBean result) {
+        ShowLoading(false);
         if (!isOk) {
-            SingleTextDialog::ShowText(
-                msg,
-                [self] {
-                    if (self) self->Back2Home("", 0);
-                },
-                "DialogCanvas");
+            SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
             return;
         }
-        board->PlayClip(board->victoryAudio);
-        if (board->GameLevel > 1)
-            board->ShowGamePassPage(result, orderId);
+        PlayClip(victoryAudio);
+        if (GameLevel > 1)
+            ShowGamePassPage(result, orderId);
         else
-            board->FirstLevelPassed(result);
+            FirstLevelPassed(result);
     });
 }
 
@@ -679,66 +641,39 @@ void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t order
 }
 
 void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
-    if (data.NextLevelNum < 0) {
-        Back2Home(LevelBoard::kHomeShowDialog, 0);
-        return;
-    }
-    Ref<PanelScript> self = this;
-    PassGameTipsDialog::Show(
-        data,
-        [self, data](bool accepted) {
-            if (!self) return;
-            if (!accepted) {
-                self->Back2Home("", 0);
-                return;
-            }
-            GameLevelBean next;
-            next.LevelNum = data.NextLevelNum;
-            next.RewardAmount = data.NextRewardAmount;
-            next.RequireAmount = data.NextRequireAmount;
-            next.ShowWinRate = data.NextShowWinRate;
-            next.LevelType = 0;
-            const bool canStart = data.canStartNextLevelGame();
-            StartGameSc::Show(
-                next, canStart,
-                [self, canStart, level = data.NextLevelNum](bool start) {
-                    if (!self) return;
-                    if (!start)
-                        self->Back2Home("", 0);
-                    else if (canStart)
-                        self->LoadLevelData(level);
-                    else
-                        self->Back2Home(LevelBoard::kHomeToRecharge, 0);
-                },
-                "DialogCanvas");
-        },
-        "DialogCanvas");
+    StartCoroutine(OfferNextLevel(this, data, [](LevelBoard& board, int level) { board.LoadLevelData(level); }));
+}
+
+std::function<void()> PanelScript::HomeWhenDismissed() {
+    return [self = Ref<PanelScript>(this)] {
+        if (self) self->Back2Home("", 0);
+    };
 }
 
 void PanelScript::Back2Home(const std::string& tag, int orderId) {
     ClearLevelData();
     if (services.wentHome) services.wentHome(tag);
-    if (GameControl* control = Controller()) control->RouterHomePageFromGame(tag, orderId);
+    if (GameRoutes* routes = Routes()) routes->RouterHomePageFromGame(tag, orderId);
 }
 
 void PanelScript::ToNextGameLevel(int nextLevel) {
-    if (GameControl* control = Controller()) control->RouterGamePage(nextLevel);
+    if (GameRoutes* routes = Routes()) routes->RouterGamePage(nextLevel);
 }
 
 void PanelScript::SetBackgroundMusic(bool playing) {
-    GameControl* control = Controller();
-    if (!control) return;
+    GameRoutes* routes = Routes();
+    if (!routes) return;
     if (playing)
-        control->ResumeBgMusic();
+        routes->ResumeBgMusic();
     else
-        control->PauseBgMusic();
+        routes->PauseBgMusic();
 }
 
 void PanelScript::RestartCurLevel() {
     ShowLoading(true);
     ClearLevelData();
     LoadLevelData(GameLevel);
-    if (GameControl* control = Controller()) control->ResumeBgMusic();
+    if (GameRoutes* routes = Routes()) routes->ResumeBgMusic();
 }
 
 }  // namespace ts

@@ -21,10 +21,14 @@
 // it), the balance, and the start, whose answer is the layout with the record's id (`OrderId`) —
 // and builds the board when the layout arrives, whatever the order of the answers. A refused
 // start or information ends in a message whose dismissal goes home. The prop uses, the pass
-// report (with the tray's cleared pictures) and the failure report name that record. The start,
-// balance, prop-use and task-list exchanges are kept one per path in `_PostTask`: a newer one
-// replaces a pending one, and all stop when the board is disabled. The prop use, balance, pass
-// and failure go through `exchanges` (the server unless the board tool installs a local stand-in).
+// report (with the tray's cleared pictures) and the failure report name that record. Every
+// exchange is a request of the board, stopped when the board is disabled or goes; the start,
+// balance, prop-use and task-list exchanges are kept one per path in `_PostTask` (a newer one
+// replaces a pending one). The prop use, balance, pass and failure go through the engine's
+// PlayExchanges service (the server's unless the board tool installs a local stand-in).
+//
+// Routes, music and the loading run are the main controller's (the GameRoutes service); the
+// earning tasks offered when the balance is too low open through the TaskDialogOpener service.
 //
 // Outcome. The tray reports a full tray (`GameOver`: the game-over panel, with the revive offer
 // while a revive is left) and an empty one (`CheckState`); the board passes the level when the
@@ -42,6 +46,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/tween/TweenGroup.h"
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
 #include "game/PlayExchanges.h"
@@ -60,7 +66,8 @@ namespace ts {
 class BagPanelScript;
 class CanvasGroup;
 class CtrlDiamondBalanceSc;
-class GameControl;
+class GameRoutes;
+class PanelScript;
 class Text;
 class GameObject;
 class Image;
@@ -68,6 +75,12 @@ class NumberConerSc;
 class SellPanelScript;
 
 enum class BoardState { Playing, Lost, Cleared };
+
+// What a successful task-list answer opens (the task dialog and what follows from it), found
+// among the engine's services; without one the offer is logged.
+struct TaskDialogOpener {
+    std::function<void(PanelScript& board, std::vector<TandleTaskDataBean> tasks)> open;
+};
 
 class PanelScript final : public LevelBoard {
 public:
@@ -79,23 +92,22 @@ public:
     float slotWidthNum = 0;
     float slotHeightNum = 0;
     int32_t GameLevel = 1;
-    int32_t refreshAnimationCount = 0;
     GameLevelDataBean CurGameLevelData;
     std::shared_ptr<const PictureList> iconLevel;
     PictureList iconLevel2;
-    SellPanelScript* sellPanelScript = nullptr;
-    BagPanelScript* bagPanelScript = nullptr;
-    CanvasGroup* fadeGroup = nullptr;  // the page's fade group
+    Ref<SellPanelScript> sellPanelScript;
+    Ref<BagPanelScript> bagPanelScript;
+    Ref<CanvasGroup> fadeGroup;  // the page's fade group
     // The tile template's sprites, held for the page's life so building a level decodes nothing.
     std::vector<SpritePtr> templateSprites;
 
     // Props half.
-    GameObject* UpsetBtn = nullptr;
-    GameObject* RevokeBtn = nullptr;
-    GameObject* MoveOutBtn = nullptr;
-    NumberConerSc* UpsetNumber = nullptr;
-    NumberConerSc* RevokeNumber = nullptr;
-    NumberConerSc* MoveOutNumber = nullptr;
+    Ref<GameObject> UpsetBtn;
+    Ref<GameObject> RevokeBtn;
+    Ref<GameObject> MoveOutBtn;
+    Ref<NumberConerSc> UpsetNumber;
+    Ref<NumberConerSc> RevokeNumber;
+    Ref<NumberConerSc> MoveOutNumber;
     Color unEnableColor{0.55f, 0.55f, 0.55f, 1.0f};
     bool HasMoveOutTimes = true;
     bool HasRevokeTimes = true;
@@ -105,7 +117,6 @@ public:
     std::vector<int32_t> itemsIndexData;
 
     // Server half.
-    Ref<GameControl> gameController;  // null: the scene's "GameController"
     Ref<GameObject> gamingCanvas;     // the game page
     Ref<GameObject> gameOverPanel;    // PlayerDiedPageSc
     Ref<GameObject> gamePassPage;     // PassGamePageScript
@@ -118,9 +129,7 @@ public:
     std::optional<LevelInfoByLevelResult> levelInfoByLevelData;
     float GameLevelBonus = -1;
     int32_t OrderId = 0;  // the game record of the last reported pass
-    PostTasks _PostTask;
-    // Prop uses, balance, pass and failure reports; the server unless replaced (the board tool).
-    std::unique_ptr<PlayExchanges> exchanges;
+    PostTasks _PostTask{*this};
 
     BoardServices services;
     // The random choices of the board: picture order and shuffle, restarted from `seed` at the
@@ -159,17 +168,13 @@ public:
     void UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action);
 
     // Loading a level.
-    void LoadLevelData(int32_t level);
+    void LoadLevelData(int level) override;
     void GetLevelBonus(int32_t _gameLevel);
     void GetData(int32_t gameLevel);
     void RefreshDiamondBalance(int32_t gameLevel);
     void RefreshMoneyCLick();
     // The earning tasks, offered when the balance is too low for a prop.
     void GetShareInfoData();
-    // What a successful task-list answer opens (the task dialog and what follows from it). Empty:
-    // logged. FIXME: the task, invitation and share-success dialogs install this when they land.
-    using TaskDialogOpener = std::function<void(PanelScript& board, std::vector<TandleTaskDataBean> tasks)>;
-    static void SetTaskDialogOpener(TaskDialogOpener opener);
 
     // Outcome (told by the tray).
     void GameOver();
@@ -199,9 +204,18 @@ public:
     // No tile flight, shift or shuffle of the board, tray or bag runs.
     bool IsSettled() const;
 
+    TS_COMPONENT(PanelScript, Component)
+    TS_REQUIRED(UpsetBtn, RevokeBtn, MoveOutBtn, UpsetNumber, RevokeNumber, MoveOutNumber, sellPanelScript,
+                bagPanelScript, fadeGroup)
+    TS_FIELDS(unEnableColor, itemSlot, iconLevel2, templateSprites, gamingCanvas, gameOverPanel, gamePassPage,
+              ctrlDiamondBalanceSc, LevelNameText, LevelBonusText, victoryAudio, gameOverAudio)
+
 private:
     Routine BuildRoutine(GameLevelDataBean data);
     Routine RelayoutRoutine();
+    Routine FlyInRoutine();
+    Routine ShuffleRoutine();
+    Routine UnlockWhenDone(TweenGroup motions);
     void MakePictureList();
     void ApplyCovering(std::span<const levels::TileIndex> changed);
     void StartButtonProp(PropsType propsType);
@@ -211,13 +225,16 @@ private:
     void ToastText(const std::string& text);
     void PlayClip(const std::string& clip);
     void FirstLevelPassed(const PassGameResultBean& data);
+    // What a message dialog calls when dismissed: home, unless the board is gone by then.
+    std::function<void()> HomeWhenDismissed();
     PlayExchanges& Exchanges();
-    GameControl* Controller() const;
+    GameRoutes* Routes() const;
 
     std::unique_ptr<levels::CoverIndex> coverIndex_;
     std::vector<Ref<ItemSlotScript>> tiles_;  // by build-order index
     BoardState state_ = BoardState::Playing;
     Coroutine relayout_;
+    TweenGroup motions_;  // the fly-in or the shuffle's current step
     int screenListener_ = 0;
 };
 

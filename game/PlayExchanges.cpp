@@ -5,29 +5,30 @@
 
 namespace ts {
 
-void ServerPlayExchanges::UseProps(const ConsumablePropsReq& request,
+void ServerPlayExchanges::UseProps(PostTasks& board, const ConsumablePropsReq& request,
                                    PostCallback<ConsumbalePropsRsultBean> done) {
-    tasks_.Post<ConsumbalePropsRsultBean>(Api::TandleConsumableProps, request, std::move(done));
+    board.Post<ConsumbalePropsRsultBean>(Api::TandleConsumableProps, request, std::move(done));
 }
 
-void ServerPlayExchanges::Balance(const DiamondBalanceReq& request,
+void ServerPlayExchanges::Balance(PostTasks& board, const DiamondBalanceReq& request,
                                   PostCallback<DiamondBalanceResultBean> done) {
-    tasks_.Post<DiamondBalanceResultBean>(Api::GetDiamondBalance, request, std::move(done));
+    board.Post<DiamondBalanceResultBean>(Api::GetDiamondBalance, request, std::move(done));
 }
 
-bool ServerPlayExchanges::IsBalanceRunning() const {
-    return tasks_.IsRunning(Api::GetDiamondBalance);
+bool ServerPlayExchanges::IsBalanceRunning(const PostTasks& board) const {
+    return board.IsRunning(Api::GetDiamondBalance);
 }
 
-void ServerPlayExchanges::PassGame(const PassGameReq& request, PostCallback<PassGameResultBean> done) {
-    Api::Post<PassGameResultBean>(Api::PassGame, request, std::move(done));
+void ServerPlayExchanges::PassGame(Component& board, const PassGameReq& request,
+                                   PostCallback<PassGameResultBean> done) {
+    Post<PassGameResultBean>(board, Api::PassGame, request, std::move(done));
 }
 
-void ServerPlayExchanges::GameFail(const GameOverReq& request) {
-    Api::Post<NoPayload>(Api::GameOver, request, PostCallback<NoPayload>{});
+void ServerPlayExchanges::GameFail(Component& board, const GameOverReq& request) {
+    Post<NoPayload>(board, Api::GameOver, request, PostCallback<NoPayload>{});
 }
 
-void LocalPlayExchanges::UseProps(const ConsumablePropsReq& request,
+void LocalPlayExchanges::UseProps(PostTasks&, const ConsumablePropsReq& request,
                                   PostCallback<ConsumbalePropsRsultBean> done) {
     propUses.push_back(request.Type);
     ConsumbalePropsRsultBean granted;
@@ -36,17 +37,17 @@ void LocalPlayExchanges::UseProps(const ConsumablePropsReq& request,
     if (done) done(true, "", granted);
 }
 
-void LocalPlayExchanges::Balance(const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) {}
+void LocalPlayExchanges::Balance(PostTasks&, const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) {}
 
-bool LocalPlayExchanges::IsBalanceRunning() const {
+bool LocalPlayExchanges::IsBalanceRunning(const PostTasks&) const {
     return false;
 }
 
-void LocalPlayExchanges::PassGame(const PassGameReq& request, PostCallback<PassGameResultBean>) {
+void LocalPlayExchanges::PassGame(Component&, const PassGameReq& request, PostCallback<PassGameResultBean>) {
     passReports.push_back(request);
 }
 
-void LocalPlayExchanges::GameFail(const GameOverReq& request) {
+void LocalPlayExchanges::GameFail(Component&, const GameOverReq& request) {
     failReports.push_back(request);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -22,6 +23,8 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+
+    TS_COMPONENT(PressTarget, Component)
 
 private:
     std::function<void()> onClick_;

@@ -18,6 +18,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -44,10 +45,10 @@ public:
     std::vector<std::unique_ptr<UndoEntry>> history;
     std::vector<int32_t> ClearIconHistory;
     int32_t onAnimationRunCount = 0;
-    PanelScript* panelScript = nullptr;
+    Ref<PanelScript> panelScript;
     float BagDulSlotY = 14.0f;
     std::map<ItemSlotScript*, std::array<ItemSlotScript*, 3>> doDeleteSlots;
-    BagPanelScript* bagPanelScript = nullptr;
+    Ref<BagPanelScript> bagPanelScript;
 
     void Awake() override;
     void Start() override;
@@ -79,6 +80,10 @@ public:
     void RemoveLastHistory();
     bool MoveToBag();
     bool Revive();
+
+    TS_COMPONENT(SellPanelScript, Component)
+    TS_REQUIRED(BagPanel, panels)
+    TS_FIELDS(BagDulSlotY)
 
 private:
     void FindPeers();

@@ -1,13 +1,21 @@
 #pragma once
 // The typed calls of the game server: the only way a page reaches it.
 //
-//     PostHandle handle = Api::Post<LoginResultBean>(Api::Login, request,
-//         [self = Ref<LoginPage>(this)](bool isOk, std::string msg, LoginResultBean user) {
-//             LoginPage* page = self.Get();
-//             if (!page) return;
-//             ...
-//         });
-//     Api::StopPost(handle);  // the callback will not run
+// A page's requests belong to it, like its routines: disabling or destroying the page stops
+// them, and their answers never arrive after that, so the callback may use the page directly.
+//
+//     Post<LoginResultBean>(*this, Api::Login, request,
+//         [this](bool isOk, std::string msg, LoginResultBean user) { ... });
+//
+//     Routine LoginPage::SignIn() {                         // or awaited inside a routine
+//         Answer<LoginResultBean> answer = co_await Post<LoginResultBean>(*this, Api::Login, request);
+//         if (!answer.isOk) ...
+//     }
+//
+// A request made while the page is not active and enabled is refused: the callback form logs
+// it and never calls back; the awaited form answers at once with a failure.
+// Api::Post sends on nobody's behalf (start-up code and tools without a page); its callback must
+// check what it uses (a Ref). Api::StopPost(handle) stops either kind without its callback.
 //
 // The request record is written as JSON (a bare BaseReq as {}), the path (a constant of
 // records/Api.h, possibly with a query) is appended to the server's base URL, and HttpRestful sends
@@ -21,6 +29,9 @@
 #include <string_view>
 
 #include "core/JsonHelper.h"
+#include "engine/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
 #include "net/HttpRestful.h"
 #include "records/Api.h"
 
@@ -33,6 +44,14 @@ template <>
 struct JsonCodec<NoPayload> {
     static void Write(JsonWriter& w, const NoPayload&) { w.Null(); }
     static bool Read(const JsonValue&, NoPayload&, JsonReadError&) { return true; }
+};
+
+// The outcome of an awaited request: the three values a callback gets.
+template <typename T>
+struct Answer {
+    bool isOk = false;
+    std::string msg;
+    T result{};
 };
 
 }  // namespace ts
@@ -68,3 +87,41 @@ void StopPost(const PostHandle& post);
 PostHandle GetTexture(std::string_view url, TextureCallback action);
 
 }  // namespace ts::Api
+
+namespace ts {
+
+// Sends `request` to the endpoint `path` on behalf of `owner` (see the narrative); `action` runs
+// once with the outcome, unless the owner was disabled or destroyed first.
+template <typename T, typename Req>
+PostHandle Post(Component& owner, std::string_view path, const Req& request, PostCallback<T> action) {
+    auto handle = std::make_shared<PostHandle>();
+    const uint64_t key = owner.OwnWork([handle] { Api::StopPost(*handle); });
+    if (key == 0) {
+        Log::Warning("a request to " + std::string(path) + " from an inactive component was refused");
+        return {};
+    }
+    Ref<Component> self = &owner;
+    *handle = Api::Post<T>(path, request,
+                           [self, key, action = std::move(action)](bool isOk, std::string msg, T result) {
+                               Component* component = self.Get();
+                               if (!component || !component->FinishWork(key)) return;
+                               if (action) action(isOk, std::move(msg), std::move(result));
+                           });
+    handle->ownerWork = key;
+    return *handle;
+}
+
+// The awaited form: the answer, inside a routine of the owner (or of any component that outlives
+// the request).
+template <typename T, typename Req>
+AsyncResult<Answer<T>> Post(Component& owner, std::string_view path, const Req& request) {
+    AsyncResult<Answer<T>> answer;
+    const PostHandle handle =
+        Post<T>(owner, path, request, [answer](bool isOk, std::string msg, T result) mutable {
+            answer.Complete(Answer<T>{isOk, std::move(msg), std::move(result)});
+        });
+    if (!handle) answer.Complete(Answer<T>{false, "the page is not active", T{}});
+    return answer;
+}
+
+}  // namespace ts

@@ -25,11 +25,6 @@ namespace {
 
 Ref<HttpRestful> g_instance;
 
-HttpRestful::LoginExpiredHandler& ExpiredHandler() {
-    static HttpRestful::LoginExpiredHandler handler;
-    return handler;
-}
-
 // Errors of the answer path go to the log only where the debug log is on, like every other
 // line of the transport.
 void LogError(std::string_view line) {
@@ -131,13 +126,9 @@ void HttpRestful::LogResultText(std::string_view url, std::string_view resultTex
                MaskSecrets(resultText));
 }
 
-void HttpRestful::SetLoginExpiredHandler(LoginExpiredHandler handler) {
-    ExpiredHandler() = std::move(handler);
-}
-
 void HttpRestful::LoginExpired(const std::string& msg) {
-    if (ExpiredHandler()) {
-        ExpiredHandler()(msg);
+    if (const auto* handler = engine().services().Find<LoginExpiredHandler>(); handler && handler->handle) {
+        handler->handle(msg);
         return;
     }
     Log::Debug("The login is no longer valid: " + msg);

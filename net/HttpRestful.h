@@ -48,11 +48,20 @@ namespace ts {
 
 class HttpRestful;
 
+// What happens on a 4002 answer, with the server's message: the engine's LoginExpiredHandler
+// service. Without one the transport logs, clears the stored login and reloads the main scene
+// (UserUtils::ClearLoginInfo(false)); the app installs its one-button dialog, which does the same
+// when dismissed.
+struct LoginExpiredHandler {
+    std::function<void(const std::string& msg)> handle;
+};
+
 // A running exchange (POST or image GET). Copyable; stopping it after it ended, or after its
 // host went, does nothing.
 struct PostHandle {
     Ref<HttpRestful> host;
     WebRequestId request = 0;
+    uint64_t ownerWork = 0;  // the key of the request among its owner's work (see ApiCalls.h), or 0
 
     explicit operator bool() const { return request != 0; }
     bool operator==(const PostHandle& other) const { return host == other.host && request == other.request; }
@@ -88,12 +97,6 @@ public:
     // Writes "收到回应 <code> -> 来自：<url>\n<text>" with secrets masked.
     static void LogResultText(std::string_view url, std::string_view resultText, std::int64_t success);
 
-    // What happens on a 4002 answer, with the server's message. The default logs, clears the
-    // stored login and reloads the main scene (UserUtils::ClearLoginInfo(false)); the app puts
-    // its one-button dialog here, which does the same when dismissed. Empty restores the default.
-    using LoginExpiredHandler = std::function<void(const std::string& msg)>;
-    static void SetLoginExpiredHandler(LoginExpiredHandler handler);
-
     // What the client needs of its settings before any exchange: https:// server addresses, and
     // no payload key apart from the signing secret (they are one value; a second one could only
     // disagree with the server). The error says which setting to change.
@@ -115,7 +118,7 @@ private:
 
     PostHandle Send(std::string url, std::string data, std::optional<std::string> token, Deliver deliver);
     void Finish(const std::string& url, const Deliver& deliver, WebResult result);
-    static void LoginExpired(const std::string& msg);
+    void LoginExpired(const std::string& msg);
 
     std::unique_ptr<WebRequests> web_;
     Result<CryptoSettings> crypto_ = Fail("not set up");

@@ -3,20 +3,19 @@
 //
 // A page that may ask the same endpoint again before the first answer posts through its table:
 // a new request to a path stops the one still running for it (whose callback then never runs),
-// a finished request leaves the table, StopAll() stops everything (when the page is hidden), and
-// destroying the table stops everything too, so a callback never outlives its page.
+// and a finished request leaves the table. The requests belong to the page like any of its
+// requests (see net/ApiCalls.h): disabling or destroying the page stops them, so a callback may
+// use the page directly.
 //
 //     class WalletMainPage : public Component {
-//         PostTasks postTask;
+//         PostTasks postTask{*this};
 //         void Refresh() {
 //             postTask.Post<DiamondBalanceResultBean>(Api::GetDiamondBalance, BaseReq{},
 //                 [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) { ... });
 //         }
-//         void OnDisable() override { postTask.StopAll(); }
 //     };
 //
-// Because the table stops its requests when it dies, a callback given to it may use the page
-// that owns the table directly. Main thread only.
+// Main thread only.
 
 #include <map>
 #include <string>
@@ -28,22 +27,22 @@ namespace ts {
 
 class PostTasks {
 public:
-    PostTasks() = default;
+    explicit PostTasks(Component& owner) : owner_(owner) {}
     ~PostTasks() { StopAll(); }
     PostTasks(const PostTasks&) = delete;
     PostTasks& operator=(const PostTasks&) = delete;
 
-    // Api::Post, after stopping the request still running for `path`.
+    // Post on the owner's behalf, after stopping the request still running for `path`.
     template <typename T, typename Req>
     PostHandle Post(std::string_view path, const Req& reqData, PostCallback<T> action) {
         Stop(path);
         std::string key(path);
-        PostHandle handle = Api::Post<T>(
-            path, reqData, [this, key, action = std::move(action)](bool isOk, std::string msg, T result) {
+        PostHandle handle = ts::Post<T>(
+            owner_, path, reqData, [this, key, action = std::move(action)](bool isOk, std::string msg, T result) {
                 running_.erase(key);
                 if (action) action(isOk, std::move(msg), std::move(result));
             });
-        running_[std::move(key)] = handle;
+        if (handle) running_[std::move(key)] = handle;
         return handle;
     }
 
@@ -59,10 +58,21 @@ public:
         running_.clear();
     }
 
-    bool IsRunning(std::string_view path) const { return running_.find(path) != running_.end(); }
-    size_t size() const { return running_.size(); }
+    // A request for `path` is on its way (not answered, not stopped, the owner still enabled).
+    bool IsRunning(std::string_view path) const {
+        auto it = running_.find(path);
+        return it != running_.end() && owner_.IsWorkRunning(it->second.ownerWork);
+    }
+
+    // How many of the table's requests are on their way.
+    size_t size() const {
+        size_t running = 0;
+        for (const auto& [path, handle] : running_) running += owner_.IsWorkRunning(handle.ownerWork) ? 1 : 0;
+        return running;
+    }
 
 private:
+    Component& owner_;
     std::map<std::string, PostHandle, std::less<>> running_;
 };
 

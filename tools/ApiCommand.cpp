@@ -145,21 +145,22 @@ int Api(const Args& args) {
     auto previous = ts::Platform::Install(std::make_unique<ts::Platform>(std::move(services)));
 
     bool done = false;
-    ts::HttpRestful::SetLoginExpiredHandler([&done](const std::string& msg) {
-        PrintLine([&](ts::JsonWriter& w) {
-            w.Key("loginExpired");
-            w.Bool(true);
-            w.Key("msg");
-            w.String(msg);
-        });
-        done = true;
-    });
 
     int exitCode = 0;
     {
         ts::Engine engine;
         ts::HeadlessDriver driver(engine);
         engine.CreateScene(std::string(ts::ConstantField::Scene_GameHome));
+        engine.services().Provide<ts::LoginExpiredHandler>(std::make_unique<ts::LoginExpiredHandler>(
+            ts::LoginExpiredHandler{[&done](const std::string& msg) {
+                PrintLine([&](ts::JsonWriter& w) {
+                    w.Key("loginExpired");
+                    w.Bool(true);
+                    w.Key("msg");
+                    w.String(msg);
+                });
+                done = true;
+            }}));
         ts::Api::Post<ts::JsonValue>(path, *request, [&](bool isOk, std::string msg, ts::JsonValue data) {
             PrintLine([&](ts::JsonWriter& w) {
                 w.Key("ok");
@@ -181,7 +182,6 @@ int Api(const Args& args) {
             exitCode = 1;
         }
     }
-    ts::HttpRestful::SetLoginExpiredHandler({});
     ts::Platform::Install(std::move(previous));
     return exitCode;
 }

@@ -106,15 +106,4 @@ void BaseDialog::Pop(float from, float to, float seconds, bool in) {
     DOScale(rt, to, seconds).SetEase(in ? Ease::OutBack : Ease::InQuad);
 }
 
-void BaseDialog::Register(ComponentRegistry& registry) {
-    registry.Register<BaseDialog>("BaseDialog")
-        .Field("dialogPanel", &BaseDialog::dialogPanel)
-        .Field("openSound", &BaseDialog::openSound)
-        .Field("closeSound", &BaseDialog::closeSound)
-        .Field("closeOnBackKey", &BaseDialog::closeOnBackKey)
-        .Handler("CloseDialog", &BaseDialog::CloseDialog)
-        .Handler("OnOpenAnimationRunEnd", &BaseDialog::OnOpenAnimationRunEnd)
-        .Handler("OnCloseAnimationRunEnd", &BaseDialog::OnCloseAnimationRunEnd);
-}
-
 }  // namespace ts

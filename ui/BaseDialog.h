@@ -19,6 +19,15 @@
 //             dialog's callback (InvokeCallback), then the object is deactivated and destroyed.
 //             The callback therefore runs after the close animation, never at the press.
 //
+// Awaiting. A routine may wait for a dialog's answer instead of giving a callback:
+//
+//     bool confirmed = co_await BaseDialog::Ask<bool>(false, [&](auto answer) {
+//         return TextDialog::ShowText(message, answer, "DialogCanvas");
+//     });
+//
+// Ask shows the dialog with a callback that delivers the answer; when the dialog cannot be made or
+// goes without answering (its scene is closed), the answer is `dismissed`.
+//
 // A template without an animator (or with one lacking a controller) gets the standard fade
 // (PopupAnimations.h); the dialog panel pops in and out with a scale tween. Sounds play through
 // AudioHelper with the UI-sound switch checked.
@@ -26,7 +35,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
@@ -70,8 +81,21 @@ public:
         return nullptr;
     }
 
-    // Registers the base's fields and handlers; concrete dialogs Inherit<BaseDialog> them.
-    static void Register(ComponentRegistry& registry);
+    // The awaited answer of the dialog `show(callback)` makes (see the narrative).
+    template <typename T, typename Show>
+    static AsyncResult<T> Ask(T dismissed, Show&& show) {
+        AsyncResult<T> answer;
+        BaseDialog* dialog = show([answer](T value) mutable { answer.Complete(std::move(value)); });
+        if (!dialog)
+            answer.Complete(dismissed);
+        else  // runs when the dialog goes; after its callback this changes nothing
+            dialog->OwnWork([answer, dismissed]() mutable { answer.Complete(dismissed); });
+        return answer;
+    }
+
+    TS_COMPONENT(BaseDialog, Component)
+    TS_FIELDS(dialogPanel, openSound, closeSound, closeOnBackKey)
+    TS_HANDLERS(CloseDialog, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd)
 
 protected:
     void PlayOpenSound() const;

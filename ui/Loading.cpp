@@ -51,10 +51,4 @@ void Loading::Update() {
     }
 }
 
-void Loading::Register(ComponentRegistry& registry) {
-    registry.Register<Loading>("Loading")
-        .Field("spinner", &Loading::spinner)
-        .Field("spinDegreesPerSecond", &Loading::spinDegreesPerSecond);
-}
-
 }  // namespace ts

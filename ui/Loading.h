@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -28,7 +29,9 @@ public:
 
     void Update() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(Loading, Component)
+    TS_REQUIRED(spinner)
+    TS_FIELDS(spinDegreesPerSecond)
 
 private:
     static Ref<Loading> loading;

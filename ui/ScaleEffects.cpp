@@ -79,30 +79,4 @@ void IconScaleEffect::OnPointerUp(PointerEventData&) {
     }
     if (onBoard) AnimateScale(CurrentScale(), 1.0f, _upDuration);
 }
-
-namespace {
-
-template <typename T>
-void RegisterScaleFields(ComponentRegistry::Builder<T>& builder) {
-    // Members of the base, as members of T (what the registry's field setters take).
-    builder.Field("_downScale", static_cast<float T::*>(&ScaleEffectBase::_downScale))
-        .Field("_downDuration", static_cast<float T::*>(&ScaleEffectBase::_downDuration))
-        .Field("_upDuration", static_cast<float T::*>(&ScaleEffectBase::_upDuration))
-        .Field("enableScaleEffect", static_cast<bool T::*>(&ScaleEffectBase::enableScaleEffect))
-        .Field("sound", static_cast<std::string T::*>(&ScaleEffectBase::sound))
-        .Field("playAudioOnTouch", static_cast<bool T::*>(&ScaleEffectBase::playAudioOnTouch));
-}
-
-}  // namespace
-
-void UIBtnScaleEffect::Register(ComponentRegistry& registry) {
-    auto builder = registry.Register<UIBtnScaleEffect>("UIBtnScaleEffect");
-    RegisterScaleFields(builder);
-}
-
-void IconScaleEffect::Register(ComponentRegistry& registry) {
-    auto builder = registry.Register<IconScaleEffect>("IconScaleEffect");
-    RegisterScaleFields(builder);
-}
-
 }  // namespace ts

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -48,6 +49,9 @@ public:
     void Awake() override;
     void OnDisable() override;
 
+    TS_COMPONENT(ScaleEffectBase, Component)
+    TS_FIELDS(_downScale, _downDuration, _upDuration, enableScaleEffect, sound, playAudioOnTouch)
+
 protected:
     // Animates the local scale from `from` to `to` (see the narrative), replacing a running one.
     void AnimateScale(float from, float to, float duration);
@@ -64,7 +68,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(UIBtnScaleEffect, ScaleEffectBase)
 };
 
 class IconScaleEffect : public ScaleEffectBase {
@@ -78,7 +82,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(IconScaleEffect, ScaleEffectBase)
 
 private:
     IIconScaleTile* itemSlotScript = nullptr;

@@ -48,15 +48,4 @@ void SingleTextDialog::InvokeCallback() {
     }
 }
 
-void SingleTextDialog::Register(ComponentRegistry& registry) {
-    registry.Register<SingleTextDialog>("SingleTextDialog")
-        .Inherit<BaseDialog>(registry)
-        .Field("titleBar", &SingleTextDialog::titleBar)
-        .Field("confirm", &SingleTextDialog::confirm)
-        .Field("titleText", &SingleTextDialog::titleText)
-        .Field("contentText", &SingleTextDialog::contentText)
-        .Field("confirmText", &SingleTextDialog::confirmText)
-        .Handler("OnConfirm", &SingleTextDialog::OnConfirm);
-}
-
 }  // namespace ts

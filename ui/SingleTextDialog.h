@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {
@@ -39,7 +40,9 @@ public:
     void SetConfirmBtnText(std::string_view text);
     void OnConfirm();
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(SingleTextDialog, BaseDialog)
+    TS_REQUIRED(titleBar, confirm, titleText, contentText, confirmText)
+    TS_HANDLERS(OnConfirm)
 
 protected:
     void InvokeCallback() override;

@@ -54,18 +54,4 @@ void TextDialog::InvokeCallback() {
     }
 }
 
-void TextDialog::Register(ComponentRegistry& registry) {
-    registry.Register<TextDialog>("TextDialog")
-        .Inherit<BaseDialog>(registry)
-        .Field("titleBar", &TextDialog::titleBar)
-        .Field("cancel", &TextDialog::cancel)
-        .Field("confirm", &TextDialog::confirm)
-        .Field("titleText", &TextDialog::titleText)
-        .Field("contentText", &TextDialog::contentText)
-        .Field("cancelText", &TextDialog::cancelText)
-        .Field("confirmText", &TextDialog::confirmText)
-        .Handler("OnCancel", &TextDialog::OnCancel)
-        .Handler("OnConfirm", &TextDialog::OnConfirm);
-}
-
 }  // namespace ts

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {
@@ -45,7 +46,9 @@ public:
     void OnCancel();
     void OnConfirm();
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(TextDialog, BaseDialog)
+    TS_REQUIRED(titleBar, cancel, confirm, titleText, contentText, cancelText, confirmText)
+    TS_HANDLERS(OnCancel, OnConfirm)
 
 protected:
     void InvokeCallback() override;

@@ -78,17 +78,4 @@ void Toast::ListenerChange() {
     box->SetSizeDelta({width, height});
 }
 
-void Toast::Register(ComponentRegistry& registry) {
-    registry.Register<Toast>("Toast")
-        .Field("text", &Toast::text)
-        .Field("interval", &Toast::interval)
-        .Field("paddingX", &Toast::paddingX)
-        .Field("paddingY", &Toast::paddingY)
-        .Handler("OnShowToast", &Toast::OnShowToast)
-        .Handler("OnHideToast", &Toast::OnHideToast)
-        .Handler("OnOpenAnimationRunEnd", &Toast::OnOpenAnimationRunEnd)
-        .Handler("OnCloseAnimationRunEnd", &Toast::OnCloseAnimationRunEnd)
-        .Handler("ListenerChange", &Toast::ListenerChange);
-}
-
 }  // namespace ts

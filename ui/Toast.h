@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -46,7 +47,10 @@ public:
     void Awake() override;
     void Update() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(Toast, Component)
+    TS_REQUIRED(text)
+    TS_FIELDS(interval, paddingX, paddingY)
+    TS_HANDLERS(OnShowToast, OnHideToast, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd, ListenerChange)
 
 private:
     float lastTime = 0.0f;

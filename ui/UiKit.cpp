@@ -2,7 +2,9 @@
 
 #include "core/IconHandler.h"
 #include "core/LangHandler.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
 #include "ui/Loading.h"
 #include "ui/ScaleEffects.h"
@@ -13,17 +15,8 @@
 namespace ts {
 
 void RegisterUiKit(ComponentRegistry& registry) {
-    BaseDialog::Register(registry);
-    TextDialog::Register(registry);
-    SingleTextDialog::Register(registry);
-    Toast::Register(registry);
-    Loading::Register(registry);
-    UIBtnScaleEffect::Register(registry);
-    IconScaleEffect::Register(registry);
-    registry.Register<LangHandler>("LangHandler").Field("LangKey", &LangHandler::LangKey);
-    registry.Register<IconHandler>("IconHandler")
-        .Field("IconName", &IconHandler::IconName)
-        .Field("FolderName", &IconHandler::FolderName);
+    RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect, IconScaleEffect,
+                       LangHandler, IconHandler>(registry);
 }
 
 void RegisterUiKit() {

@@ -249,6 +249,7 @@ void Engine::DispatchDisable(Component* c) {
     ListRemove(lateList_, c->lateSlot_, lateHoles_);
     CallbackScope scope(callbackDepth_);
     c->OnDisable();
+    c->StopOwnedWork();
 }
 
 void Engine::OnActivityChanged(GameObject* root) {
@@ -367,6 +368,7 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::ForgetComponent(Component* c) {
+    c->StopOwnedWork();
     ListRemove(fixedList_, c->fixedSlot_, fixedHoles_);
     ListRemove(updateList_, c->updateSlot_, updateHoles_);
     ListRemove(lateList_, c->lateSlot_, lateHoles_);

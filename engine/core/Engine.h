@@ -39,6 +39,7 @@
 #include "engine/Result.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Input.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -102,6 +103,10 @@ public:
     void SetScreenSize(Vector2 size);
     // Bumped whenever the screen size changes.
     uint64_t screenVersion() const { return screenVersion_; }
+
+    // The services components look up by interface (see ServiceTable.h).
+    ServiceTable& services() { return services_; }
+    const ServiceTable& services() const { return services_; }
 
     RoutineScheduler& routines() { return *routines_; }
     TweenManager& tweens() { return *tweens_; }
@@ -219,6 +224,7 @@ private:
     void FlushSceneUnloads();
     void DestroyScene(Scene& scene);
 
+    ServiceTable services_;  // first: outlives the scenes, whose components may use it to the end
     Time time_;
     Input input_;
     Vector2 screenSize_;

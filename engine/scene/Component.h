@@ -23,7 +23,11 @@
 // other components of the object may not exist yet: do cross-component set-up in Awake.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
@@ -57,6 +61,20 @@ public:
     void StopCoroutine(Coroutine routine);
     void StopAllCoroutines();
 
+    // Owned work: something that answers later on this component's behalf (a server request, a
+    // download), like its routines. The component stops all of it when it is disabled or
+    // destroyed (after OnDisable), so it never calls back after that. `stop` ends the work
+    // without its answer; the returned key (never 0) tells the owner's answer apart from a
+    // stopped one and leaves the list with ForgetWork when the answer comes. Adding fails (0,
+    // and `stop` runs at once) while the component is not active and enabled.
+    uint64_t OwnWork(std::function<void()> stop);
+    // True when `key` is still running here: the answer may be delivered (it leaves the list).
+    bool FinishWork(uint64_t key);
+    // Stops the owned work now (its answers never come).
+    void StopOwnedWork();
+    bool IsWorkRunning(uint64_t key) const;
+    size_t ownedWorkCount() const { return work_ ? work_->size() : 0; }
+
     // Shortcuts to the object's components.
     template <typename T>
     T* GetComponent() const;
@@ -84,7 +102,8 @@ private:
     friend class GameObject;
 
     GameObject* gameObject_;
-    Engine* engine_;  // cached: components never change engines, and Update reads Time often
+    Engine* engine_;
+    std::unique_ptr<std::vector<std::pair<uint64_t, std::function<void()>>>> work_;  // made on first use  // cached: components never change engines, and Update reads Time often
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

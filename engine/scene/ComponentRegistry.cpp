@@ -56,6 +56,33 @@ Status ComponentRegistry::SetField(Component& component, std::string_view field,
     return {};
 }
 
+std::vector<std::string> ComponentRegistry::MissingBindings(const Component& component) const {
+    std::vector<std::string> missing;
+    if (const ComponentType* type = TypeOf(component))
+        for (const auto& [name, bound] : type->required)
+            if (!bound(component)) missing.push_back(name);
+    return missing;
+}
+
+namespace {
+void CollectMissing(const ComponentRegistry& registry, const GameObject& object, const std::string& path,
+                    std::vector<std::string>& out) {
+    for (const auto& component : object.components()) {
+        const ComponentType* type = registry.TypeOf(*component);
+        for (const std::string& field : registry.MissingBindings(*component))
+            out.push_back(path + ": " + type->name + "." + field);
+    }
+    for (const auto& child : object.children())
+        CollectMissing(registry, *child, path + "/" + child->name(), out);
+}
+}  // namespace
+
+std::vector<std::string> ComponentRegistry::MissingBindingsIn(const GameObject& root) const {
+    std::vector<std::string> missing;
+    CollectMissing(*this, root, root.name(), missing);
+    return missing;
+}
+
 int ComponentRegistry::CallHandler(GameObject& object, std::string_view handler) const {
     int called = 0;
     // Index loop: a handler may add components to the object.

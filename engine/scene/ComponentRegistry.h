@@ -88,6 +88,26 @@ struct FieldValue {
 template <typename T, typename = void>
 struct FieldAssign;
 
+// Whether a required field holds a binding: a live object, a non-empty text, a non-empty list
+// whose items all are bound. Other types always count as bound.
+template <typename M>
+bool FieldIsBound(const M& value) {
+    if constexpr (requires { value.Get(); }) {
+        return value.Get() != nullptr;
+    } else if constexpr (std::is_pointer_v<M>) {
+        return value != nullptr;
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return !value.empty();
+    } else if constexpr (requires { value.begin(); value.empty(); }) {
+        if (value.empty()) return false;
+        for (const auto& item : value)
+            if (!FieldIsBound(item)) return false;
+        return true;
+    } else {
+        return true;
+    }
+}
+
 struct ComponentType {
     using Setter = std::function<Status(Component&, const FieldValue&)>;
     using Handler = std::function<void(Component&)>;
@@ -95,12 +115,16 @@ struct ComponentType {
     // `target` is destroyed.
     using EventBinder = std::function<void(Component& source, Component& target, Handler handler)>;
 
+    using BoundCheck = std::function<bool(const Component&)>;
+
     std::string name;
     std::type_index type = typeid(void);
     std::function<Component*(GameObject&)> create;
     std::vector<std::pair<std::string, Setter>> fields;  // in declaration order
     std::unordered_map<std::string, Handler> handlers;
     std::vector<std::pair<std::string, EventBinder>> events;
+    // Fields a built template must have bound, with the test of whether one is.
+    std::vector<std::pair<std::string, BoundCheck>> required;
 
     const Setter* FindField(std::string_view field) const;
     const Handler* FindHandler(std::string_view handler) const;
@@ -112,12 +136,22 @@ public:
     template <typename T>
     class Builder {
     public:
+        using Target = T;
+
         template <typename M>
         Builder& Field(std::string name, M T::*member) {
             entry_->fields.emplace_back(std::move(name), [member](Component& c, const FieldValue& v) {
                 return FieldAssign<M>::Assign(static_cast<T&>(c).*member, v);
             });
             return *this;
+        }
+        // A field a built template must bind (see engine/scene/ComponentDeclaration.h).
+        template <typename M>
+        Builder& Required(std::string name, M T::*member) {
+            entry_->required.emplace_back(name, [member](const Component& c) {
+                return FieldIsBound(static_cast<const T&>(c).*member);
+            });
+            return Field(std::move(name), member);
         }
         Builder& Handler(std::string name, void (T::*method)()) {
             entry_->handlers[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
@@ -143,6 +177,7 @@ public:
                 entry_->fields.insert(entry_->fields.begin(), base->fields.begin(), base->fields.end());
                 for (const auto& [n, h] : base->handlers) entry_->handlers.try_emplace(n, h);
                 entry_->events.insert(entry_->events.begin(), base->events.begin(), base->events.end());
+                entry_->required.insert(entry_->required.begin(), base->required.begin(), base->required.end());
             }
             return *this;
         }
@@ -170,6 +205,11 @@ public:
 
     // Sets one field of a component by name; fails for an unknown type or field, or a bad value.
     Status SetField(Component& component, std::string_view field, const FieldValue& value) const;
+    // The required fields of `component` that are not bound, by name.
+    std::vector<std::string> MissingBindings(const Component& component) const;
+    // The same for every component of the tree under `root`, inactive objects included, as
+    // "path/of/object: Type.field".
+    std::vector<std::string> MissingBindingsIn(const GameObject& root) const;
     // Calls a named handler on every component of `object` whose type declares it. Returns how
     // many were called.
     int CallHandler(GameObject& object, std::string_view handler) const;

@@ -5,6 +5,7 @@
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -12,20 +13,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/widgets/Button.h"
 #include "game/dialogs/LevelText.h"
+#include "ui/PageOpeners.h"
 #include "ui/Toast.h"
 
 namespace ts {
-
-namespace {
-CtrlDiamondBalanceSc::ShopOpener& InstalledShopOpener() {
-    static CtrlDiamondBalanceSc::ShopOpener opener;
-    return opener;
-}
-}  // namespace
-
-void CtrlDiamondBalanceSc::SetShopOpener(ShopOpener opener) {
-    InstalledShopOpener() = std::move(opener);
-}
 
 void CtrlDiamondBalanceSc::RefreshButton() {
     DoRotation();
@@ -37,7 +28,6 @@ void CtrlDiamondBalanceSc::OnEnable() {
 }
 
 void CtrlDiamondBalanceSc::OnDisable() {
-    postTask_.StopAll();
     refreshing_ = false;
 }
 
@@ -48,19 +38,16 @@ void CtrlDiamondBalanceSc::SetData(const DiamondBalanceResultBean& record) {
 
 void CtrlDiamondBalanceSc::RefreshData() {
     if (!data) return;
-    if (Text* t = DiamondText.Get()) t->SetText(std::to_string(data->DiamondBalance));
-    if (Text* t = RevivePropText.Get()) t->SetText(LangConst::GetValue("10115"));
-    if (Text* t = ReviveDiamondText.Get())
-        t->SetText(
-            leveltext::Format("-" + LangConst::GetValue("10219"), {std::to_string(data->TandleConsumeNum)}));
+    DiamondText->SetText(std::to_string(data->DiamondBalance));
+    RevivePropText->SetText(LangConst::GetValue("10115"));
+    ReviveDiamondText->SetText(
+        leveltext::Format("-" + LangConst::GetValue("10219"), {std::to_string(data->TandleConsumeNum)}));
 }
 
 void CtrlDiamondBalanceSc::DoRotation() {
     if (AnimationIsRunning) return;
-    GameObject* icon = DoRefreshAnimationView.Get();
-    if (!icon) return;
     AnimationIsRunning = true;
-    RectTransform* rt = icon->transform();
+    RectTransform* rt = DoRefreshAnimationView->transform();
     rt->SetRotation(0.0f);  // every turn starts from upright, so each one runs the same way
     DORotate(rt, -180.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this, rt] {
         DORotate(rt, -360.0f, kHalfTurnSeconds).SetEase(Ease::Linear).OnComplete([this] {
@@ -76,8 +63,8 @@ void CtrlDiamondBalanceSc::SetRefreshing(bool running) {
 }
 
 void CtrlDiamondBalanceSc::RechargeButton() {
-    if (const ShopOpener& opener = InstalledShopOpener()) {
-        opener();
+    if (const auto* shop = engine().services().Find<ShopOpener>(); shop && shop->open) {
+        shop->open();
         return;
     }
     Log::Warning("CtrlDiamondBalanceSc: no shop to open");
@@ -101,19 +88,6 @@ void CtrlDiamondBalanceSc::RefreshDiamondBalance(int levelNum) {
 
 bool CtrlDiamondBalanceSc::IsRefreshing() const {
     return postTask_.IsRunning(Api::GetDiamondBalance);
-}
-
-void CtrlDiamondBalanceSc::Register(ComponentRegistry& registry) {
-    registry.Register<CtrlDiamondBalanceSc>("CtrlDiamondBalanceSc")
-        .Field("ReviveDiamondText", &CtrlDiamondBalanceSc::ReviveDiamondText)
-        .Field("RevivePropText", &CtrlDiamondBalanceSc::RevivePropText)
-        .Field("DiamondText", &CtrlDiamondBalanceSc::DiamondText)
-        .Field("DoRefreshAnimationView", &CtrlDiamondBalanceSc::DoRefreshAnimationView)
-        .Field("refreshButton", &CtrlDiamondBalanceSc::refreshButton)
-        .Field("rechargeButton", &CtrlDiamondBalanceSc::rechargeButton)
-        .Handler("DoRotation", &CtrlDiamondBalanceSc::DoRotation)
-        .Handler("RefreshButton", &CtrlDiamondBalanceSc::RefreshButton)
-        .Handler("RechargeButton", &CtrlDiamondBalanceSc::RechargeButton);
 }
 
 }  // namespace ts

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/wallet.h"
@@ -46,23 +47,23 @@ public:
     // way finishes upright.
     void SetRefreshing(bool running);
     std::function<void()> onRefreshPressed;
+    // Opens the shop through the ShopOpener service (ui/PageOpeners.h); logged without one.
     void RechargeButton();
 
     // Posts DiamondBalanceReq {LevelNum = levelNum}; see the narrative.
     void RefreshDiamondBalance(int levelNum);
     bool IsRefreshing() const;
 
-    // What RechargeButton opens: the shop pop-up, installed by the wallet's side. Empty: logged.
-    using ShopOpener = std::function<void()>;
-    static void SetShopOpener(ShopOpener opener);
-
-    void OnEnable() override;
     void OnDisable() override;
+    void OnEnable() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(CtrlDiamondBalanceSc, Component)
+    TS_REQUIRED(ReviveDiamondText, RevivePropText, DiamondText, DoRefreshAnimationView, refreshButton,
+                rechargeButton)
+    TS_HANDLERS(DoRotation, RefreshButton, RechargeButton)
 
 private:
-    PostTasks postTask_;
+    PostTasks postTask_{*this};
     bool refreshing_ = false;
 };
 

@@ -20,24 +20,10 @@ void CheckButtonScript::OnClick() {
 void CheckButtonScript::ShowState() {
     const Color on = checkedState ? CheckedColor : UnCheckedColor;
     const Color off = checkedState ? UnCheckedColor : CheckedColor;
-    if (Image* image = onCheckImg.Get()) {
-        KillTweens(image);
-        DOColor(image, on, kLookSeconds);
-    }
-    if (Image* image = unCheckImg.Get()) {
-        KillTweens(image);
-        DOColor(image, off, kLookSeconds);
-    }
-}
-
-void CheckButtonScript::Register(ComponentRegistry& registry) {
-    registry.Register<CheckButtonScript>("CheckButtonScript")
-        .Field("checkedState", &CheckButtonScript::checkedState)
-        .Field("onCheckImg", &CheckButtonScript::onCheckImg)
-        .Field("unCheckImg", &CheckButtonScript::unCheckImg)
-        .Field("CheckedColor", &CheckButtonScript::CheckedColor)
-        .Field("UnCheckedColor", &CheckButtonScript::UnCheckedColor)
-        .Handler("OnClick", &CheckButtonScript::OnClick);
+    KillTweens(onCheckImg.Get());
+    DOColor(onCheckImg.Get(), on, kLookSeconds);
+    KillTweens(unCheckImg.Get());
+    DOColor(unCheckImg.Get(), off, kLookSeconds);
 }
 
 }  // namespace ts

@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -29,7 +30,10 @@ public:
     void SetChecked(bool isChecked);
     void OnClick();
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(CheckButtonScript, Component)
+    TS_REQUIRED(onCheckImg, unCheckImg)
+    TS_FIELDS(checkedState, CheckedColor, UnCheckedColor)
+    TS_HANDLERS(OnClick)
 
 private:
     void ShowState();

@@ -77,22 +77,4 @@ void GamingSettingPanelScript::OverGame() {
     board->Back2Home("", 0);
 }
 
-void GamingSettingPanelScript::Register(ComponentRegistry& registry) {
-    registry.Register<GamingSettingPanelScript>("GamingSettingPanelScript")
-        .Field("panelScript", &GamingSettingPanelScript::panelScript)
-        .Field("UiMusicCheckButton", &GamingSettingPanelScript::UiMusicCheckButton)
-        .Field("BgMusicCheckButton", &GamingSettingPanelScript::BgMusicCheckButton)
-        .Field("VibrateCheckButton", &GamingSettingPanelScript::VibrateCheckButton)
-        .Field("UiMusicBtnScript", &GamingSettingPanelScript::UiMusicBtnScript)
-        .Field("BgMusicBtnScript", &GamingSettingPanelScript::BgMusicBtnScript)
-        .Field("VibrateBtnScript", &GamingSettingPanelScript::VibrateBtnScript)
-        .Field("quitButton", &GamingSettingPanelScript::quitButton)
-        .Field("closeButton", &GamingSettingPanelScript::closeButton)
-        .Handler("HideSettingPanel", &GamingSettingPanelScript::HideSettingPanel)
-        .Handler("ShowRealExitDialog", &GamingSettingPanelScript::ShowRealExitDialog)
-        .Handler("OverGame", &GamingSettingPanelScript::OverGame)
-        .Handler("OnOpenAnimationRunEnd", &GamingSettingPanelScript::OnOpenAnimationRunEnd)
-        .Handler("OnCloseAnimationRunEnd", &GamingSettingPanelScript::OnCloseAnimationRunEnd);
-}
-
 }  // namespace ts

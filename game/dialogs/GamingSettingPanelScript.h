@@ -5,6 +5,7 @@
 // itself at the end of its close animation.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -38,7 +39,11 @@ public:
     void Awake() override;
     void Start() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(GamingSettingPanelScript, Component)
+    TS_REQUIRED(UiMusicCheckButton, BgMusicCheckButton, VibrateCheckButton, UiMusicBtnScript,
+                BgMusicBtnScript, VibrateBtnScript, quitButton, closeButton)
+    TS_FIELDS(panelScript)
+    TS_HANDLERS(HideSettingPanel, ShowRealExitDialog, OverGame, OnOpenAnimationRunEnd, OnCloseAnimationRunEnd)
 };
 
 }  // namespace ts

@@ -18,23 +18,11 @@ PauseMenu* PauseMenu::Show(std::string_view contentText, LevelChoice onClick, st
 
 void PauseMenu::InitView(std::string_view contentText) {
     PlayOpenSound();
-    if (Text* t = textView.Get()) t->SetText(std::string(contentText));
-}
-
-void PauseMenu::Register(ComponentRegistry& registry) {
-    registry.Register<PauseMenu>("PauseMenu")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("textView", &PauseMenu::textView);
+    textView->SetText(std::string(contentText));
 }
 
 void LevelHarderDialog::Show(std::string_view parentTag) {
     if (auto* dialog = Create<LevelHarderDialog>(kTemplate, parentTag)) dialog->PlayOpenSound();
-}
-
-void LevelHarderDialog::Register(ComponentRegistry& registry) {
-    registry.Register<LevelHarderDialog>("LevelHarderDialog")
-        .Inherit<BaseDialog>(registry)
-        .Field("confirmButton", &LevelHarderDialog::confirmButton);
 }
 
 }  // namespace ts

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 
 namespace ts {
@@ -23,7 +24,8 @@ public:
     static PauseMenu* Show(std::string_view contentText, LevelChoice onClick, std::string_view parentTag);
     void InitView(std::string_view contentText);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PauseMenu, LevelChoiceDialog)
+    TS_REQUIRED(textView)
 };
 
 // Shows its template only; its button and the back key close it.
@@ -35,7 +37,8 @@ public:
 
     static void Show(std::string_view parentTag);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(LevelHarderDialog, BaseDialog)
+    TS_FIELDS(confirmButton)
 };
 
 }  // namespace ts

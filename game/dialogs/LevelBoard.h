@@ -17,6 +17,8 @@ public:
     static constexpr const char* kHomeShowDialog = "home_page_show_dialog";  // the all-done dialog
     static constexpr const char* kHomeToRecharge = "back_home_to_recharge";  // the recharge page
 
+    // Starts `level`: asks the server for it and builds the board when it arrives.
+    virtual void LoadLevelData(int level) = 0;
     // A revive is still available in this play.
     virtual bool CanRevive() const = 0;
     // The revive offer was accepted (charges the prop, then revives).

@@ -27,15 +27,4 @@ void LevelChoiceDialog::InvokeCallback() {
     callback(result_);
 }
 
-void LevelChoiceDialog::Register(ComponentRegistry& registry) {
-    registry.Register<LevelChoiceDialog>("LevelChoiceDialog")
-        .Inherit<BaseDialog>(registry)
-        .Field("confirmButton", &LevelChoiceDialog::confirmButton)
-        .Field("cancelButton", &LevelChoiceDialog::cancelButton)
-        .Field("closeButton", &LevelChoiceDialog::closeButton)
-        .Handler("OnConfirm", &LevelChoiceDialog::OnConfirm)
-        .Handler("OnCancel", &LevelChoiceDialog::OnCancel)
-        .Handler("CloseNow", &LevelChoiceDialog::CloseNow);
-}
-
 }  // namespace ts

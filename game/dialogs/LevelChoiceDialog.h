@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {
@@ -28,7 +29,9 @@ public:
 
     bool result() const { return result_; }
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(LevelChoiceDialog, BaseDialog)
+    TS_FIELDS(confirmButton, cancelButton, closeButton)
+    TS_HANDLERS(OnConfirm, OnCancel, CloseNow)
 
 protected:
     void SetCallback(LevelChoice callback) { callback_ = std::move(callback); }

@@ -1,6 +1,11 @@
 #include "game/dialogs/LevelDialogs.h"
 
-#include "engine/scene/ComponentRegistry.h"
+// The field types of the declarations must be complete here, where they are registered.
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/widgets/Button.h"
+#include "game/dialogs/LevelBoard.h"
 #include "game/dialogs/CheckButtonScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
@@ -14,20 +19,9 @@
 namespace ts {
 
 void RegisterLevelDialogs(ComponentRegistry& registry) {
-    LevelChoiceDialog::Register(registry);
-    StartGameSc::Register(registry);
-    StartLevelGameSc::Register(registry);
-    StartNextGameSc::Register(registry);
-    TodayCompleteSc::Register(registry);
-    PassGameTipsDialog::Register(registry);
-    PauseMenu::Register(registry);
-    LevelHarderDialog::Register(registry);
-    PassGamePageScript::Register(registry);
-    PlayerDiedPageSc::Register(registry);
-    CheckButtonScript::Register(registry);
-    GamingSettingPanelScript::Register(registry);
-    TandleRunCtrlSc::Register(registry);
-    CtrlDiamondBalanceSc::Register(registry);
+    RegisterComponents<LevelChoiceDialog, StartGameSc, StartLevelGameSc, StartNextGameSc, TodayCompleteSc,
+                       PassGameTipsDialog, PauseMenu, LevelHarderDialog, PassGamePageScript, PlayerDiedPageSc,
+                       CheckButtonScript, GamingSettingPanelScript, TandleRunCtrlSc, CtrlDiamondBalanceSc>(registry);
 }
 
 void RegisterLevelDialogs() {

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kLevelNameKey = "10096";
 
-void SetLabel(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.Get()) t->SetText(std::move(text));
-}
-
 std::string LevelName(int levelNum) {
     return leveltext::FormatKey(kLevelNameKey, {std::to_string(levelNum)});
 }
@@ -37,23 +33,12 @@ StartGameSc* StartGameSc::Show(const GameLevelBean& data, bool canStartGame, Lev
 
 void StartGameSc::InitView(const GameLevelBean& data, bool canStartGame) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(contentTextView, leveltext::FormatKey("10235", {leveltext::Amount(data.RequireAmount)}));
-    SetLabel(bonusTextView, leveltext::FormatKey("10094", {leveltext::Amount(data.RewardAmount)}));
-    if (GameObject* panel = amountLowPanel.Get()) panel->SetActive(!canStartGame);
-    SetLabel(startGameBtnText, LangConst::GetValue(canStartGame ? "10001" : "10278"));
-    SetLabel(passRatioTextView, leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
-}
-
-void StartGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartGameSc>("StartGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("contentTextView", &StartGameSc::contentTextView)
-        .Field("bonusTextView", &StartGameSc::bonusTextView)
-        .Field("amountLowPanel", &StartGameSc::amountLowPanel)
-        .Field("startGameBtnText", &StartGameSc::startGameBtnText)
-        .Field("passRatioTextView", &StartGameSc::passRatioTextView)
-        .Field("levelTitleText", &StartGameSc::levelTitleText);
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    contentTextView->SetText(leveltext::FormatKey("10235", {leveltext::Amount(data.RequireAmount)}));
+    bonusTextView->SetText(leveltext::FormatKey("10094", {leveltext::Amount(data.RewardAmount)}));
+    amountLowPanel->SetActive(!canStartGame);
+    startGameBtnText->SetText(LangConst::GetValue(canStartGame ? "10001" : "10278"));
+    passRatioTextView->SetText(leveltext::FormatKey("10342", {leveltext::Percent(data.ShowWinRate)}));
 }
 
 // ---- StartLevelGameSc
@@ -69,18 +54,10 @@ StartLevelGameSc* StartLevelGameSc::Show(const GameLevelBean& data, LevelChoice 
 
 void StartLevelGameSc::InitView(const GameLevelBean& data) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(contentTextView, leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    contentTextView->SetText(leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
                                                              leveltext::Amount(data.RewardAmount)}));
-    SetLabel(passRatioTextView, leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
-}
-
-void StartLevelGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartLevelGameSc>("StartLevelGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("contentTextView", &StartLevelGameSc::contentTextView)
-        .Field("passRatioTextView", &StartLevelGameSc::passRatioTextView)
-        .Field("levelTitleText", &StartLevelGameSc::levelTitleText);
+    passRatioTextView->SetText(leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
 }
 
 // ---- StartNextGameSc
@@ -96,19 +73,12 @@ StartNextGameSc* StartNextGameSc::Show(const GameLevelBean& data, LevelChoice ac
 
 void StartNextGameSc::InitView(const GameLevelBean& data) {
     PlayOpenSound();
-    SetLabel(levelTitleText, LevelName(data.LevelNum));
-    SetLabel(bonusTextView, leveltext::FormatKey("10311", {leveltext::Amount(data.RewardAmount)}));
+    levelTitleText->SetText(LevelName(data.LevelNum));
+    bonusTextView->SetText(leveltext::FormatKey("10311", {leveltext::Amount(data.RewardAmount)}));
 }
 
 void StartNextGameSc::CloseNow() {
     CloseDialog();
-}
-
-void StartNextGameSc::Register(ComponentRegistry& registry) {
-    registry.Register<StartNextGameSc>("StartNextGameSc")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("bonusTextView", &StartNextGameSc::bonusTextView)
-        .Field("levelTitleText", &StartNextGameSc::levelTitleText);
 }
 
 // ---- TodayCompleteSc
@@ -122,45 +92,26 @@ TodayCompleteSc* TodayCompleteSc::Show(const GameLevel2Bean& data, std::string_v
 
 void TodayCompleteSc::InitView(const GameLevel2Bean& data) {
     PlayOpenSound();
-    SetLabel(bonusTextView, leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
-}
-
-void TodayCompleteSc::Register(ComponentRegistry& registry) {
-    registry.Register<TodayCompleteSc>("TodayCompleteSc")
-        .Inherit<BaseDialog>(registry)
-        .Field("bonusTextView", &TodayCompleteSc::bonusTextView)
-        .Field("confirmButton", &TodayCompleteSc::confirmButton)
-        .Field("cancelButton", &TodayCompleteSc::cancelButton)
-        .Field("closeButton", &TodayCompleteSc::closeButton)
-        .Handler("OnConfirm", &TodayCompleteSc::OnConfirm)
-        .Handler("OnCancel", &TodayCompleteSc::OnCancel)
-        .Handler("CloseNow", &TodayCompleteSc::CloseNow);
+    bonusTextView->SetText(leveltext::FormatKey("10236", {leveltext::Money(data.TodayBonus)}));
 }
 
 // ---- PassGameTipsDialog
 
-void PassGameTipsDialog::Show(const PassGameResultBean& data, LevelChoice action,
-                              std::string_view parentTag) {
+PassGameTipsDialog* PassGameTipsDialog::Show(const PassGameResultBean& data, LevelChoice action,
+                                             std::string_view parentTag) {
     auto* dialog = Create<PassGameTipsDialog>(kTemplate, parentTag);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->SetCallback(std::move(action));
     dialog->InitView(data);
+    return dialog;
 }
 
 void PassGameTipsDialog::InitView(const PassGameResultBean& data) {
     closeSound.clear();
     PlayOpenSound();
-    SetLabel(passNumber, leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
-    SetLabel(passBouns, leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
-    SetLabel(nextLevelTitle, leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
-}
-
-void PassGameTipsDialog::Register(ComponentRegistry& registry) {
-    registry.Register<PassGameTipsDialog>("PassGameTipsDialog")
-        .Inherit<LevelChoiceDialog>(registry)
-        .Field("nextLevelTitle", &PassGameTipsDialog::nextLevelTitle)
-        .Field("passNumber", &PassGameTipsDialog::passNumber)
-        .Field("passBouns", &PassGameTipsDialog::passBouns);
+    passNumber->SetText(leveltext::FormatKey("10321", {std::to_string(data.NextPassNum)}));
+    passBouns->SetText(leveltext::FormatKey("10322", {data.NextPassBonus.ToString()}));
+    nextLevelTitle->SetText(leveltext::FormatKey("10326", {leveltext::Amount(data.NextRequireAmount)}));
 }
 
 }  // namespace ts

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 #include "records/game_play.h"
 #include "records/home.h"
@@ -39,7 +40,9 @@ public:
                              std::string_view parentTag);
     void InitView(const GameLevelBean& data, bool canStartGame);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(StartGameSc, LevelChoiceDialog)
+    TS_REQUIRED(contentTextView, bonusTextView, amountLowPanel, startGameBtnText, passRatioTextView,
+                levelTitleText)
 };
 
 class StartLevelGameSc : public LevelChoiceDialog {
@@ -53,7 +56,8 @@ public:
     static StartLevelGameSc* Show(const GameLevelBean& data, LevelChoice onClick, std::string_view parentTag);
     void InitView(const GameLevelBean& data);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(StartLevelGameSc, LevelChoiceDialog)
+    TS_REQUIRED(contentTextView, passRatioTextView, levelTitleText)
 };
 
 class StartNextGameSc : public LevelChoiceDialog {
@@ -68,7 +72,8 @@ public:
     // Closes without changing the answer.
     void CloseNow() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(StartNextGameSc, LevelChoiceDialog)
+    TS_REQUIRED(bonusTextView, levelTitleText)
 };
 
 // No answer: every button just closes it.
@@ -88,7 +93,10 @@ public:
     void CloseNow() { CloseDialog(); }
 
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(TodayCompleteSc, BaseDialog)
+    TS_REQUIRED(bonusTextView, confirmButton, closeButton)
+    TS_FIELDS(cancelButton)
+    TS_HANDLERS(OnConfirm, OnCancel, CloseNow)
 };
 
 // Plays no close sound.
@@ -101,10 +109,12 @@ public:
     Ref<Text> passNumber;      // players who passed it
     Ref<Text> passBouns;       // rewards paid on it
 
-    static void Show(const PassGameResultBean& data, LevelChoice action, std::string_view parentTag);
+    static PassGameTipsDialog* Show(const PassGameResultBean& data, LevelChoice action,
+                                    std::string_view parentTag);
     void InitView(const PassGameResultBean& data);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PassGameTipsDialog, LevelChoiceDialog)
+    TS_REQUIRED(nextLevelTitle, passNumber, passBouns)
 };
 
 }  // namespace ts

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/game_play.h"
@@ -36,12 +37,13 @@ public:
     void UpdateById();
     void BackHome();
 
-    void OnDisable() override;
-
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PassGamePageScript, Component)
+    TS_REQUIRED(_moneyText, _ToNextLevelBtn, returnCapitalTextView, updateByIdButton, homeButton)
+    TS_FIELDS(panelScript)
+    TS_HANDLERS(ToNextGameLevel, UpdateById, BackHome)
 
 private:
-    PostTasks postTask_;
+    PostTasks postTask_{*this};
 };
 
 }  // namespace ts

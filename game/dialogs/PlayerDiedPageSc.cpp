@@ -32,21 +32,16 @@ void PlayerDiedPageSc::OnEnable() {
         });
 }
 
-void PlayerDiedPageSc::OnDisable() {
-    _PostTask.StopAll();
-}
-
 void PlayerDiedPageSc::FormatData() {
     if (!gameOverInfoResp) return;
-    if (Text* t = gameOverText.Get()) t->SetText(gameOverInfoResp->HowManyPeopleCustoms);
-    if (Text* t = countryRankingText.Get())
-        t->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
+    gameOverText->SetText(gameOverInfoResp->HowManyPeopleCustoms);
+    countryRankingText->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
 }
 
 void PlayerDiedPageSc::PlayerSelectDontRevive() {
     if (LevelBoard* board = panelScript.Get()) board->PostGameOver();
-    if (GameObject* offer = canRevivePanel.Get()) offer->SetActive(false);
-    if (GameObject* final = noRevivePanel.Get()) final->SetActive(true);
+    canRevivePanel->SetActive(false);
+    noRevivePanel->SetActive(true);
 }
 
 void PlayerDiedPageSc::ReviveBtnClick() {
@@ -55,23 +50,6 @@ void PlayerDiedPageSc::ReviveBtnClick() {
 
 void PlayerDiedPageSc::BackHome() {
     if (LevelBoard* board = panelScript.Get()) board->Back2Home("", 0);
-}
-
-void PlayerDiedPageSc::Register(ComponentRegistry& registry) {
-    registry.Register<PlayerDiedPageSc>("PlayerDiedPageSc")
-        .Field("canRevivePanel", &PlayerDiedPageSc::canRevivePanel)
-        .Field("noRevivePanel", &PlayerDiedPageSc::noRevivePanel)
-        .Field("gameOverText", &PlayerDiedPageSc::gameOverText)
-        .Field("countryRankingText", &PlayerDiedPageSc::countryRankingText)
-        .Field("panelScript", &PlayerDiedPageSc::panelScript)
-        .Field("levelNum", &PlayerDiedPageSc::levelNum)
-        .Field("reviveButton", &PlayerDiedPageSc::reviveButton)
-        .Field("giveUpButton", &PlayerDiedPageSc::giveUpButton)
-        .Field("homeButton", &PlayerDiedPageSc::homeButton)
-        .Handler("PlayerSelectDontRevive", &PlayerDiedPageSc::PlayerSelectDontRevive)
-        .Handler("PlayerSelectRevive", &PlayerDiedPageSc::PlayerSelectRevive)
-        .Handler("BackHome", &PlayerDiedPageSc::BackHome)
-        .Handler("ReviveBtnClick", &PlayerDiedPageSc::ReviveBtnClick);
 }
 
 }  // namespace ts

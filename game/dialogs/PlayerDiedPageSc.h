@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "net/PostTasks.h"
 #include "records/game_play.h"
@@ -43,12 +44,15 @@ public:
     void ReviveBtnClick();
 
     void OnEnable() override;
-    void OnDisable() override;
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(PlayerDiedPageSc, Component)
+    TS_REQUIRED(canRevivePanel, noRevivePanel, gameOverText, countryRankingText, reviveButton, giveUpButton,
+                homeButton)
+    TS_FIELDS(panelScript, levelNum)
+    TS_HANDLERS(PlayerSelectDontRevive, PlayerSelectRevive, BackHome, ReviveBtnClick)
 
 private:
-    PostTasks _PostTask;
+    PostTasks _PostTask{*this};
 };
 
 }  // namespace ts

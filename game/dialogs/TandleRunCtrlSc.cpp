@@ -34,17 +34,7 @@ void TandleRunCtrlSc::RunProgress(float progress) {
     const std::array<GameObject*, 4> figures{tandleOne.Get(), tandleTwo.Get(), tandleThree.Get(),
                                              tandleFour.Get()};
     int position = 0;
-    for (int figure : *order)
-        if (GameObject* object = figures[static_cast<size_t>(figure - 1)])
-            object->SetSiblingIndex(position++);
-}
-
-void TandleRunCtrlSc::Register(ComponentRegistry& registry) {
-    registry.Register<TandleRunCtrlSc>("TandleRunCtrlSc")
-        .Field("tandleOne", &TandleRunCtrlSc::tandleOne)
-        .Field("tandleTwo", &TandleRunCtrlSc::tandleTwo)
-        .Field("tandleThree", &TandleRunCtrlSc::tandleThree)
-        .Field("tandleFour", &TandleRunCtrlSc::tandleFour);
+    for (int figure : *order) figures[static_cast<size_t>(figure - 1)]->SetSiblingIndex(position++);
 }
 
 }  // namespace ts

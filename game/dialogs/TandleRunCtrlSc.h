@@ -4,6 +4,7 @@
 // order of their own (4.5 and anything not listed) leave the order as it is.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 
 namespace ts {
@@ -20,7 +21,8 @@ public:
 
     void RunProgress(float progress);
 
-    static void Register(ComponentRegistry& registry);
+    TS_COMPONENT(TandleRunCtrlSc, Component)
+    TS_REQUIRED(tandleOne, tandleTwo, tandleThree, tandleFour)
 };
 
 }  // namespace ts

@@ -9,7 +9,6 @@
 
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
-#include "app/GameSceneInit.h"
 #include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
 #include "app/PageManager.h"
@@ -23,6 +22,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameSceneInit.h"
+#include "game/dialogs/LevelBoard.h"
 #include "ui/SortingLayers.h"
 
 namespace ts::test {
@@ -73,6 +74,21 @@ public:
     void End() { Record("OnAnimatRunEnd"); }
 };
 
+// The board as the game page sees it: the levels it was asked to load.
+class LevelRecorder : public LevelBoard {
+public:
+    std::vector<int>* levels = nullptr;
+    void LoadLevelData(int level) override {
+        if (levels) levels->push_back(level);
+    }
+    bool CanRevive() const override { return false; }
+    void ReviveBtnClick() override {}
+    void PostGameOver() override {}
+    void Back2Home(const std::string&, int) override {}
+    void ToNextGameLevel(int) override {}
+    void SetBackgroundMusic(bool) override {}
+};
+
 inline void RegisterForTests() {
     ComponentRegistry& r = ComponentRegistry::Global();
     RegisterEngineComponents(r);
@@ -97,6 +113,7 @@ struct MainScene {
     GameObject* gamePage = nullptr;
     CanvasGroup* gameFade = nullptr;
     GameObject* settingPanel = nullptr;
+    LevelRecorder* board = nullptr;
 };
 
 inline GameObject* AddCanvas(Scene& scene, const char* name, const char* tag, int sortingOrder) {
@@ -138,6 +155,7 @@ inline MainScene BuildMainScene(Scene& scene, std::vector<MarkRecord>* marks = n
     m.gameInit = m.gamePage->AddComponent<GameSceneInit>();
     m.gameInit->SettingPanel = m.settingPanel;
     m.gameInit->GamingLevelPanel = board;
+    m.board = board->AddComponent<LevelRecorder>();
 
     GameObject* loading = AddCanvas(scene, "LoadingScreen", nullptr, SortingLayer::kLoadingScreen);
     loading->AddComponent<CanvasGroup>();
@@ -172,17 +190,14 @@ class AppFixture {
 public:
     explicit AppFixture(TestPlatformOptions options = {}) : platform(std::move(options)) {
         RegisterForTests();
-        MusicPlayer::SetFactory([log = music] { return std::make_unique<RecordingMusicPlayer>(log); });
-        GameSceneInit::SetLevelLoader([this](GameObject&, int level) { levels.push_back(level); });
+        engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>(
+            [log = music] { return std::make_unique<RecordingMusicPlayer>(log); }));
         UISystem::Install(engine);
-    }
-    ~AppFixture() {
-        MusicPlayer::SetFactory({});
-        GameSceneInit::SetLevelLoader({});
     }
 
     void Build() {
         scene = BuildMainScene(engine.CreateScene("GameMainScene"), &marks);
+        scene.board->levels = &levels;
         driver.Step();
     }
 

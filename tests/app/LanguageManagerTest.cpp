@@ -7,20 +7,12 @@
 #include <filesystem>
 
 #include "AppTestScene.h"
-#include "app/LanguageManagerLink.h"
+#include "core/GameManagerle.h"
 #include "app/SceneUtils.h"
 #include "core/LangConst.h"
 
 namespace ts::test {
 namespace {
-
-using ::testing::ElementsAre;
-
-// Stands in for the UI kit's manager under its registered name.
-class RecordingLanguageManager : public Component {
-public:
-    std::vector<std::string> changes;
-};
 
 TestPlatformOptions WithStreamingAssets() {
     TestPlatformOptions options;
@@ -33,31 +25,24 @@ protected:
     LanguageManagerTest() : AppFixture(WithStreamingAssets()) {}
     void SetUp() override {
         LangConst::Reset();
-        ComponentRegistry::Global().Register<RecordingLanguageManager>(
-            std::string(LanguageManagerLink::kTypeName));
-        LanguageManagerLink::SetChanger([](Component& manager, const std::string& language) {
-            static_cast<RecordingLanguageManager&>(manager).changes.push_back(language);
-            LangConst::ChangeLanguage(language);
-        });
         platform.prefs.SetString("Language-setting", "zh-CN");
         Build();
     }
     void TearDown() override {
-        LanguageManagerLink::SetChanger({});
         LangConst::Reset();
     }
 };
 
 TEST_F(LanguageManagerTest, TheControllerLoadsTheTableAndSwitchesToTheStoredLanguage) {
-    auto* manager = dynamic_cast<RecordingLanguageManager*>(SceneUtils::GetGameManagerle());
+    GameManagerle* manager = SceneUtils::GetGameManagerle();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->gameObject()->name(), "MultiLanguageManager");
     EXPECT_EQ(scene.control->gameManagerle.Get(), manager);
-    EXPECT_THAT(manager->changes, ElementsAre("zh-CN"));
+    EXPECT_EQ(manager->lastLanguageType, "zh-CN");
     EXPECT_EQ(LangConst::GetValue("10001"), "开始游戏");
 
     scene.control->ChangeLanguage("es-ES");
-    EXPECT_THAT(manager->changes, ElementsAre("zh-CN", "es-ES"));
+    EXPECT_EQ(manager->lastLanguageType, "es-ES");
     EXPECT_EQ(LangConst::GetValue("10001"), "Empezar");
 }
 

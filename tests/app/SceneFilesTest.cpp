@@ -34,6 +34,9 @@ protected:
         RegisterGraphicsComponents();
 #endif
         RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
+        // The game page as the scene has it, the board standing in as a recorder of its levels.
+        RegisterComponent<GameSceneInit>();
+        ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");
         library = std::make_unique<ResourceLibrary>(std::vector<std::filesystem::path>{
             std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());
@@ -41,6 +44,12 @@ protected:
     }
     void TearDown() override {
         LangConst::SetLanguageSettingWriter({});
+    }
+
+    // Points the scene's board stand-in at `levels`.
+    void RecordLevels() {
+        for (GameObject* ui : engine.FindGameObjectsWithTag("UICanvas"))
+            if (auto* board = ui->GetComponentInChildren<LevelRecorder>(Inactive::Include)) board->levels = &levels;
     }
 
     size_t Tagged(std::string_view tag) const {
@@ -82,6 +91,7 @@ TEST_F(SceneFilesTest, TheMainSceneHasEveryTaggedObjectOnceAndRoutes) {
     EXPECT_FALSE(control->SplashScreen->activeSelf());
     EXPECT_TRUE(control->LevelScreen->activeSelf());
 
+    RecordLevels();
     control->RouterGamePage(9);
     driver.Step(60);
     EXPECT_THAT(levels, ::testing::ElementsAre(9));

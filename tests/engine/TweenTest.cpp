@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/tween/TweenGroup.h"
 #include "engine/tween/Tweens.h"
 
 namespace ts {
@@ -152,6 +153,39 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     Frames(3);
     EXPECT_EQ(rect_->localScale(), Vector2(4, 4));
     EXPECT_GT(value, 0.5f);
+}
+
+// A routine awaits a group of motions: it resumes once every member ended, and a member whose
+// target died (its callback dropped unrun, its tween gone) does not hold it.
+struct Waiter : Component {
+    TweenGroup group;
+    int resumedAt = -1;
+    Routine Wait() {
+        co_await group.Done();
+        resumedAt = static_cast<int>(engine().time().frameCount());
+    }
+};
+
+TEST_F(TweenTest, AGroupIsAwaitedUntilEveryMemberEndedOrCannotEnd) {
+    auto* waiter = go_->AddComponent<Waiter>();
+    GameObject* doomed = go_->AddChild("Doomed");
+    // Two motions with a completion callback, one plain tween, one motion whose target will die.
+    DOAnchorPos(rect_, {60, 0}, 0.2f).OnComplete(waiter->group.Add());
+    DOScale(rect_, 2.0f, 0.5f).OnComplete(waiter->group.Add());
+    waiter->group.Add(DOLocalRotate(rect_, 90.0f, 0.3f));
+    DOAnchorPos(doomed->rectTransform(), {0, 90}, 2.0f).OnComplete(waiter->group.Add());
+    EXPECT_EQ(waiter->group.pending(), 4u);
+    waiter->StartCoroutine(waiter->Wait());
+    Frames(10);
+    Destroy(doomed);  // its tween dies silently, and its callback with it
+    Frames(10);
+    EXPECT_EQ(waiter->resumedAt, -1) << "the scale runs for 0.5 s";
+    Frames(15);
+    EXPECT_GT(waiter->resumedAt, 0);
+    EXPECT_TRUE(waiter->group.IsDone());
+
+    TweenGroup empty;  // nothing to wait for: no wait at all
+    EXPECT_TRUE(empty.IsDone());
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ class ScriptedExchanges final : public PlayExchanges {
 public:
     ConsumbalePropsRsultBean answer;
     int uses = 0;
-    void UseProps(const ConsumablePropsReq&, PostCallback<ConsumbalePropsRsultBean> done) override {
+    void UseProps(PostTasks&, const ConsumablePropsReq&, PostCallback<ConsumbalePropsRsultBean> done) override {
         ++uses;
         done(true, "", answer);
     }
-    void Balance(const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) override {}
-    bool IsBalanceRunning() const override { return false; }
-    void PassGame(const PassGameReq&, PostCallback<PassGameResultBean>) override {}
-    void GameFail(const GameOverReq&) override {}
+    void Balance(PostTasks&, const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) override {}
+    bool IsBalanceRunning(const PostTasks&) const override { return false; }
+    void PassGame(Component&, const PassGameReq&, PostCallback<PassGameResultBean>) override {}
+    void GameFail(Component&, const GameOverReq&) override {}
 };
 
 class PropsTest : public BoardTest {
@@ -42,7 +42,7 @@ protected:
         exchanges->answer.StatusCode = statusCode;
         exchanges->answer.RemainNum = remainNum;
         ScriptedExchanges& script = *exchanges;
-        sim_->page().board->exchanges = std::move(exchanges);
+        sim_->page().board->engine().services().Provide<PlayExchanges>(std::move(exchanges));
         return script;
     }
 };

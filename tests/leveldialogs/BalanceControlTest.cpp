@@ -6,6 +6,7 @@
 #include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/TandleRunCtrlSc.h"
 #include "records/Api.h"
+#include "ui/PageOpeners.h"
 
 namespace ts::testlevel {
 namespace {
@@ -25,7 +26,6 @@ protected:
     }
     ~BalanceControlTest() override {
         UserUtils::diamondBalanceResultData.reset();
-        CtrlDiamondBalanceSc::SetShopOpener({});
     }
     std::string Diamonds() const { return TextAt(std::string(kControl) + "/Pill/DiamondText"); }
 
@@ -89,7 +89,7 @@ TEST_F(BalanceControlTest, TheRefreshIconTurnsOnceAndIgnoresPressesMeanwhile) {
 
 TEST_F(BalanceControlTest, ThePlusButtonOpensTheShop) {
     int opened = 0;
-    CtrlDiamondBalanceSc::SetShopOpener([&] { ++opened; });
+    engine_.services().Provide<ShopOpener>(std::make_unique<ShopOpener>(ShopOpener{[&] { ++opened; }}));
     ASSERT_TRUE(Tap(std::string(kControl) + "/Pill/Plus"));
     EXPECT_EQ(opened, 1);
 }

@@ -1,6 +1,12 @@
-// Every template of the level dialogs builds with every field bound and nothing complained about.
+// Every template file of the game builds with every field bound, every required binding of its
+// components filled (ComponentRegistry::MissingBindings) and nothing complained about.
+
+#include <algorithm>
+#include <filesystem>
 
 #include "LevelDialogsFixture.h"
+#include "app/GalleryComponents.h"
+#include "app/GameApp.h"
 
 namespace ts::testlevel {
 namespace {
@@ -11,9 +17,34 @@ std::vector<std::string>& Complaints() {
     return lines;
 }
 
-class TemplatesTest : public LevelDialogsTest, public ::testing::WithParamInterface<const char*> {};
+// The resource path of every template file under assets/Resources, sorted.
+std::vector<std::string> EveryTemplate() {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TILESTACK_SOURCE_DIR) / "assets" / "Resources";
+    const std::string suffix = ".prefab.json";
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        if (entry.is_regular_file() && file.ends_with(suffix))
+            paths.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
-TEST_P(TemplatesTest, BuildsWithoutAComplaint) {
+class TemplatesTest : public LevelDialogsTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    TemplatesTest() {
+        static const bool once = [] {
+            RegisterClientComponents();  // every component a template may name, as the game has them
+            RegisterGalleryComponents();
+            return true;
+        }();
+        (void)once;
+    }
+};
+
+TEST_P(TemplatesTest, BuildsBoundAndWithoutAComplaint) {
     Complaints().clear();
     Log::SetSink([](Log::Level level, std::string_view line) {
         if (level >= Log::Level::Warning) Complaints().emplace_back(line);
@@ -24,21 +55,20 @@ TEST_P(TemplatesTest, BuildsWithoutAComplaint) {
     Frame(3);
     Log::SetSink(nullptr);
     EXPECT_THAT(Complaints(), ::testing::IsEmpty());
+    EXPECT_THAT(ComponentRegistry::Global().MissingBindingsIn(*root), ::testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TemplatesTest,
-    ::testing::Values("Prefer/Slot/首页弹窗/开启关卡前/StartGameDialog",
-                      "Prefer/Slot/首页弹窗/开启关卡前/StartLevelDialog",
-                      "Prefer/Slot/首页弹窗/开启关卡前/StartNextGameDialog",
-                      "Prefer/Slot/首页弹窗/开启关卡前/TodayCompleteDialog",
-                      "Prefer/Slot/首页弹窗/开启关卡前/PassGameTipsDialog/PassGameTipsDialogSlot",
-                      "Prefer/Slot/闯关界面/暂停菜单/PauseMenuDialog",
-                      "Prefer/Slot/闯关界面/难度飙升弹窗/LevelHarderDialogSlot",
-                      "Prefer/Slot/闯关界面/通关页面/PassGamePage",
-                      "Prefer/Slot/闯关界面/失败页面/GameOverPanel",
-                      "Prefer/Slot/闯关界面/设置面板/GamingSettingPanel",
-                      "Prefer/Slot/闯关界面/余额/DiamondBalance", "Prefer/Slot/闯关界面/进度小人/TandleRun"));
+TEST(TemplateFilesTest, TheCheckSeesEveryLevelDialog) {
+    const std::vector<std::string> all = EveryTemplate();
+    for (const char* path : {"Prefer/Slot/首页弹窗/开启关卡前/StartGameDialog", "Prefer/Slot/闯关界面/GamePage",
+                             "Prefer/Base/TextDialogSlot", "Prefer/Slot/闯关界面/设置面板/GamingSettingPanel"})
+        EXPECT_THAT(all, ::testing::Contains(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TemplatesTest, ::testing::ValuesIn(EveryTemplate()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return "t" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace ts::testlevel

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/GameSceneInit.h"
+#include "game/GameSceneInit.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
@@ -81,16 +81,20 @@ protected:
         ASSERT_TRUE(sim) << sim.error();
         sim_ = std::move(*sim);
         Board().services.wentHome = [this](const std::string& tag) { wentHome_.push_back(tag); };
-        HttpRestful::SetLoginExpiredHandler([this](const std::string& msg) { expired_.push_back(msg); });
+        Board().engine().services().Provide<LoginExpiredHandler>(std::make_unique<LoginExpiredHandler>(
+            LoginExpiredHandler{[this](const std::string& msg) { expired_.push_back(msg); }}));
     }
     ~PlayFixture() override {
-        PanelScript::SetTaskDialogOpener({});
-        HttpRestful::SetLoginExpiredHandler({});
         sim_.reset();
         Utils::SetBuildSettings({});
     }
 
     PanelScript& Board() const { return *sim_->page().board; }
+    // Installs the task dialog the board opens after a low balance.
+    void OfferTasksTo(std::function<void(PanelScript&, std::vector<TandleTaskDataBean>)> open) {
+        Board().engine().services().Provide<TaskDialogOpener>(
+            std::make_unique<TaskDialogOpener>(TaskDialogOpener{std::move(open)}));
+    }
 
     template <typename Done>
     bool StepUntil(Done done) {
@@ -389,10 +393,12 @@ TEST_F(LevelLifecycleTest, ClosingThePageWhileALevelLoadsStopsItsExchanges) {
     Unlock(2);
     Board().LoadLevelData(2);
     EXPECT_EQ(Board()._PostTask.size(), 2u);  // balance and start, one per path
+    EXPECT_EQ(Board().ownedWorkCount(), 3u);  // and the level's information
     Board().RefreshMoneyCLick();              // a balance request is pending: nothing new
     EXPECT_EQ(Board()._PostTask.size(), 2u);
     sim_->page().page->SetActive(false);
     EXPECT_EQ(Board()._PostTask.size(), 0u);
+    EXPECT_EQ(Board().ownedWorkCount(), 0u) << "the level's information goes with the page";
     for (int i = 0; i < 100; ++i) {
         sim_->driver().Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -543,8 +549,7 @@ protected:
 TEST_P(PropRefusalTest, TheRefusalIsToldAndThePropFollowsTheCode) {
     const RefusalCase& c = GetParam();
     std::vector<std::vector<TandleTaskDataBean>> offered;
-    PanelScript::SetTaskDialogOpener(
-        [&](PanelScript&, std::vector<TandleTaskDataBean> tasks) { offered.push_back(std::move(tasks)); });
+    OfferTasksTo([&](PanelScript&, std::vector<TandleTaskDataBean> tasks) { offered.push_back(std::move(tasks)); });
     Unlock(2);
     Load(2);
     Tap(WinningTaps().front());
@@ -640,7 +645,7 @@ TEST_F(PeerPlayTest, AFailedTaskListAfterALowBalanceIsToldAndTheOverlayGoes) {
     Answer(Api::TandleConsumableProps, test::Envelope(200, R"({"StatusCode":4,"RemainNum":2})"));
     Answer(Api::GetTandleTaskList, test::Envelope(500, std::nullopt, "tasks are resting"));
     bool opened = false;
-    PanelScript::SetTaskDialogOpener([&](PanelScript&, std::vector<TandleTaskDataBean>) { opened = true; });
+    OfferTasksTo([&](PanelScript&, std::vector<TandleTaskDataBean>) { opened = true; });
     Board().LoadLevelData(6);
     ASSERT_TRUE(StepUntil(
         [&] { return Board().levelInfoByLevelData && !Board()._PostTask.IsRunning(Api::StartGame); }));

@@ -6,6 +6,9 @@
 
 #include "core/AppUtil.h"
 #include "core/Gb2312.h"
+#include "core/LangConst.h"
+#include "core/UserUtils.h"
+#include "engine/platform/TestDoubles.h"
 
 namespace ts {
 namespace {
@@ -18,7 +21,11 @@ Decimal D(std::string_view text) {
 
 class AppUtilTest : public ::testing::Test {
 protected:
-    void TearDown() override { AppUtil::SetServices({}); }
+    void TearDown() override {
+        LangConst::Reset();
+        UserUtils::SetAppInformationResp({});  // no prefixes, as before the app information came
+    }
+    TestPlatform platform_;  // the stored settings and the system browser
 };
 
 struct CutCase {
@@ -120,16 +127,11 @@ TEST_F(AppUtilTest, LangUrlAppendsTheLanguageAndTheShareText) {
     EXPECT_EQ(AppUtil::GetLangUrl("https://t.example/s", "pt-BR", "Join me"),
               "https://t.example/s?lang=pt-BR\n\nJoin me");
     // Without the stores: their defaults.
-    EXPECT_EQ(AppUtil::GetLangUrl("https://t.example/s"), "https://t.example/s?lang=en-GB\n\n[N/A:10350]");
-    std::string askedKey;
-    AppUtil::SetServices({.languageSetting = [] { return std::string("vi-VN"); },
-                          .localizedText =
-                              [&](std::string_view key) {
-                                  askedKey = key;
-                                  return std::string("Play with me");
-                              }});
+    EXPECT_EQ(AppUtil::GetLangUrl("https://t.example/s"), "https://t.example/s?lang=en-GB\n\nN/A");
+    // The stored language and the share text (key 10350) of the current language.
+    UserUtils::SaveLanguageSetting("vi-VN");
+    LangConst::SetDataRow({{"Texts"}, {"", "en-GB"}, {"10350", "Play with me"}});
     EXPECT_EQ(AppUtil::GetLangUrl("u?a=b"), "u?a=b&lang=vi-VN\n\nPlay with me");
-    EXPECT_EQ(askedKey, "10350");
 }
 
 TEST_F(AppUtilTest, PasteboardFindsTheCodeAfterAPrefix) {
@@ -159,13 +161,11 @@ TEST_F(AppUtilTest, PasteboardFindsTheCodeAfterAPrefix) {
 
 TEST_F(AppUtilTest, PasteboardWithoutAppInformationGivesNothing) {
     EXPECT_EQ(AppUtil::PasteboardHandling("xyAB_ABC"), "");
-    AppUtil::SetServices({.inviteCodePrefixes = [] { return std::optional<std::string>(); }});
+    AppInformationResp information;
+    UserUtils::SetAppInformationResp(information);  // no prefixes
     EXPECT_EQ(AppUtil::PasteboardHandling("xyAB_ABC"), "");
-    AppUtil::SetServices({.inviteCodePrefixes = []() -> std::optional<std::string> {
-        throw std::runtime_error("store not loaded");
-    }});
-    EXPECT_EQ(AppUtil::PasteboardHandling("xyAB_ABC"), "");
-    AppUtil::SetServices({.inviteCodePrefixes = [] { return std::optional<std::string>("ZZ,AB"); }});
+    information.InviteCodePrefix = "ZZ,AB";
+    UserUtils::SetAppInformationResp(information);
     EXPECT_EQ(AppUtil::PasteboardHandling("xyAB_ABC"), "ABC");
 }
 
@@ -225,11 +225,10 @@ TEST_F(AppUtilTest, WalletAddressForms) {
 }
 
 TEST_F(AppUtilTest, OpenUrlGoesToTheSystemBrowser) {
-    AppUtil::OpenUrlWithSystemWebView("https://pay.example/1");  // no browser: nothing happens
-    std::vector<std::string> opened;
-    AppUtil::SetServices({.openUrl = [&](const std::string& url) { opened.push_back(url); }});
     AppUtil::OpenUrlWithSystemWebView("https://pay.example/2");
-    EXPECT_EQ(opened, std::vector<std::string>{"https://pay.example/2"});
+    AppUtil::OpenUrlWithSystemWebView("file:///etc/passwd");  // refused, like the real browser
+    EXPECT_EQ(platform_.browser.opened, std::vector<std::string>{"https://pay.example/2"});
+    EXPECT_EQ(platform_.browser.refused, std::vector<std::string>{"file:///etc/passwd"});
 }
 
 }  // namespace

@@ -280,7 +280,8 @@ TEST_F(HttpRestfulTest, ABareRequestIsSentAsAnEmptyObject) {
 
 TEST_F(HttpRestfulTest, LoginExpiredNeverReachesTheCaller) {
     std::vector<std::string> expired;
-    HttpRestful::SetLoginExpiredHandler([&](const std::string& msg) { expired.push_back(msg); });
+    engine_.services().Provide<LoginExpiredHandler>(
+        std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
     Answer(PeerAnswer{200, Envelope(4002, std::nullopt, "please log in again")});
     Outcome<Sample> outcome;
     Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, outcome.Callback());
@@ -321,29 +322,89 @@ TEST_F(HttpRestfulTest, AStoppedRequestNeverCallsBack) {
     Api::StopPost(handle);  // stopping again, or after the end, does nothing
 }
 
+// A page that makes requests: its own, and through its per-path table.
+class RequestingPage : public Component {
+public:
+    PostTasks tasks{*this};
+    std::optional<Answer<Sample>> awaited;
+    Routine AwaitLevel() {
+        awaited = co_await Post<Sample>(*this, Api::GetDataByLevelNum, BaseReq{});
+    }
+};
+
 TEST_F(HttpRestfulTest, APageTableKeepsOneRequestPerPathAndStopsThemWithThePage) {
     Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":9})"), "application/json", true});
     Outcome<Sample> first, second, other, orphan;
-    {
-        PostTasks tasks;
-        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, first.Callback());
-        tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, second.Callback());
-        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, other.Callback());
-        EXPECT_EQ(tasks.size(), 2u);
-        ASSERT_TRUE(
-            StepUntil([&] { return peer_.requests().size() >= 2; }));  // the stopped one may never go out
-        peer_.Release();
-        ASSERT_TRUE(StepUntil([&] { return second.calls == 1 && other.calls == 1; }));
-        EXPECT_EQ(second.payload.LevelNum, 9);
-        EXPECT_EQ(tasks.size(), 0u) << "finished requests leave the table";
+    GameObject* page = engine_.activeScene()->CreateGameObject("Page");
+    PostTasks& tasks = page->AddComponent<RequestingPage>()->tasks;
+    tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, first.Callback());
+    tasks.Post<Sample>(Api::GetDataByLevelNum, BaseReq{}, second.Callback());
+    tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, other.Callback());
+    EXPECT_EQ(tasks.size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return peer_.requests().size() >= 2; }));  // the stopped one may never go out
+    peer_.Release();
+    ASSERT_TRUE(StepUntil([&] { return second.calls == 1 && other.calls == 1; }));
+    EXPECT_EQ(second.payload.LevelNum, 9);
+    EXPECT_EQ(tasks.size(), 0u) << "finished requests leave the table";
 
-        tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, orphan.Callback());
-        EXPECT_TRUE(tasks.IsRunning(Api::GetDiamondBalance));
-    }  // the page goes, and its request with it
+    tasks.Post<Sample>(Api::GetDiamondBalance, BaseReq{}, orphan.Callback());
+    EXPECT_TRUE(tasks.IsRunning(Api::GetDiamondBalance));
+    Destroy(page);  // the page goes, and its request with it
     StepFor(std::chrono::milliseconds(30));
     EXPECT_EQ(first.calls, 0);
     EXPECT_EQ(orphan.calls, 0);
     EXPECT_EQ(HttpRestful::Instance().RunningCount(), 0u);
+}
+
+// A page's own requests end with it: hidden, disabled or destroyed before the answer, it never
+// hears it; a hidden page cannot ask at all.
+enum class PageEnd { Hidden, Disabled, Destroyed };
+class OwnedRequestTest : public HttpRestfulTest, public ::testing::WithParamInterface<PageEnd> {};
+
+TEST_P(OwnedRequestTest, NoAnswerAfterThePageEnds) {
+    const PageEnd end = GetParam();
+    Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":4})"), "application/json", true});
+    GameObject* object = engine_.activeScene()->CreateGameObject("Page");
+    auto* page = object->AddComponent<RequestingPage>();
+    Outcome<Sample> outcome;
+    ASSERT_TRUE(Post<Sample>(*page, Api::GetDataByLevelNum, BaseReq{}, outcome.Callback()));
+    EXPECT_EQ(page->ownedWorkCount(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return peer_.requests().size() == 1; }));
+    if (end == PageEnd::Hidden) object->SetActive(false);
+    if (end == PageEnd::Disabled) page->SetEnabled(false);
+    if (end == PageEnd::Destroyed) Destroy(object);
+    driver_.Step();
+    if (end != PageEnd::Destroyed) EXPECT_EQ(page->ownedWorkCount(), 0u);
+    EXPECT_EQ(HttpRestful::Instance().RunningCount(), 0u) << "stopped, not just ignored";
+    peer_.Release();
+    StepFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(outcome.calls, 0);
+    if (end == PageEnd::Hidden) {
+        Outcome<Sample> refused;
+        EXPECT_FALSE(Post<Sample>(*page, Api::GetDataByLevelNum, BaseReq{}, refused.Callback()));
+        StepFor(std::chrono::milliseconds(10));
+        EXPECT_EQ(refused.calls, 0);
+        EXPECT_EQ(peer_.requests().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OwnedRequestTest,
+                         ::testing::Values(PageEnd::Hidden, PageEnd::Disabled, PageEnd::Destroyed));
+
+TEST_F(HttpRestfulTest, ARoutineAwaitsItsPagesRequest) {
+    Answer(PeerAnswer{200, Envelope(200, R"({"LevelNum":6,"Name":"six"})")});
+    auto* page = engine_.activeScene()->CreateGameObject("Page")->AddComponent<RequestingPage>();
+    page->StartCoroutine(page->AwaitLevel());
+    ASSERT_TRUE(StepUntil([&] { return page->awaited.has_value(); }));
+    EXPECT_TRUE(page->awaited->isOk);
+    EXPECT_EQ(page->awaited->result.Name, "six");
+
+    Answer(PeerAnswer{200, Envelope(7, std::nullopt, "not today")});
+    page->awaited.reset();
+    page->StartCoroutine(page->AwaitLevel());
+    ASSERT_TRUE(StepUntil([&] { return page->awaited.has_value(); }));
+    EXPECT_FALSE(page->awaited->isOk);
+    EXPECT_EQ(page->awaited->msg, "not today");
 }
 
 TEST_F(HttpRestfulTest, RequestsInFlightDieWithTheirScene) {

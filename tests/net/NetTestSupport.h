@@ -90,11 +90,10 @@ protected:
                 [this](const PeerRequest& request) { return Respond(request); }) {
         engine_.CreateScene("GameMainScene");
         Utils::SetBuildSettings(ClientSettings(peer_.Url(), certs_.caFile));
-        UserUtils::SetSceneLoader([this](std::string_view scene) { loadedScenes_.emplace_back(scene); });
+        engine_.services().Provide<SceneChanger>(std::make_unique<SceneChanger>(
+            SceneChanger{[this](std::string_view scene) { loadedScenes_.emplace_back(scene); }}));
     }
     ~NetTest() override {
-        HttpRestful::SetLoginExpiredHandler({});
-        UserUtils::SetSceneLoader({});
         Utils::SetBuildSettings({});
         Log::SetDebugEnabled(false);
     }

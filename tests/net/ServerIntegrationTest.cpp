@@ -34,7 +34,6 @@ protected:
         engine_.CreateScene("GameMainScene");
     }
     ~ServerIntegrationTest() override {
-        HttpRestful::SetLoginExpiredHandler({});
         Utils::SetBuildSettings({});
     }
 
@@ -110,7 +109,8 @@ TEST_F(ServerIntegrationTest, RegisterLoginAndCallWithTheStoredToken) {
 TEST_F(ServerIntegrationTest, AnUnknownTokenEndsInTheLoginExpiredHandler) {
     platform_.prefs.SetString("Token", "no-such-token");
     std::vector<std::string> expired;
-    HttpRestful::SetLoginExpiredHandler([&](const std::string& msg) { expired.push_back(msg); });
+    engine_.services().Provide<LoginExpiredHandler>(
+        std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
     int calls = 0;
     Api::Post<DiamondBalanceResultBean>(Api::GetDiamondBalance, DiamondBalanceReq{},
                                         [&](bool, std::string, DiamondBalanceResultBean) { ++calls; });

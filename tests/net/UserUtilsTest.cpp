@@ -25,10 +25,10 @@ protected:
         if (const char* tz = std::getenv("TZ")) savedZone_ = tz;
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Berlin, as a POSIX rule
         tzset();
-        UserUtils::SetSceneLoader([this](std::string_view scene) { scenes_.emplace_back(scene); });
+        engine_.services().Provide<SceneChanger>(std::make_unique<SceneChanger>(
+            SceneChanger{[this](std::string_view scene) { scenes_.emplace_back(scene); }}));
     }
     ~UserUtilsTest() override {
-        UserUtils::SetSceneLoader({});
         DateTimeUtils::SetClock({});
         if (savedZone_) {
             setenv("TZ", savedZone_->c_str(), 1);
@@ -52,6 +52,7 @@ protected:
 
     TestPlatform platform_;
     std::vector<std::string> scenes_;
+    Engine engine_;
 
 private:
     std::optional<std::string> savedZone_;
@@ -159,8 +160,7 @@ TEST_F(UserUtilsTest, ClearingTheLoginKeepsEverythingElse) {
 }
 
 TEST_F(UserUtilsTest, WithoutALoaderTheEngineLoadsTheScene) {
-    UserUtils::SetSceneLoader({});
-    Engine engine;
+    Engine engine;  // the current engine now, without a scene changer
     engine.CreateScene("LoginScenes");
     UserUtils::ClearLoginInfo(false);
     ASSERT_NE(engine.activeScene(), nullptr);

@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/resources/ComponentFields.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/resources/EnumField.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
@@ -51,7 +51,8 @@ struct Dialog : Component {
         ++awakes;
         titleBoundInAwake = titleText.Get() != nullptr;
     }
-    TS_COMPONENT_FIELDS(Dialog, titleText, okButton, self, labels, delay)
+    TS_COMPONENT(Dialog, Component)
+    TS_FIELDS(titleText, okButton, self, labels, delay)
 };
 
 // A source of two events, and a handler that counts its calls.

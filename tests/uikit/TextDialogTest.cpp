@@ -224,3 +224,45 @@ TEST_F(TextDialogTest, SceneChangeMidCloseEndsEverythingQuietly) {
 
 }  // namespace
 }  // namespace ts::testuikit
+
+namespace ts::testuikit {
+namespace {
+
+// Awaits a confirmation inside its routine.
+class Asker : public Component {
+public:
+    std::optional<bool> answer;
+    Routine Ask(std::string content) {
+        answer = co_await BaseDialog::Ask<bool>(
+            false, [&](OnClick done) { return TextDialog::ShowText(content, std::move(done), "DialogCanvas"); });
+    }
+};
+
+TEST_F(TextDialogTest, ARoutineAwaitsTheAnswerAndADialogThatGoesAnswersNo) {
+    auto* asker = canvasObject_->AddChild("Asker")->AddComponent<Asker>();
+    asker->StartCoroutine(asker->Ask("Quit the level?"));
+    Open();
+    EXPECT_FALSE(asker->answer);
+    ASSERT_TRUE(Tap(std::string(kPanel) + "/Confirm"));
+    Seconds(kDialogCloseSeconds + 0.1);
+    EXPECT_EQ(asker->answer, std::optional<bool>(true));
+
+    asker->answer.reset();
+    asker->StartCoroutine(asker->Ask("Again?"));
+    Open();
+    GameObject* dialog = engine_.Find(kPanel);
+    ASSERT_NE(dialog, nullptr);
+    Destroy(dialog->parent());  // the dialog goes without an answer (its page closed)
+    Frame(2);
+    EXPECT_EQ(asker->answer, std::optional<bool>(false));
+
+    asker->answer.reset();
+    ASSERT_TRUE(engine_.FindWithTag("DialogCanvas"));
+    engine_.FindWithTag("DialogCanvas")->SetActive(false);  // no host: no dialog, the answer is no
+    asker->StartCoroutine(asker->Ask("Nobody hears"));
+    Frame(2);
+    EXPECT_EQ(asker->answer, std::optional<bool>(false));
+}
+
+}  // namespace
+}  // namespace ts::testuikit

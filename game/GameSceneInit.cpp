@@ -1,35 +1,22 @@
-#include "app/GameSceneInit.h"
+#include "game/GameSceneInit.h"
 
 #include <string>
 
-#include "app/GameControl.h"
-#include "app/SceneUtils.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "game/GameRoutes.h"
+#include "game/dialogs/LevelBoard.h"
 
 namespace ts {
 
-namespace {
-GameSceneInit::LevelLoader& InstalledLevelLoader() {
-    static GameSceneInit::LevelLoader loader;
-    return loader;
-}
-}  // namespace
-
-void GameSceneInit::SetLevelLoader(LevelLoader loader) {
-    InstalledLevelLoader() = std::move(loader);
-}
-
 void GameSceneInit::LoadLevel(int level) {
-    GameObject* panel = GamingLevelPanel.Get();
-    const LevelLoader& loader = InstalledLevelLoader();
-    if (!panel || !loader) {
-        // FIXME: the board (PanelScript.LoadLevelData) installs the loader when it lands.
+    LevelBoard* board = GamingLevelPanel->GetComponentInChildren<LevelBoard>(Inactive::Include);
+    if (!board) {
         Log::Warning("GameSceneInit: no board to load level " + std::to_string(level));
         return;
     }
-    loader(*panel, level);
+    board->LoadLevelData(level);
 }
 
 void GameSceneInit::OnEnable() {
@@ -49,11 +36,10 @@ void GameSceneInit::OnSettingBtnClick() {
 
 void GameSceneInit::Update() {
     if (!engine().input().GetKeyDown(Key::Escape)) return;
-    if (engine().FindWithTag(Tags::TextDialog)) return;
+    if (engine().FindWithTag("TextDialog")) return;
     // Behind a running loading screen the panel would open unseen.
-    if (GameControl* control = SceneUtils::GetGameController()) {
-        if (LoadingControl* loading = control->GetLoadingControl(); loading && loading->OnRunning) return;
-    }
+    if (const GameRoutes* routes = engine().services().Find<GameRoutes>(); routes && routes->IsLoadingRunning())
+        return;
     OnSettingBtnClick();
 }
 

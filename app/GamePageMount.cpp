@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "game/BagPanelScript.h"
 #include "game/GamePageBuilder.h"
@@ -42,9 +41,6 @@ bool GamePageMount::Mount(GameObject& gamingLevelPanel) {
     }
     page.tray->panelScript = page.board;
     page.tray->bagPanelScript = page.bag;
-    RectTransform* boardRect = boardObject->rectTransform();
-    boardRect->SetSizeDelta(
-        {GamePageOptions{}.boardWidth - GamePageBuilder::kReferenceWidth, boardRect->sizeDelta().y});
     return GamePageBuilder::AttachLevelPanels(page);
 }
 

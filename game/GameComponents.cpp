@@ -10,8 +10,10 @@
 #include "game/BagPanelScript.h"
 #include "game/ClearIconSc.h"
 #include "game/GameBoardHost.h"
+#include "game/GameSettingButton.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
+#include "game/LevelScreenLayout.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/PressTarget.h"
@@ -84,6 +86,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ClearIconSc>("ClearIconSc")
         .Handler("OnAnimationRunEnd", &ClearIconSc::OnAnimationRunEnd);
     registry.Register<PressTarget>("PressTarget");
+    LevelScreenLayout::Register(registry);
+    GameSettingButton::Register(registry);
 }
 
 }  // namespace ts

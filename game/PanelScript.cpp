@@ -479,6 +479,7 @@ void PanelScript::SetTaskDialogOpener(TaskDialogOpener opener) {
 void PanelScript::LoadLevelData(int32_t level) {
     if (Text* title = LevelNameText.Get())
         title->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(level)));
+    if (Text* bonus = LevelBonusText.Get()) bonus->SetText("");  // until this level's information arrives
     HasMoveOutTimes = HasRevokeTimes = HasUpsetTimes = HasReviveTimes = true;
     RefreshBtnClickTimes();
     if (GameObject* panel = gameOverPanel.Get()) {

@@ -112,7 +112,7 @@ bool GamePageBuilder::AttachLevelPanels(GamePage& page) {
         if (!object) Log::Error(std::string("GamePageBuilder: no template \"") + path + "\"");
         return object;
     };
-    page.balance = make("Prefer/Slot/闯关界面/余额/DiamondBalance");
+    if (!page.balance) page.balance = make("Prefer/Slot/闯关界面/余额/DiamondBalance");
     page.passPage = make("Prefer/Slot/闯关界面/通关页面/PassGamePage");
     page.gameOverPanel = make("Prefer/Slot/闯关界面/失败页面/GameOverPanel");
     page.settingPanel = make("Prefer/Slot/闯关界面/设置面板/GamingSettingPanel");

@@ -67,7 +67,8 @@ public:
     // The panels a played level needs over the board — the balance display, the game-over panel,
     // the pass page and the in-level settings — made from their templates under the page, bound
     // to the board both ways (the board's fields, the panels' `panelScript`), hidden but the
-    // balance display. False when a template is missing (logged).
+    // balance display (a `balance` the page already has is kept). False when a template is missing
+    // (logged).
     static bool AttachLevelPanels(GamePage& page);
 
     // Registers the engine's and the game's components with the global registry (once), which

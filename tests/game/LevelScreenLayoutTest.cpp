@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/graphics/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TestDoubles.h"
 #include "engine/scene/GameObject.h"
@@ -131,6 +133,8 @@ protected:
             page.canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(0.0f);
             page.dialogCanvas->GetComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
         }
+        // What the level's information fills in on a played level.
+        sim_->page().board->LevelBonusText->SetText("Prize: $3.2");
         ASSERT_TRUE(sim_->Settle());
     }
 
@@ -213,7 +217,8 @@ TEST_P(LevelScreenLayoutTest, LevelScreenAndItsPanelsFitEveryShape) {
         sim_->driver().Step(2);
         for (GameObject* panel : {page.passPage, page.gameOverPanel, page.settingPanel}) {
             panel->SetActive(true);
-            sim_->driver().Step(30);
+            if (auto* animator = panel->GetComponent<Animator>()) animator->SetTrigger("OpenPanel");
+            sim_->driver().Step(40);
             ExpectLayerFits(ControlsUnder(*panel), sim_->engine().screenSize(), Name(shape, panel->name().c_str()));
             Screenshot(Name(shape, panel->name().c_str()));
             panel->SetActive(false);

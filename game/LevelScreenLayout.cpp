@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/ItemSlotScript.h"
 #include "game/PanelScript.h"
 
 namespace ts {
@@ -35,6 +36,12 @@ constexpr Vector2 kBagSize{452.0f, 175.0f};
 constexpr float kBagBottom = 426.0f;
 constexpr float kBoardBottom = 617.0f;  // the bag's top and a gap
 constexpr float kBoardTop = kTopBarHeight + 16.0f;
+
+bool IsChildOf(const RectTransform* rect, const RectTransform* root) {
+    for (const RectTransform* p = rect->parent(); p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
 
 // Places `rect` at `anchor` of its parent with its `pivot` at `offset` from there, `size` as
 // drawn, scaled by `scale`.
@@ -102,7 +109,7 @@ void LevelScreenLayout::Apply() {
     Place(balance ? balance->rectTransform() : nullptr, {0.0f, 1.0f}, {0.0f, 1.0f},
           {in.left + kMargin * s, -(in.top + 8.0f * s)}, kBalanceSize, kBalanceScale * s);
     Place(settings.Get(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-(in.right + kMargin * s), -(in.top + kSettingsTop * s)},
-          kSettingsSize, s);
+          kSettingsSize * s, 1.0f);
     const float titleLeft = kMargin + kBalanceSize.x * kBalanceScale + kTitleGap;
     const float titleWidth = std::max(1.0f, drawnWidth - titleLeft - (kMargin + kSettingsSize.x + kTitleGap));
     Place(levelName.Get(), {0.0f, 1.0f}, {0.0f, 1.0f}, {in.left + titleLeft * s, -(in.top + kLevelNameTop * s)},
@@ -113,8 +120,10 @@ void LevelScreenLayout::Apply() {
     // Bottom: centred on the safe area, offsets from the page's bottom edge.
     const float centreX = (in.left - in.right) * 0.5f;
     Place(props.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kPropsBottom * s}, kPropsSize, s);
-    Place(tray.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kTrayBottom * s}, kTraySize, s);
-    Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kBagBottom * s}, kBagSize, s);
+    Place(tray.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kTrayBottom * s}, kTraySize * s, 1.0f);
+    Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kBagBottom * s}, kBagSize * s, 1.0f);
+    Resize(tray.Get(), s);
+    Resize(bag.Get(), s);
 
     // The board: sized, not scaled, so the tiles' grid unit follows its width.
     if (RectTransform* boardRect = board.Get()) {
@@ -157,6 +166,53 @@ std::vector<LevelScreenLayout::Control> LevelScreenLayout::Controls(const GameOb
                             part.interactive});
     }
     return controls;
+}
+
+void LevelScreenLayout::Resize(RectTransform* root, float scale) {
+    if (!root) return;
+    const auto known = [&](const RectTransform* rect) {
+        return std::any_of(drawn_.begin(), drawn_.end(), [&](const DrawnRect& d) { return d.rect.Get() == rect; });
+    };
+    // The template's own children, recorded the first time (before any tile lands in a slot).
+    if (!known(root)) {
+        drawn_.push_back({root, {}, {}});
+        std::vector<RectTransform*> pending{root};
+        while (!pending.empty()) {
+            RectTransform* rect = pending.back();
+            pending.pop_back();
+            for (size_t i = 0; i < rect->childCount(); ++i) {
+                RectTransform* child = rect->GetChild(i);
+                if (child->GetComponent<ItemSlotScript>()) continue;
+                drawn_.push_back({child, child->anchoredPosition(), child->sizeDelta()});
+                pending.push_back(child);
+            }
+        }
+    }
+    for (const DrawnRect& d : drawn_) {
+        RectTransform* rect = d.rect.Get();
+        if (!rect || rect == root || !IsChildOf(rect, root)) continue;
+        // Tiles already lying in a slot take its new size and keep their place in it (a stack in a
+        // bag slot keeps its steps, in proportion).
+        struct Held {
+            RectTransform* tile;
+            Vector2 offset;  // world, from the slot's centre
+        };
+        std::vector<Held> held;
+        const Rect before = rect->worldRect();
+        for (size_t i = 0; i < rect->childCount(); ++i)
+            if (RectTransform* tile = rect->GetChild(i); tile->GetComponent<ItemSlotScript>())
+                held.push_back({tile, tile->worldRect().center() - before.center()});
+        rect->SetAnchoredPosition(d.position * scale);
+        rect->SetSizeDelta(d.size * scale);
+        if (held.empty()) continue;
+        const Rect after = rect->worldRect();
+        const float ratio = before.height > 0 ? after.height / before.height : 1.0f;
+        for (const Held& h : held) {
+            h.tile->SetSizeDelta(rect->size());
+            const Vector2 wanted = after.center() + h.offset * ratio;
+            h.tile->SetPosition(h.tile->position() + (wanted - h.tile->worldRect().center()));
+        }
+    }
 }
 
 void LevelScreenLayout::OnEnable() {

@@ -13,7 +13,10 @@
 // The parts keep the sizes they were drawn at for the 1080 × 1920 reference page and are scaled
 // by one factor, min(safe width / 1080, safe height / 1920), so they fit whatever the canvas's
 // match setting makes of the screen: a short landscape canvas shrinks them, a tall one leaves
-// them as drawn. The board is sized, never scaled: its width is what sets the grid unit.
+// them as drawn. The top bar's labels, the balance control and the prop row are scaled; the tray,
+// the bag (with their slots) and the settings button are resized by the factor instead, since
+// tiles land in those slots keeping their world size and the button's press effect owns its
+// scale. The board is sized, never scaled: its width is what sets the grid unit.
 // The panels over the board (pass page, game over, settings) cover the safe area and are scaled
 // by the same factor, so their frames fit too.
 //
@@ -92,6 +95,17 @@ public:
 private:
     SafeAreaInsets InsetsInPageUnits() const;
 
+    // A part laid out by resizing rather than scaling: the tray and the bag, whose slots take
+    // tiles reparented with their world size kept (a scaled slot would scale them too), and the
+    // settings button, whose press effect sets its scale.
+    struct DrawnRect {
+        Ref<RectTransform> rect;
+        Vector2 position;
+        Vector2 size;
+    };
+    void Resize(RectTransform* root, float scale);
+
+    std::vector<DrawnRect> drawn_;       // the resized parts' children as the template drew them
     std::optional<Vector2> laidOutFor_;  // the page size of the last layout
     size_t laidOutChildren_ = 0;         // and the page's number of children then
     int screenListener_ = 0;

@@ -173,7 +173,7 @@ protected:
         int tiles = 0;
         for (size_t i = 0; i < page.board->TileCount(); ++i) {
             const ItemSlotScript* tile = page.board->TileAt(levels::TileIndex(i));
-            if (!tile) continue;
+            if (!tile || sim_->WhereIs(tile->slotPositionData->Id) != "board") continue;
             ++tiles;
             const Rect w = tile->rectTransform()->worldRect();
             const Rect r{w.x, h - w.yMax(), w.width, w.height};
@@ -183,7 +183,7 @@ protected:
                     << where << ": tile " << tile->slotPositionData->Id << " overlaps " << c.name;
             }
         }
-        EXPECT_GT(tiles, 200) << where;
+        EXPECT_GT(tiles, 150) << where;
 
         // The board takes the room between the top bar and the bag, or the screen's width.
         const Rect board = find("board")->screenRect;
@@ -200,6 +200,35 @@ protected:
         EXPECT_NEAR(board.x + board.width / 2, screen.x / 2, 1.0f) << where << ": the board is off centre";
     }
 
+    // Taps the first uncovered tile on the board into the tray.
+    void TapAnUncoveredTile() {
+        const PanelScript& board = *sim_->page().board;
+        for (size_t i = 0; i < board.TileCount(); ++i) {
+            const ItemSlotScript* tile = board.TileAt(levels::TileIndex(i));
+            if (tile && tile->isOnTop && sim_->WhereIs(tile->slotPositionData->Id) == "board") {
+                ASSERT_TRUE(sim_->Run(tile->slotPositionData->Id));
+                return;
+            }
+        }
+        FAIL() << "no uncovered tile";
+    }
+
+    // Every tile in the tray lies in its slot, at the slot's size.
+    void ExpectTrayTilesInTheirSlots(const std::string& where) {
+        const std::vector<std::string> ids = sim_->TrayIds();
+        ASSERT_FALSE(ids.empty()) << where;
+        for (const std::string& id : ids) {
+            const ItemSlotScript* tile = sim_->Tile(id);
+            const Rect t = tile->rectTransform()->worldRect();
+            const Rect slot = tile->rectTransform()->parent()->worldRect();
+            EXPECT_NEAR(t.width, slot.width, 1.0f) << where << ": tile " << id << " " << Describe(t) << " in "
+                                                   << Describe(slot);
+            EXPECT_NEAR(t.height, slot.height, 1.0f) << where << ": tile " << id << " " << Describe(t);
+            EXPECT_NEAR(t.center().x, slot.center().x, 1.0f) << where << ": tile " << id;
+            EXPECT_NEAR(t.center().y, slot.center().y, 1.0f) << where << ": tile " << id;
+        }
+    }
+
     std::unique_ptr<TestPlatform> platform_;
     std::unique_ptr<BoardSimulation> sim_;
 };
@@ -209,6 +238,8 @@ TEST_P(LevelScreenLayoutTest, LevelScreenAndItsPanelsFitEveryShape) {
         SCOPED_TRACE(shape.name);
         Start(shape);
         ExpectLevelScreenFits(Name(shape));
+        TapAnUncoveredTile();
+        ExpectTrayTilesInTheirSlots(Name(shape));
         Screenshot(Name(shape));
 
         // The panels over the board, one at a time.
@@ -238,12 +269,14 @@ TEST_P(LevelScreenLayoutTest, LevelScreenAndItsPanelsFitEveryShape) {
 
 TEST_P(LevelScreenLayoutTest, ResizedWindowLaysTheScreenOutAgain) {
     Start(kShapes[2]);
+    TapAnUncoveredTile();
     const float unitBefore = sim_->page().board->jsonNum2PxRatio;
     for (const Shape& shape : {kShapes[0], kShapes[4], kShapes[1]}) {
         SCOPED_TRACE(shape.name);
         sim_->Resize(shape.width, shape.height);
         ASSERT_TRUE(sim_->Settle());
         ExpectLevelScreenFits(Name(shape, "resized"));
+        ExpectTrayTilesInTheirSlots(Name(shape, "resized"));
         Screenshot(Name(shape, "resized"));
     }
     EXPECT_NE(sim_->page().board->jsonNum2PxRatio, unitBefore);

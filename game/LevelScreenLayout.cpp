@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/Image.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -174,8 +175,12 @@ void LevelScreenLayout::Resize(RectTransform* root, float scale) {
         return std::any_of(drawn_.begin(), drawn_.end(), [&](const DrawnRect& d) { return d.rect.Get() == rect; });
     };
     // The template's own children, recorded the first time (before any tile lands in a slot).
+    const auto multiplier = [](const RectTransform* rect) {
+        const auto* image = rect->GetComponent<Image>();
+        return image ? image->pixelsPerUnitMultiplier : 1.0f;
+    };
     if (!known(root)) {
-        drawn_.push_back({root, {}, {}});
+        drawn_.push_back({root, {}, {}, multiplier(root)});
         std::vector<RectTransform*> pending{root};
         while (!pending.empty()) {
             RectTransform* rect = pending.back();
@@ -183,14 +188,16 @@ void LevelScreenLayout::Resize(RectTransform* root, float scale) {
             for (size_t i = 0; i < rect->childCount(); ++i) {
                 RectTransform* child = rect->GetChild(i);
                 if (child->GetComponent<ItemSlotScript>()) continue;
-                drawn_.push_back({child, child->anchoredPosition(), child->sizeDelta()});
+                drawn_.push_back({child, child->anchoredPosition(), child->sizeDelta(), multiplier(child)});
                 pending.push_back(child);
             }
         }
     }
     for (const DrawnRect& d : drawn_) {
         RectTransform* rect = d.rect.Get();
-        if (!rect || rect == root || !IsChildOf(rect, root)) continue;
+        if (!rect || (rect != root && !IsChildOf(rect, root))) continue;
+        if (auto* image = rect->GetComponent<Image>()) image->pixelsPerUnitMultiplier = d.pixelsPerUnitMultiplier / scale;
+        if (rect == root) continue;
         // Tiles already lying in a slot take its new size and keep their place in it (a stack in a
         // bag slot keeps its steps, in proportion).
         struct Held {

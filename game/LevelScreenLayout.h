@@ -102,6 +102,7 @@ private:
         Ref<RectTransform> rect;
         Vector2 position;
         Vector2 size;
+        float pixelsPerUnitMultiplier = 1.0f;  // of its image, whose borders scale too
     };
     void Resize(RectTransform* root, float scale);
 

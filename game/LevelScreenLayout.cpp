@@ -18,7 +18,7 @@ namespace ts {
 namespace {
 
 // The parts as drawn for the reference page, in its units.
-constexpr float kMargin = 24.0f;       // from the safe area's sides
+constexpr float kMargin = 24.0f;  // from the safe area's sides
 constexpr float kTopBarHeight = 200.0f;
 constexpr float kBalanceScale = 0.85f;  // the balance control's template is 500 × 210
 constexpr Vector2 kBalanceSize{500.0f, 210.0f};
@@ -85,7 +85,8 @@ SafeAreaInsets LevelScreenLayout::InsetsInPageUnits() const {
     // World units are screen pixels; the page's own units are the canvas's.
     const float pixelsPerUnit = std::abs(rectTransform()->lossyScale().y);
     const float k = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 1.0f;
-    return {pixels.left * k, pixels.top * k, pixels.right * k, pixels.bottom * k};
+    const auto units = [k](float px) { return std::max(0.0f, px) * k; };
+    return {units(pixels.left), units(pixels.top), units(pixels.right), units(pixels.bottom)};
 }
 
 void LevelScreenLayout::Apply() {
@@ -109,19 +110,20 @@ void LevelScreenLayout::Apply() {
     GameObject* balance = gameObject()->Find(kBalance);
     Place(balance ? balance->rectTransform() : nullptr, {0.0f, 1.0f}, {0.0f, 1.0f},
           {in.left + kMargin * s, -(in.top + 8.0f * s)}, kBalanceSize, kBalanceScale * s);
-    Place(settings.Get(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-(in.right + kMargin * s), -(in.top + kSettingsTop * s)},
-          kSettingsSize * s, 1.0f);
+    Place(settings.Get(), {1.0f, 1.0f}, {1.0f, 1.0f},
+          {-(in.right + kMargin * s), -(in.top + kSettingsTop * s)}, kSettingsSize * s, 1.0f);
     const float titleLeft = kMargin + kBalanceSize.x * kBalanceScale + kTitleGap;
     const float titleWidth = std::max(1.0f, drawnWidth - titleLeft - (kMargin + kSettingsSize.x + kTitleGap));
-    Place(levelName.Get(), {0.0f, 1.0f}, {0.0f, 1.0f}, {in.left + titleLeft * s, -(in.top + kLevelNameTop * s)},
-          {titleWidth, kLevelNameHeight}, s);
+    Place(levelName.Get(), {0.0f, 1.0f}, {0.0f, 1.0f},
+          {in.left + titleLeft * s, -(in.top + kLevelNameTop * s)}, {titleWidth, kLevelNameHeight}, s);
     Place(reward.Get(), {0.0f, 1.0f}, {0.0f, 1.0f}, {in.left + titleLeft * s, -(in.top + kRewardTop * s)},
           {titleWidth, kRewardHeight}, s);
 
     // Bottom: centred on the safe area, offsets from the page's bottom edge.
     const float centreX = (in.left - in.right) * 0.5f;
     Place(props.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kPropsBottom * s}, kPropsSize, s);
-    Place(tray.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kTrayBottom * s}, kTraySize * s, 1.0f);
+    Place(tray.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kTrayBottom * s}, kTraySize * s,
+          1.0f);
     Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kBagBottom * s}, kBagSize * s, 1.0f);
     Resize(tray.Get(), s);
     Resize(bag.Get(), s);
@@ -132,8 +134,8 @@ void LevelScreenLayout::Apply() {
         const Vector2 before = boardRect->size();
         Place(boardRect, {0.0f, 0.0f}, {0.5f, 1.0f}, {r.center().x, r.yMax()}, r.size(), 1.0f);
         if (before != boardRect->size())
-            if (auto* controller = boardRect->GetComponent<PanelScript>(); controller && controller->TileCount() > 0 &&
-                                                                        controller->gameObject()->activeInHierarchy())
+            if (auto* controller = boardRect->GetComponent<PanelScript>();
+                controller && controller->TileCount() > 0 && controller->gameObject()->activeInHierarchy())
                 controller->IsViewSizeChanged();
     }
 
@@ -141,30 +143,36 @@ void LevelScreenLayout::Apply() {
     for (const char* name : kPanels) {
         GameObject* panel = gameObject()->Find(name);
         if (!panel) continue;
-        Place(panel->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-              {centreX, (in.bottom - in.top) * 0.5f}, {drawnWidth, area.height() / s}, s);
+        Place(panel->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {centreX, (in.bottom - in.top) * 0.5f},
+              {drawnWidth, area.height() / s}, s);
     }
 }
 
-std::vector<LevelScreenLayout::Control> LevelScreenLayout::Controls(const GameObject& page, float screenHeight) {
+std::vector<LevelScreenLayout::Control> LevelScreenLayout::Controls(const GameObject& page,
+                                                                    float screenHeight) {
     static constexpr struct {
         const char* name;
         const char* path;
         bool interactive;
     } kParts[] = {
-        {"board", "Panel", true},           {"tray", "SellPanel", false},
-        {"bag", "BagPanel", false},         {"undo", "Props/RevokeBtn", true},
-        {"moveout", "Props/MoveOutBtn", true}, {"shuffle", "Props/UpsetBtn", true},
-        {"balance", kBalance, true},        {"settings", "SettingButton", true},
-        {"levelName", "LevelTitle", false}, {"reward", "LevelBonus", false},
+        {"board", "Panel", true},
+        {"tray", "SellPanel", false},
+        {"bag", "BagPanel", false},
+        {"undo", "Props/RevokeBtn", true},
+        {"moveout", "Props/MoveOutBtn", true},
+        {"shuffle", "Props/UpsetBtn", true},
+        {"balance", kBalance, true},
+        {"settings", "SettingButton", true},
+        {"levelName", "LevelTitle", false},
+        {"reward", "LevelBonus", false},
     };
     std::vector<Control> controls;
     for (const auto& part : kParts) {
         GameObject* object = page.Find(part.path);
         if (!object || !object->activeInHierarchy()) continue;
         const Rect world = object->rectTransform()->worldRect();
-        controls.push_back({part.name, {world.x, screenHeight - world.yMax(), world.width, world.height},
-                            part.interactive});
+        controls.push_back(
+            {part.name, {world.x, screenHeight - world.yMax(), world.width, world.height}, part.interactive});
     }
     return controls;
 }
@@ -172,7 +180,8 @@ std::vector<LevelScreenLayout::Control> LevelScreenLayout::Controls(const GameOb
 void LevelScreenLayout::Resize(RectTransform* root, float scale) {
     if (!root) return;
     const auto known = [&](const RectTransform* rect) {
-        return std::any_of(drawn_.begin(), drawn_.end(), [&](const DrawnRect& d) { return d.rect.Get() == rect; });
+        return std::any_of(drawn_.begin(), drawn_.end(),
+                           [&](const DrawnRect& d) { return d.rect.Get() == rect; });
     };
     // The template's own children, recorded the first time (before any tile lands in a slot).
     const auto multiplier = [](const RectTransform* rect) {
@@ -196,7 +205,8 @@ void LevelScreenLayout::Resize(RectTransform* root, float scale) {
     for (const DrawnRect& d : drawn_) {
         RectTransform* rect = d.rect.Get();
         if (!rect || (rect != root && !IsChildOf(rect, root))) continue;
-        if (auto* image = rect->GetComponent<Image>()) image->pixelsPerUnitMultiplier = d.pixelsPerUnitMultiplier / scale;
+        if (auto* image = rect->GetComponent<Image>())
+            image->pixelsPerUnitMultiplier = d.pixelsPerUnitMultiplier / scale;
         if (rect == root) continue;
         // Tiles already lying in a slot take its new size and keep their place in it (a stack in a
         // bag slot keeps its steps, in proportion).
@@ -229,7 +239,8 @@ void LevelScreenLayout::OnEnable() {
 }
 
 void LevelScreenLayout::OnDisable() {
-    if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_) ui->RemoveScreenSizeListener(screenListener_);
+    if (UISystem* ui = UISystem::Of(engine()); ui && screenListener_)
+        ui->RemoveScreenSizeListener(screenListener_);
     screenListener_ = 0;
 }
 

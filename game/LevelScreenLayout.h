@@ -48,7 +48,7 @@ public:
     static constexpr float kReferenceHeight = 1920.0f;
 
     // The parts, bound by the page template; a missing one is skipped.
-    Ref<RectTransform> topBar;    // the strip behind the top bar
+    Ref<RectTransform> topBar;  // the strip behind the top bar
     Ref<RectTransform> levelName;
     Ref<RectTransform> reward;
     Ref<RectTransform> settings;  // the settings button

@@ -124,7 +124,7 @@ TEST_F(BoardToolTest, ReportsTheScreenAndItsControls) {
     const auto& board = controls->Find("board")->AsArray();
     const auto& tray = controls->Find("tray")->AsArray();
     const auto& settings = controls->Find("settings")->AsArray();
-    EXPECT_LT(number(settings[1]), number(board[1]));  // the top bar above the board
+    EXPECT_LT(number(settings[1]), number(board[1]));                 // the top bar above the board
     EXPECT_LT(number(board[1]) + number(board[3]), number(tray[1]));  // the tray below it
     // Board units to screen pixels: the board is 64 units wide.
     const double pixels = number(board[2]) / (64 * number(*json->Find("unit")));

@@ -42,7 +42,8 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"16x9", 1920, 1080}, {"3x4", 1536, 2048}, {"9x16", 1080, 1920}, {"9x19.5", 1080, 2340}, {"9x21", 1080, 2520},
+    {"16x9", 1920, 1080},   {"3x4", 1536, 2048},  {"9x16", 1080, 1920},
+    {"9x19.5", 1080, 2340}, {"9x21", 1080, 2520},
 };
 
 constexpr float kTolerance = 0.5f;  // pixels
@@ -77,7 +78,8 @@ bool IsAncestor(const GameObject* ancestor, const GameObject* object) {
 // The controls a tap reaches under `root` (active ones): selectables and press targets.
 std::vector<const GameObject*> ControlsUnder(const GameObject& root) {
     std::vector<const GameObject*> controls;
-    for (const Selectable* s : root.GetComponentsInChildren<Selectable>()) controls.push_back(s->gameObject());
+    for (const Selectable* s : root.GetComponentsInChildren<Selectable>())
+        controls.push_back(s->gameObject());
     for (const PressTarget* p : root.GetComponentsInChildren<PressTarget>())
         if (std::find(controls.begin(), controls.end(), p->gameObject()) == controls.end())
             controls.push_back(p->gameObject());
@@ -85,7 +87,8 @@ std::vector<const GameObject*> ControlsUnder(const GameObject& root) {
 }
 
 // One layer's controls: each on the screen, no two overlapping (a control and one inside it aside).
-void ExpectLayerFits(const std::vector<const GameObject*>& controls, Vector2 screen, const std::string& where) {
+void ExpectLayerFits(const std::vector<const GameObject*>& controls, Vector2 screen,
+                     const std::string& where) {
     for (const GameObject* c : controls)
         EXPECT_TRUE(Inside(c->rectTransform()->worldRect(), screen.x, screen.y))
             << where << ": " << PathOf(c) << " at " << Describe(c->rectTransform()->worldRect())
@@ -156,7 +159,8 @@ protected:
         const GamePage& page = sim_->page();
         ExpectLayerFits(ControlsUnder(*page.page), screen, where);
 
-        const std::vector<LevelScreenLayout::Control> controls = LevelScreenLayout::Controls(*page.page, screen.y);
+        const std::vector<LevelScreenLayout::Control> controls =
+            LevelScreenLayout::Controls(*page.page, screen.y);
         auto find = [&](const std::string& name) -> const LevelScreenLayout::Control* {
             for (const auto& c : controls)
                 if (c.name == name) return &c;
@@ -166,7 +170,8 @@ protected:
                                  "levelName", "reward"})
             ASSERT_TRUE(find(name)) << where << ": no " << name;
         for (const auto& c : controls)
-            EXPECT_TRUE(Inside(c.screenRect, screen.x, screen.y)) << where << ": " << c.name << " leaves the screen";
+            EXPECT_TRUE(Inside(c.screenRect, screen.x, screen.y))
+                << where << ": " << c.name << " leaves the screen";
 
         // Tiles overlap no control (the board's own rect aside).
         const float h = screen.y;
@@ -195,8 +200,8 @@ protected:
         EXPECT_LE(board.yMax(), bagTop + kTolerance) << where;
         const float roomHigh = bagTop - topBarBottom;
         EXPECT_TRUE(board.height >= 0.9f * roomHigh || board.width >= 0.9f * screen.x)
-            << where << ": the board " << Describe(board) << " leaves room unused (" << roomHigh << " px high, "
-            << screen.x << " px wide)";
+            << where << ": the board " << Describe(board) << " leaves room unused (" << roomHigh
+            << " px high, " << screen.x << " px wide)";
         EXPECT_NEAR(board.x + board.width / 2, screen.x / 2, 1.0f) << where << ": the board is off centre";
     }
 
@@ -221,8 +226,8 @@ protected:
             const ItemSlotScript* tile = sim_->Tile(id);
             const Rect t = tile->rectTransform()->worldRect();
             const Rect slot = tile->rectTransform()->parent()->worldRect();
-            EXPECT_NEAR(t.width, slot.width, 1.0f) << where << ": tile " << id << " " << Describe(t) << " in "
-                                                   << Describe(slot);
+            EXPECT_NEAR(t.width, slot.width, 1.0f)
+                << where << ": tile " << id << " " << Describe(t) << " in " << Describe(slot);
             EXPECT_NEAR(t.height, slot.height, 1.0f) << where << ": tile " << id << " " << Describe(t);
             EXPECT_NEAR(t.center().x, slot.center().x, 1.0f) << where << ": tile " << id;
             EXPECT_NEAR(t.center().y, slot.center().y, 1.0f) << where << ": tile " << id;
@@ -250,7 +255,8 @@ TEST_P(LevelScreenLayoutTest, LevelScreenAndItsPanelsFitEveryShape) {
             panel->SetActive(true);
             if (auto* animator = panel->GetComponent<Animator>()) animator->SetTrigger("OpenPanel");
             sim_->driver().Step(40);
-            ExpectLayerFits(ControlsUnder(*panel), sim_->engine().screenSize(), Name(shape, panel->name().c_str()));
+            ExpectLayerFits(ControlsUnder(*panel), sim_->engine().screenSize(),
+                            Name(shape, panel->name().c_str()));
             Screenshot(Name(shape, panel->name().c_str()));
             panel->SetActive(false);
         }

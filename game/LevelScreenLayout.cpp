@@ -36,6 +36,14 @@ constexpr float kTrayBottom = 220.0f;
 constexpr Vector2 kBagSize{452.0f, 175.0f};
 constexpr float kBagBottom = 426.0f;
 constexpr float kBoardBottom = 617.0f;  // the bag's top and a gap
+// Where the safe area is this wide (landscape), the bag stands beside the tray and the board
+// takes the row the bag would have had.
+constexpr float kBagBesideWidth = 976.0f + 2.0f * 452.0f + 4.0f * kMargin;
+constexpr float kBoardBottomBagBeside = kTrayBottom + 190.0f + 16.0f;
+
+bool BagBeside(float drawnWidth) {
+    return drawnWidth >= kBagBesideWidth;
+}
 constexpr float kBoardTop = kTopBarHeight + 16.0f;
 
 bool IsChildOf(const RectTransform* rect, const RectTransform* root) {
@@ -71,7 +79,8 @@ float LevelScreenLayout::PartScale(Vector2 safeSize) {
 Rect LevelScreenLayout::BoardRect(Vector2 pageSize, const SafeAreaInsets& insets, float fixedWidth) {
     const SafeArea area{pageSize, insets};
     const float s = PartScale({area.width(), area.height()});
-    const float bottom = insets.bottom + kBoardBottom * s;
+    const float bottom =
+        insets.bottom + (BagBeside(area.width() / s) ? kBoardBottomBagBeside : kBoardBottom) * s;
     const float top = pageSize.y - insets.top - kBoardTop * s;
     const float width = area.width() - 2.0f * kMargin * s;
     const float side = fixedWidth > 0 ? fixedWidth : std::max(1.0f, std::min(width, top - bottom));
@@ -124,7 +133,15 @@ void LevelScreenLayout::Apply() {
     Place(props.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kPropsBottom * s}, kPropsSize, s);
     Place(tray.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kTrayBottom * s}, kTraySize * s,
           1.0f);
-    Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kBagBottom * s}, kBagSize * s, 1.0f);
+    if (BagBeside(drawnWidth)) {
+        const float besideX = (kTraySize.x + kBagSize.x) * 0.5f + kMargin;
+        const float besideY = kTrayBottom + (kTraySize.y - kBagSize.y) * 0.5f;
+        Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX + besideX * s, in.bottom + besideY * s},
+              kBagSize * s, 1.0f);
+    } else {
+        Place(bag.Get(), {0.5f, 0.0f}, {0.5f, 0.0f}, {centreX, in.bottom + kBagBottom * s}, kBagSize * s,
+              1.0f);
+    }
     Resize(tray.Get(), s);
     Resize(bag.Get(), s);
 

@@ -7,7 +7,7 @@
 //               settings button (right), pinned to the top edge; the bar's strip runs up to the
 //               page's own edge behind any inset;
 //   bottom      the prop buttons pinned to the bottom edge, the tray above them, the bag above
-//               the tray;
+//               the tray (beside it, to the right, where the safe area is wide enough: landscape);
 //   board       the largest square that fits between the two, centred there (a fixed
 //               `boardWidth` instead, when one is given).
 // The parts keep the sizes they were drawn at for the 1080 × 1920 reference page and are scaled

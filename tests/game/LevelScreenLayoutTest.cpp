@@ -195,10 +195,11 @@ protected:
         float topBarBottom = 0;
         for (const char* name : {"balance", "settings", "levelName", "reward"})
             topBarBottom = std::max(topBarBottom, find(name)->screenRect.yMax());
-        const float bagTop = find("bag")->screenRect.y;
+        // The bag stands above the tray, or beside it on a wide screen.
+        const float bottomTop = std::min(find("bag")->screenRect.y, find("tray")->screenRect.y);
         EXPECT_GE(board.y, topBarBottom - kTolerance) << where;
-        EXPECT_LE(board.yMax(), bagTop + kTolerance) << where;
-        const float roomHigh = bagTop - topBarBottom;
+        EXPECT_LE(board.yMax(), bottomTop + kTolerance) << where;
+        const float roomHigh = bottomTop - topBarBottom;
         EXPECT_TRUE(board.height >= 0.9f * roomHigh || board.width >= 0.9f * screen.x)
             << where << ": the board " << Describe(board) << " leaves room unused (" << roomHigh
             << " px high, " << screen.x << " px wide)";

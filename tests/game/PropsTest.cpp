@@ -287,10 +287,11 @@ TEST_P(ResizeUndoTest, UndoReturnsTheTileToItsPlaceOnTheNewLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizeUndoTest,
                          // A page 1920 units high leaves the board 1087 between the top bar and the
-                         // bag; a portrait page's board is its width less two margins of 24.
+                         // bag, 1278 when the bag stands beside the tray (landscape); a portrait
+                         // page's board is its width less two margins of 24.
                          ::testing::Values(ResizeCase{"Wider", 1620, 1920, 1087.0f / 64},
                                            ResizeCase{"SameShapeSmaller", 720, 1280, 1032.0f / 64},
-                                           ResizeCase{"Landscape", 1920, 1080, 1087.0f / 64}),
+                                           ResizeCase{"Landscape", 1920, 1080, 1278.0f / 64}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

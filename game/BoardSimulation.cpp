@@ -11,6 +11,7 @@
 #include "engine/graphics/Text.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
@@ -18,6 +19,7 @@
 #include "game/BagPanelScript.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
+#include "game/LevelScreenLayout.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/PlayExchanges.h"
@@ -45,6 +47,8 @@ bool ParseInt(std::string_view text, int& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc{} && end == text.data() + text.size();
 }
+
+constexpr const char* kBalanceTemplate = "Prefer/Slot/闯关界面/余额/DiamondBalance";
 
 JsonValue Number(float value) {
     return JsonValue::MakeNumber(ShortestText(value));
@@ -91,6 +95,8 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
     if (!board)
         return Fail("the game page template \"" + std::string(GamePageBuilder::kGamePage) +
                     "\" did not load");
+    // The balance control stands in the top bar as on a played level; no balance arrives here.
+    sim->page_.balance = Resources::Instantiate(kBalanceTemplate, sim->page_.page);
     BoardSimulation* self = sim.get();
     board->GameLevel = options.level;
     if (GameObject* title = sim->page_.page->Find("LevelTitle"))
@@ -276,6 +282,20 @@ std::string BoardSimulation::ReportJson() const {
     const PanelScript* board = page_.board;
     JsonValue root = JsonValue::MakeObject();
     root.Add("unit", Number(board->jsonNum2PxRatio));
+    const Vector2 screen = engine_->screenSize();
+    JsonValue screenSize = JsonValue::MakeArray();
+    screenSize.Push(Number(screen.x));
+    screenSize.Push(Number(screen.y));
+    root.Add("screen", std::move(screenSize));
+    JsonValue controls = JsonValue::MakeObject();
+    for (const LevelScreenLayout::Control& control : LevelScreenLayout::Controls(*page_.page, screen.y)) {
+        JsonValue rect = JsonValue::MakeArray();
+        for (float v : {control.screenRect.x, control.screenRect.y, control.screenRect.width,
+                        control.screenRect.height})
+            rect.Push(Number(v));
+        controls.Add(control.name, std::move(rect));
+    }
+    root.Add("controls", std::move(controls));
     JsonValue tiles = JsonValue::MakeObject();
     const auto boardCorners = board->rectTransform()->GetWorldCorners();
     const Vector2 topLeft = boardCorners[1];

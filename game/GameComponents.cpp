@@ -12,8 +12,10 @@
 #include "game/ClearIconSc.h"
 #include "game/GameBoardHost.h"
 #include "game/GameSceneInit.h"
+#include "game/GameSettingButton.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
+#include "game/LevelScreenLayout.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/PressTarget.h"
@@ -24,7 +26,8 @@ namespace ts {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterComponents<GameSceneInit, ItemSlotScript, PanelScript, GameBoardHost, SellPanelScript, BagPanelScript,
-                       NumberConerSc, GetPropDialogScript, ClearIconSc, PressTarget>(registry);
+                       NumberConerSc, GetPropDialogScript, ClearIconSc, PressTarget,
+                       LevelScreenLayout, GameSettingButton>(registry);
 }
 
 }  // namespace ts

@@ -21,6 +21,7 @@
 #include "game/ClearIconSc.h"
 #include "game/GameComponents.h"
 #include "game/GetPropDialogScript.h"
+#include "game/LevelScreenLayout.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
 #include "game/SellPanelScript.h"
@@ -93,9 +94,10 @@ GamePage GamePageBuilder::BuildPage(GameObject* parent, const GamePageOptions& o
     page.tray->panelScript = page.board;
     page.tray->bagPanelScript = page.bag;
 
-    // Stretched across the canvas less fixed margins, so a wider screen widens the board.
-    RectTransform* boardRect = boardObject->rectTransform();
-    boardRect->SetSizeDelta({options.boardWidth - kReferenceWidth, boardRect->sizeDelta().y});
+    if (auto* layout = root->GetComponent<LevelScreenLayout>()) {
+        layout->boardWidth = options.boardWidth;
+        layout->Apply();
+    }
     if (GameObject* title = root->Find("LevelTitle"))
         if (auto* label = title->GetComponent<Text>())
             label->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(page.board->GameLevel)));
@@ -110,7 +112,7 @@ bool GamePageBuilder::AttachLevelPanels(GamePage& page) {
         if (!object) Log::Error(std::string("GamePageBuilder: no template \"") + path + "\"");
         return object;
     };
-    page.balance = make("Prefer/Slot/闯关界面/余额/DiamondBalance");
+    if (!page.balance) page.balance = make("Prefer/Slot/闯关界面/余额/DiamondBalance");
     page.passPage = make("Prefer/Slot/闯关界面/通关页面/PassGamePage");
     page.gameOverPanel = make("Prefer/Slot/闯关界面/失败页面/GameOverPanel");
     page.settingPanel = make("Prefer/Slot/闯关界面/设置面板/GamingSettingPanel");

@@ -15,8 +15,8 @@
 // "DialogCanvas" and "LoadingCanvas" — and an "EventSystem", then the page under "UICanvas".
 //
 // Layout: a portrait canvas of 1080 × 1920 reference units that keeps its height (the width
-// follows the screen's shape). The board is centred, `boardWidth` units wide on the reference
-// canvas; on a canvas of another width it keeps its margins, so it grows and shrinks with it.
+// follows the screen's shape); the page's LevelScreenLayout places its parts and sizes the board,
+// the largest square that fits, or `boardWidth` units wide when that is given.
 
 #include "engine/math/Vector2.h"
 #include "ui/SortingLayers.h"
@@ -30,7 +30,7 @@ class Scene;
 class SellPanelScript;
 
 struct GamePageOptions {
-    float boardWidth = 640.0f;  // reference units
+    float boardWidth = 0.0f;  // reference units; 0: as wide as the page allows
 };
 
 struct GamePage {
@@ -67,7 +67,8 @@ public:
     // The panels a played level needs over the board — the balance display, the game-over panel,
     // the pass page and the in-level settings — made from their templates under the page, bound
     // to the board both ways (the board's fields, the panels' `panelScript`), hidden but the
-    // balance display. False when a template is missing (logged).
+    // balance display (a `balance` the page already has is kept). False when a template is missing
+    // (logged).
     static bool AttachLevelPanels(GamePage& page);
 
     // Registers the engine's and the game's components with the global registry (once), which

@@ -479,6 +479,7 @@ void PanelScript::PlayClip(const std::string& clip) {
 void PanelScript::LoadLevelData(int level) {
     if (Text* title = LevelNameText.Get())
         title->SetText(FormatText(LangConst::GetValue("10096"), std::to_string(level)));
+    if (Text* bonus = LevelBonusText.Get()) bonus->SetText("");  // until this level's information arrives
     HasMoveOutTimes = HasRevokeTimes = HasUpsetTimes = HasReviveTimes = true;
     RefreshBtnClickTimes();
     if (GameObject* panel = gameOverPanel.Get()) {

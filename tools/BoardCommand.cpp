@@ -1,7 +1,11 @@
-// tilestack-tool board (--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST]
-// [--screenshot PNG] Plays a layout on the game's own page (board, tray, bag, props) in the headless engine
-// and prints one JSON object: the grid unit, every tile's place and looks, the tray, the bag, the cleared
-// pictures, the undo list, the toasts and sounds so far and the level's state.
+// tilestack-tool board (--layout FILE | --sample KEY) [--size WxH] [--width PX] [--level N] [--seed S]
+// [--ops LIST] [--screenshot PNG] Plays a layout on the game's own page (board, tray, bag, props) in the
+// headless engine on a screen of --size pixels (1080x1920 unless told) and prints one JSON object: the
+// grid unit, the screen's size, the level screen's controls ("controls": name → [x, y, w, h] in screen
+// pixels, x right and y down), every tile's place (its "rect" in board units from the board's top-left
+// corner) and looks, the tray, the bag, the cleared pictures, the undo list, the toasts and sounds so
+// far and the level's state. The board is as large as the screen allows unless --width fixes its width
+// in reference units.
 //
 // The layout is the JSON of `GameLevelDataBean`, or a stored sample ("levelKey", "levelData",
 // "blockTypeData") whose tiles are dealt pictures round-robin; --sample 80001 or 90020 plays a
@@ -42,9 +46,21 @@ std::vector<std::string> SplitOps(const std::string& list) {
     return ops;
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 int RunBoard(const ts::tool::Args& args) {
     std::string layoutFile, sampleKey, opsList, screenshot;
     ts::BoardSimulationOptions options;
+    options.boardWidth = 0;  // as large as the screen allows
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (i + 1 >= args.size()) return ts::tool::BadInput(kName, flag + " needs a value");
@@ -57,6 +73,9 @@ int RunBoard(const ts::tool::Args& args) {
             if (!ParseNumber(value, options.boardWidth) ||
                 !(options.boardWidth >= 64 && options.boardWidth <= 8192))
                 return ts::tool::BadInput(kName, "--width must be a number of pixels from 64 to 8192");
+        } else if (flag == "--size") {
+            if (!ParseSize(value, options.screenWidth, options.screenHeight))
+                return ts::tool::BadInput(kName, "--size must be WxH with sizes from 64 to 8192");
         } else if (flag == "--level") {
             if (!ParseNumber(value, options.level) || options.level < 1)
                 return ts::tool::BadInput(kName, "--level must be a whole number from 1");
@@ -123,7 +142,8 @@ int RunBoard(const ts::tool::Args& args) {
 
 TILESTACK_TOOL_COMMAND(
     "board",
-    "(--layout FILE | --sample KEY) [--width PX] [--level N] [--seed S] [--ops LIST] [--screenshot PNG]: "
+    "(--layout FILE | --sample KEY) [--size WxH] [--width PX] [--level N] [--seed S] [--ops LIST] "
+    "[--screenshot PNG]: "
     "plays "
     "a layout on the game page headless and prints the board, tray, bag and outcome as JSON",
     RunBoard);

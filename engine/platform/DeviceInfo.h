@@ -1,5 +1,6 @@
 #pragma once
-// What the game knows about the device: a stable identifier and the user's locale.
+// What the game knows about the device: a stable identifier, the user's locale and the parts of the
+// screen that system bars, rounded corners or a camera cut-out cover.
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,14 @@
 
 namespace ts {
 
+// Screen pixels covered along each edge; what lies inside is free for controls.
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 class DeviceInfo {
 public:
     virtual ~DeviceInfo() = default;
@@ -17,6 +26,8 @@ public:
     virtual const std::string& DeviceId() = 0;
     // The user's locale as a language tag ("en-GB", "de"), or none when the system names none.
     virtual std::optional<std::string> Locale() const = 0;
+    // The covered edges of the screen; none on the desktop, whose window is all free.
+    virtual SafeAreaInsets SafeArea() const { return {}; }
 };
 
 // The identifier kept in "<dataFolder>/device-id", made from 128 random bits the first time (or

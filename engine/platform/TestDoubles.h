@@ -53,12 +53,15 @@ public:
         : id_(std::move(id)), locale_(std::move(locale)) {}
     const std::string& DeviceId() override { return id_; }
     std::optional<std::string> Locale() const override { return locale_; }
+    SafeAreaInsets SafeArea() const override { return safeArea_; }
 
     void SetLocale(std::optional<std::string> locale) { locale_ = std::move(locale); }
+    void SetSafeArea(SafeAreaInsets insets) { safeArea_ = insets; }
 
 private:
     std::string id_;
     std::optional<std::string> locale_;
+    SafeAreaInsets safeArea_;
 };
 
 struct TestPlatformOptions {

@@ -62,6 +62,7 @@ CanvasScalerSettings Canvas::scalerSettings() const {
     s.mode = uiScaleMode;
     s.referenceWidth = referenceResolution.x;
     s.referenceHeight = referenceResolution.y;
+    s.screenMatchMode = screenMatchMode;
     s.matchWidthOrHeight = matchWidthOrHeight;
     s.scaleFactor = scaleFactor;
     return s;

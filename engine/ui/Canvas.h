@@ -27,6 +27,7 @@ public:
     // Scaling of a root canvas (see CanvasScaling.h).
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080.0f, 1920.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;  // ConstantPixelSize only
     // Sorting.

@@ -12,11 +12,13 @@
 namespace ts {
 
 TS_ENUM_FIELD_NAMES(CanvasScaleMode, {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize})
+TS_ENUM_FIELD_NAMES(ScreenMatchMode, {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand})
 
 void RegisterUIComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
         .Field("uiScaleMode", &Canvas::uiScaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("overrideSorting", &Canvas::overrideSorting)

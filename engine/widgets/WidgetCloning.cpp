@@ -70,6 +70,7 @@ void RegisterWidgetCloning() {
     CloneRegistry::Register<Canvas>([](const Canvas& f, Canvas& t, const CloneContext&) {
         t.uiScaleMode = f.uiScaleMode;
         t.referenceResolution = f.referenceResolution;
+        t.screenMatchMode = f.screenMatchMode;
         t.matchWidthOrHeight = f.matchWidthOrHeight;
         t.scaleFactor = f.scaleFactor;
         t.overrideSorting = f.overrideSorting;

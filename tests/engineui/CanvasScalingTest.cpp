@@ -36,6 +36,25 @@ TEST(CanvasScaling, ScaleWithScreenSizeBlendsWidthAndHeightByMatch) {
     }
 }
 
+// Expand keeps the whole reference rectangle on the screen: the canvas is never smaller than it.
+TEST(CanvasScaling, ExpandFitsTheReferenceOnBothAxes) {
+    const ScalingCase cases[] = {
+        {1080, 1920, 0, 1.0f, 1080, 1920},
+        {1920, 1080, 0, 0.5625f, 3413.3333f, 1920},  // landscape: follow the height
+        {1536, 2048, 0, 1.0666667f, 1440, 1920},     // 3:4 tablet: follow the height
+        {1080, 2520, 0, 1.0f, 1080, 2520},           // 9:21 phone: follow the width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight);
+        CanvasScalerSettings settings;
+        settings.screenMatchMode = ScreenMatchMode::Expand;
+        const CanvasScaling s = ComputeCanvasScaling(settings, c.screenWidth, c.screenHeight);
+        EXPECT_NEAR(s.scale, c.scale, 1e-4f);
+        EXPECT_NEAR(s.width, c.canvasWidth, 1e-2f);
+        EXPECT_NEAR(s.height, c.canvasHeight, 1e-2f);
+    }
+}
+
 TEST(CanvasScaling, ConstantPixelSizeAndDegenerateScreens) {
     CanvasScalerSettings constant;
     constant.mode = CanvasScaleMode::ConstantPixelSize;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "core/JsonReader.h"
 #include "core/JsonValue.h"
@@ -81,6 +82,9 @@ TEST_F(BoardToolTest, RefusesBadInputWithExitCodeTwo) {
         "--layout " + layout_ + " --ops a,,b",
         "--layout " + layout_ + " --ops resize:12xab",
         "--layout " + layout_ + " --width -3",
+        "--layout " + layout_ + " --size 1920",
+        "--layout " + layout_ + " --size 10x10",
+        "--layout " + layout_ + " --size 99999x1080",
         "--layout " + layout_ + " --level 0",
         "--layout " + layout_ + " --bogus 1",
         "--sample 12345",
@@ -89,6 +93,50 @@ TEST_F(BoardToolTest, RefusesBadInputWithExitCodeTwo) {
         const ToolRun run = Tool(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find("tilestack-tool board:"), std::string::npos) << arguments;
+    }
+}
+
+// The level screen's controls in screen pixels (y down), and the tiles placed on the screen through
+// the board's rectangle, on a landscape screen.
+TEST_F(BoardToolTest, ReportsTheScreenAndItsControls) {
+    const ToolRun run = Tool("--sample 90020 --size 1920x1080");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto json = ParseJson(run.out);
+    ASSERT_TRUE(json) << run.out;
+    const auto& screen = json->Find("screen")->AsArray();
+    ASSERT_EQ(screen.size(), 2u);
+    EXPECT_EQ(screen[0].NumberText(), "1920");
+    EXPECT_EQ(screen[1].NumberText(), "1080");
+    auto number = [](const JsonValue& v) { return std::stod(v.NumberText()); };
+    const JsonValue* controls = json->Find("controls");
+    for (const char* name : {"board", "tray", "bag", "undo", "moveout", "shuffle", "balance", "settings",
+                             "levelName", "reward"}) {
+        SCOPED_TRACE(name);
+        const JsonValue* control = controls->Find(name);
+        ASSERT_NE(control, nullptr);
+        const auto& r = control->AsArray();
+        ASSERT_EQ(r.size(), 4u);
+        EXPECT_GE(number(r[0]), 0);
+        EXPECT_GE(number(r[1]), 0);
+        EXPECT_LE(number(r[0]) + number(r[2]), 1920.5);
+        EXPECT_LE(number(r[1]) + number(r[3]), 1080.5);
+    }
+    const auto& board = controls->Find("board")->AsArray();
+    const auto& tray = controls->Find("tray")->AsArray();
+    const auto& settings = controls->Find("settings")->AsArray();
+    EXPECT_LT(number(settings[1]), number(board[1]));                 // the top bar above the board
+    EXPECT_LT(number(board[1]) + number(board[3]), number(tray[1]));  // the tray below it
+    // Board units to screen pixels: the board is 64 units wide.
+    const double pixels = number(board[2]) / (64 * number(*json->Find("unit")));
+    for (const auto& [id, tile] : json->Find("tiles")->AsObject()) {
+        const JsonValue* rect = tile.Find("rect");
+        if (!rect) continue;
+        const auto& r = rect->AsArray();
+        const double x = number(board[0]) + number(r[0]) * pixels;
+        const double y = number(board[1]) + number(r[1]) * pixels;
+        EXPECT_GE(x, number(board[0]) - 0.5) << id;
+        EXPECT_LE(x + number(r[2]) * pixels, number(board[0]) + number(board[2]) + 0.5) << id;
+        EXPECT_LE(y + number(r[3]) * pixels, number(board[1]) + number(board[3]) + 0.5) << id;
     }
 }
 

@@ -263,7 +263,9 @@ struct ResizeCase {
 class ResizeUndoTest : public BoardTest, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(ResizeUndoTest, UndoReturnsTheTileToItsPlaceOnTheNewLayout) {
-    Start(MakeLayout({{"low", 1, 10, 10, 1}, {"top", 2, 12, 12, 2}, {"other", 1, 40, 0, 3}}));
+    BoardSimulationOptions options;
+    options.boardWidth = 0;  // the board follows the screen, as in the game
+    Start(MakeLayout({{"low", 1, 10, 10, 1}, {"top", 2, 12, 12, 2}, {"other", 1, 40, 0, 3}}), options);
     Run({"top", "other"});
     const std::string resize =
         "resize:" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
@@ -284,10 +286,12 @@ TEST_P(ResizeUndoTest, UndoReturnsTheTileToItsPlaceOnTheNewLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizeUndoTest,
-                         ::testing::Values(ResizeCase{"Wider", 1620, 1920, 1180.0f / 64},
-                                           ResizeCase{"SameShapeSmaller", 720, 1280, 10.0f},
-                                           ResizeCase{"Landscape", 1920, 1080,
-                                                      (1920.0f * 1920 / 1080 - 440) / 64}),
+                         // A page 1920 units high leaves the board 1087 between the top bar and the
+                         // bag, 1278 when the bag stands beside the tray (landscape); a portrait
+                         // page's board is its width less two margins of 24.
+                         ::testing::Values(ResizeCase{"Wider", 1620, 1920, 1087.0f / 64},
+                                           ResizeCase{"SameShapeSmaller", 720, 1280, 1032.0f / 64},
+                                           ResizeCase{"Landscape", 1920, 1080, 1278.0f / 64}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,6 +76,7 @@ protected:
                                  "\"\n[debug]\nmode = false\n";
         Utils::SetBuildSettings(Settings::Parse(toml, "it.toml", Environment::FromMap({})).value());
         BoardSimulationOptions options;
+        options.boardWidth = 0;  // as large as the page allows, as the game has it
         options.languageWorkbook = test::BuildDir() / "assets" / "StreamingAssets" / "LanguagePack.xlsx";
         auto sim = BoardSimulation::CreateForServer(options);
         ASSERT_TRUE(sim) << sim.error();

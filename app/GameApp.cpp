@@ -139,8 +139,10 @@ Status SetUpClient(const GameOptions& options) {
 void InstallClientSystems(Engine& engine) {
     LayoutSystem::Install(engine);
     SceneManager::Install(engine);
-    engine.services().Provide<SceneChanger>(std::make_unique<SceneChanger>(SceneChanger{
-        [](std::string_view scene) { SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt); }}));
+    engine.services().Provide<SceneChanger>(
+        std::make_unique<SceneChanger>(SceneChanger{[](std::string_view scene) {
+            SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt);
+        }}));
     // A login the server no longer accepts: say why, and log out when the player has read it.
     engine.services().Provide<LoginExpiredHandler>(
         std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[](const std::string& msg) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/GameSceneInit.h"
 #include "app/LoadingControl.h"
 #include "app/PageManager.h"
 #include "app/SceneUtils.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/GameSceneInit.h"
 #include "ui/ControlUtils.h"
 
 namespace ts {

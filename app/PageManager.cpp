@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "game/GameSceneInit.h"
-#include "engine/core/Engine.h"
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
+#include "game/GameSceneInit.h"
 
 namespace ts {
 

@@ -74,8 +74,8 @@ public:
     TS_REQUIRED(gameInitPage, homePage)
     TS_FIELDS(settingPage, shopMainPage, rankingPage, walletMainPage, teamRewardMainPage, passLevelRewardPage)
     TS_HANDLERS(OpenSettingPage, CloseSettingPage, OpenRankingPage, CloseRankingPage, OpenPassLevelRewardPage,
-             ClosePassLevelRewardPage, OpenShopPage, OpenWalletPage, OpenBonusPage, OpenRechargePage,
-             OpenTeamRewardMainPage)
+                ClosePassLevelRewardPage, OpenShopPage, OpenWalletPage, OpenBonusPage, OpenRechargePage,
+                OpenTeamRewardMainPage)
 
 private:
     ShopOpener shopOpener_{[this] { OpenShopPage(); }};

@@ -1,8 +1,8 @@
 #include "app/SceneUtils.h"
 
 #include "app/GameControl.h"
-#include "core/GameManagerle.h"
 #include "app/PageManager.h"
+#include "core/GameManagerle.h"
 #include "engine/core/Engine.h"
 
 namespace ts {

@@ -21,19 +21,29 @@ Sink g_sink = nullptr;
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "";
 }
 
 }  // namespace
 
-bool DebugEnabled() { return g_debug; }
-void SetDebugEnabled(bool enabled) { g_debug = enabled; }
-void SetSink(Sink sink) { g_sink = sink; }
+bool DebugEnabled() {
+    return g_debug;
+}
+void SetDebugEnabled(bool enabled) {
+    g_debug = enabled;
+}
+void SetSink(Sink sink) {
+    g_sink = sink;
+}
 
 void Write(Level level, std::string_view line) {
     if (g_sink) g_sink(level, line);

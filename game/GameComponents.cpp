@@ -25,8 +25,8 @@
 namespace ts {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
-    RegisterComponents<GameSceneInit, ItemSlotScript, PanelScript, GameBoardHost, SellPanelScript, BagPanelScript,
-                       NumberConerSc, GetPropDialogScript, ClearIconSc, PressTarget,
+    RegisterComponents<GameSceneInit, ItemSlotScript, PanelScript, GameBoardHost, SellPanelScript,
+                       BagPanelScript, NumberConerSc, GetPropDialogScript, ClearIconSc, PressTarget,
                        LevelScreenLayout, GameSettingButton>(registry);
 }
 

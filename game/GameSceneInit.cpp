@@ -38,7 +38,8 @@ void GameSceneInit::Update() {
     if (!engine().input().GetKeyDown(Key::Escape)) return;
     if (engine().FindWithTag("TextDialog")) return;
     // Behind a running loading screen the panel would open unseen.
-    if (const GameRoutes* routes = engine().services().Find<GameRoutes>(); routes && routes->IsLoadingRunning())
+    if (const GameRoutes* routes = engine().services().Find<GameRoutes>();
+        routes && routes->IsLoadingRunning())
         return;
     OnSettingBtnClick();
 }

@@ -1,9 +1,9 @@
 #include "game/GameSettingButton.h"
 
-#include "app/GameSceneInit.h"
 #include "engine/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameSceneInit.h"
 
 namespace ts {
 

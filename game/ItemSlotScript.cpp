@@ -278,7 +278,8 @@ std::optional<Vector2> ItemSlotScript::VisiblePoint() const {
 void ItemSlotScript::SetLifted(bool lifted) {
     if (auto* canvas = GetComponent<Canvas>())
         canvas->sortingOrder =
-            lifted ? kLiftedSortingOrder : SortingLayer::TileOrder(slotPositionData ? slotPositionData->LayerNum : 0);
+            lifted ? kLiftedSortingOrder
+                   : SortingLayer::TileOrder(slotPositionData ? slotPositionData->LayerNum : 0);
 }
 
 }  // namespace ts

@@ -16,12 +16,12 @@
 #include "engine/ui/UISystem.h"
 #include "game/BagPanelScript.h"
 #include "game/GameLevelData.h"
+#include "game/GameRoutes.h"
 #include "game/GetPropDialogScript.h"
 #include "game/NumberConerSc.h"
 #include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
-#include "game/GameRoutes.h"
 #include "game/dialogs/NextLevelOffer.h"
 #include "game/dialogs/PassGamePageScript.h"
 #include "game/dialogs/PlayerDiedPageSc.h"
@@ -142,7 +142,8 @@ ItemSlotScript* PanelScript::CreateTile(LayerItemsItem& item, float slotWidth, f
     if (!object) return nullptr;
     object->SetName("IconSlot-" + item.Id);
     object->SetLayer(0);
-    if (auto* canvas = object->GetComponent<Canvas>()) canvas->sortingOrder = SortingLayer::TileOrder(layerNum);
+    if (auto* canvas = object->GetComponent<Canvas>())
+        canvas->sortingOrder = SortingLayer::TileOrder(layerNum);
     ItemSlotScript::PlaceOnBoard(object->rectTransform(), item, jsonNum2PxRatio, slotWidth, slotHeight);
     auto* tile = object->GetComponent<ItemSlotScript>();
     tile->sizeData = {slotWidth, slotHeight};
@@ -318,27 +319,28 @@ void PanelScript::UserProps(PropsType propsType, std::function<void(bool isOk, b
     request.Type = static_cast<int>(propsType);
     // The board's requests never answer after it is gone, so the answers use it directly; what a
     // dialog calls back later checks its Ref.
-    Exchanges().UseProps(_PostTask, request, [this, action = std::move(action)](bool isOk, std::string msg,
-                                                                               ConsumbalePropsRsultBean result) {
-        if (!isOk) {
-            ShowLoading(false);
-            SingleTextDialog::ShowText(
-                msg, [action] { action(false, true); }, "DialogCanvas");
-        } else if (result.OnPropsUseSuccess()) {
-            action(true, result.HasRemainTimes());
-            ShowLoading(false);
-        } else if (result.BalanceLow()) {
-            // The overlay stays until the task list answers.
-            action(false, true);
-            GetShareInfoData();
-        } else {
-            ShowLoading(false);
-            const bool keep = result.StatusCode != 1;
-            SingleTextDialog::ShowText(
-                result.GetMessage(), [action, keep] { action(false, keep); }, "DialogCanvas");
-        }
-        RefreshDiamondBalance(GameLevel);
-    });
+    Exchanges().UseProps(
+        _PostTask, request,
+        [this, action = std::move(action)](bool isOk, std::string msg, ConsumbalePropsRsultBean result) {
+            if (!isOk) {
+                ShowLoading(false);
+                SingleTextDialog::ShowText(
+                    msg, [action] { action(false, true); }, "DialogCanvas");
+            } else if (result.OnPropsUseSuccess()) {
+                action(true, result.HasRemainTimes());
+                ShowLoading(false);
+            } else if (result.BalanceLow()) {
+                // The overlay stays until the task list answers.
+                action(false, true);
+                GetShareInfoData();
+            } else {
+                ShowLoading(false);
+                const bool keep = result.StatusCode != 1;
+                SingleTextDialog::ShowText(
+                    result.GetMessage(), [action, keep] { action(false, keep); }, "DialogCanvas");
+            }
+            RefreshDiamondBalance(GameLevel);
+        });
 }
 
 PlayExchanges& PanelScript::Exchanges() {
@@ -440,7 +442,8 @@ Routine PanelScript::UnlockWhenDone(TweenGroup motions) {
 
 void PanelScript::RefreshBtnClickTimes() {
     auto show = [this](const Ref<GameObject>& button, const Ref<NumberConerSc>& badge, bool available) {
-        if (auto* image = button->GetComponent<Image>()) image->SetColor(available ? Color::White() : unEnableColor);
+        if (auto* image = button->GetComponent<Image>())
+            image->SetColor(available ? Color::White() : unEnableColor);
         badge->UpdateNumber(available ? 1 : 0);
     };
     show(MoveOutBtn, MoveOutNumber, HasMoveOutTimes);
@@ -539,15 +542,18 @@ void PanelScript::RefreshDiamondBalance(int32_t gameLevel) {
     DiamondBalanceReq request;
     request.LevelNum = gameLevel;
     if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetRefreshing(true);
-    Exchanges().Balance(_PostTask, request, [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
-        if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetRefreshing(false);
-        if (!isOk) {
-            ToastText(msg);
-            return;
-        }
-        UserUtils::diamondBalanceResultData = balance;
-        if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get()) display->SetData(balance);
-    });
+    Exchanges().Balance(_PostTask, request,
+                        [this](bool isOk, std::string msg, DiamondBalanceResultBean balance) {
+                            if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get())
+                                display->SetRefreshing(false);
+                            if (!isOk) {
+                                ToastText(msg);
+                                return;
+                            }
+                            UserUtils::diamondBalanceResultData = balance;
+                            if (CtrlDiamondBalanceSc* display = ctrlDiamondBalanceSc.Get())
+                                display->SetData(balance);
+                        });
 }
 
 void PanelScript::RefreshMoneyCLick() {
@@ -556,13 +562,15 @@ void PanelScript::RefreshMoneyCLick() {
 
 void PanelScript::GetShareInfoData() {
     _PostTask.Post<std::vector<TandleTaskDataBean>>(
-        Api::GetTandleTaskList, BaseReq{}, [this](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
+        Api::GetTandleTaskList, BaseReq{},
+        [this](bool isOk, std::string msg, std::vector<TandleTaskDataBean> tasks) {
             ShowLoading(false);
             if (!isOk) {
                 SingleTextDialog::ShowText(msg, "DialogCanvas");
                 return;
             }
-            if (TaskDialogOpener* opener = engine().services().Find<TaskDialogOpener>(); opener && opener->open)
+            if (TaskDialogOpener* opener = engine().services().Find<TaskDialogOpener>();
+                opener && opener->open)
                 opener->open(*this, std::move(tasks));
             else
                 Log::Warning("PanelScript: no task dialog to offer " + std::to_string(tasks.size()) +
@@ -617,18 +625,19 @@ void PanelScript::GameLevelUp() {
     if (sellPanelScript) request.PassLevelData = sellPanelScript->GetPassHistory();
     ShowLoading(true);
     const int32_t orderId = OrderId;
-    Exchanges().PassGame(*this, request, [this, orderId](bool isOk, std::string msg, PassGameResultBean result) {
-        ShowLoading(false);
-        if (!isOk) {
-            SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
-            return;
-        }
-        PlayClip(victoryAudio);
-        if (GameLevel > 1)
-            ShowGamePassPage(result, orderId);
-        else
-            FirstLevelPassed(result);
-    });
+    Exchanges().PassGame(*this, request,
+                         [this, orderId](bool isOk, std::string msg, PassGameResultBean result) {
+                             ShowLoading(false);
+                             if (!isOk) {
+                                 SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
+                                 return;
+                             }
+                             PlayClip(victoryAudio);
+                             if (GameLevel > 1)
+                                 ShowGamePassPage(result, orderId);
+                             else
+                                 FirstLevelPassed(result);
+                         });
 }
 
 void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t orderId) {
@@ -642,7 +651,8 @@ void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t order
 }
 
 void PanelScript::FirstLevelPassed(const PassGameResultBean& data) {
-    StartCoroutine(OfferNextLevel(this, data, [](LevelBoard& board, int level) { board.LoadLevelData(level); }));
+    StartCoroutine(
+        OfferNextLevel(this, data, [](LevelBoard& board, int level) { board.LoadLevelData(level); }));
 }
 
 std::function<void()> PanelScript::HomeWhenDismissed() {

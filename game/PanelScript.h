@@ -117,9 +117,9 @@ public:
     std::vector<int32_t> itemsIndexData;
 
     // Server half.
-    Ref<GameObject> gamingCanvas;     // the game page
-    Ref<GameObject> gameOverPanel;    // PlayerDiedPageSc
-    Ref<GameObject> gamePassPage;     // PassGamePageScript
+    Ref<GameObject> gamingCanvas;   // the game page
+    Ref<GameObject> gameOverPanel;  // PlayerDiedPageSc
+    Ref<GameObject> gamePassPage;   // PassGamePageScript
     Ref<CtrlDiamondBalanceSc> ctrlDiamondBalanceSc;
     Ref<Text> LevelNameText;
     Ref<Text> LevelBonusText;

@@ -37,7 +37,8 @@ void LocalPlayExchanges::UseProps(PostTasks&, const ConsumablePropsReq& request,
     if (done) done(true, "", granted);
 }
 
-void LocalPlayExchanges::Balance(PostTasks&, const DiamondBalanceReq&, PostCallback<DiamondBalanceResultBean>) {}
+void LocalPlayExchanges::Balance(PostTasks&, const DiamondBalanceReq&,
+                                 PostCallback<DiamondBalanceResultBean>) {}
 
 bool LocalPlayExchanges::IsBalanceRunning(const PostTasks&) const {
     return false;

@@ -29,7 +29,8 @@ public:
     virtual void Balance(PostTasks& board, const DiamondBalanceReq& request,
                          PostCallback<DiamondBalanceResultBean> done) = 0;
     virtual bool IsBalanceRunning(const PostTasks& board) const = 0;
-    virtual void PassGame(Component& board, const PassGameReq& request, PostCallback<PassGameResultBean> done) = 0;
+    virtual void PassGame(Component& board, const PassGameReq& request,
+                          PostCallback<PassGameResultBean> done) = 0;
     // Not awaited: the outcome is ignored.
     virtual void GameFail(Component& board, const GameOverReq& request) = 0;
 };
@@ -41,7 +42,8 @@ public:
     void Balance(PostTasks& board, const DiamondBalanceReq& request,
                  PostCallback<DiamondBalanceResultBean> done) override;
     bool IsBalanceRunning(const PostTasks& board) const override;
-    void PassGame(Component& board, const PassGameReq& request, PostCallback<PassGameResultBean> done) override;
+    void PassGame(Component& board, const PassGameReq& request,
+                  PostCallback<PassGameResultBean> done) override;
     void GameFail(Component& board, const GameOverReq& request) override;
 };
 
@@ -52,7 +54,8 @@ public:
     void Balance(PostTasks& board, const DiamondBalanceReq& request,
                  PostCallback<DiamondBalanceResultBean> done) override;
     bool IsBalanceRunning(const PostTasks& board) const override;
-    void PassGame(Component& board, const PassGameReq& request, PostCallback<PassGameResultBean> done) override;
+    void PassGame(Component& board, const PassGameReq& request,
+                  PostCallback<PassGameResultBean> done) override;
     void GameFail(Component& board, const GameOverReq& request) override;
 
     std::vector<int32_t> propUses;         // prop types, in order

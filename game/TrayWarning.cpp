@@ -58,7 +58,8 @@ void TrayWarning::Update() {
     phase_ = std::min(float(pulses), phase_ + engine().time().deltaTime() / pulseSeconds);
     // Dim to bright and back, each pulse; the last one ends bright and stays.
     const float last = float(pulses) - 0.5f;
-    const float wave = phase_ >= last ? 1.0f : 0.5f - 0.5f * std::cos(phase_ * 2.0f * std::numbers::pi_v<float>);
+    const float wave =
+        phase_ >= last ? 1.0f : 0.5f - 0.5f * std::cos(phase_ * 2.0f * std::numbers::pi_v<float>);
     if (Image* image = glow->GetComponent<Image>()) {
         Color c = glowColor;
         c.a = minAlpha + (maxAlpha - minAlpha) * wave;

@@ -78,8 +78,9 @@ Status HttpRestful::CheckSettings(const Settings& settings) {
     }
     const std::optional<std::string> desKey = settings.Text("signing.des_key");
     if (desKey && *desKey != settings.SigningSecret())
-        return Fail("signing.des_key differs from signing.secret: the payload key is the signing secret, "
-                    "so leave signing.des_key out");
+        return Fail(
+            "signing.des_key differs from signing.secret: the payload key is the signing secret, "
+            "so leave signing.des_key out");
     return {};
 }
 

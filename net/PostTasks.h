@@ -37,11 +37,12 @@ public:
     PostHandle Post(std::string_view path, const Req& reqData, PostCallback<T> action) {
         Stop(path);
         std::string key(path);
-        PostHandle handle = ts::Post<T>(
-            owner_, path, reqData, [this, key, action = std::move(action)](bool isOk, std::string msg, T result) {
-                running_.erase(key);
-                if (action) action(isOk, std::move(msg), std::move(result));
-            });
+        PostHandle handle =
+            ts::Post<T>(owner_, path, reqData,
+                        [this, key, action = std::move(action)](bool isOk, std::string msg, T result) {
+                            running_.erase(key);
+                            if (action) action(isOk, std::move(msg), std::move(result));
+                        });
         if (handle) running_[std::move(key)] = handle;
         return handle;
     }

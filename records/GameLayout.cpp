@@ -9,7 +9,8 @@ levels::Layout ToLayout(const GameLevelDataBean& data) {
         levels::LayoutLayer out;
         out.LayerNum = layer.LayerNum;
         for (const LayerItemsItem& item : layer.LayerItems)
-            out.LayerItems.push_back({item.Id, item.LayerNum, item.RolNum, item.RowNum, item.Mold, item.MoldType});
+            out.LayerItems.push_back(
+                {item.Id, item.LayerNum, item.RolNum, item.RowNum, item.Mold, item.MoldType});
         layout.LayerDatas.push_back(std::move(out));
     }
     return layout;
@@ -23,8 +24,8 @@ GameLevelDataBean ToRecord(const levels::Layout& layout) {
         out.LayerNum = layer.LayerNum;
         int order = 0;
         for (const levels::LayoutTile& tile : layer.LayerItems)
-            out.LayerItems.push_back(
-                LayerItemsItem{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum, tile.Mold, tile.MoldType, order++});
+            out.LayerItems.push_back(LayerItemsItem{tile.Id, tile.LayerNum, tile.RolNum, tile.RowNum,
+                                                    tile.Mold, tile.MoldType, order++});
         bean.LayerDatas.push_back(std::move(out));
     }
     return bean;

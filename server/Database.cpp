@@ -34,7 +34,8 @@ Status MakeOwnerOnly(const std::string& path) {
     } else {
         // Created here with owner-only rights, so SQLite never makes it with the umask's.
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return Fail("cannot create database " + path + ": " + std::strerror(errno));
+        if (fd < 0 && errno != EEXIST)
+            return Fail("cannot create database " + path + ": " + std::strerror(errno));
         if (fd >= 0) ::close(fd);
     }
     // SQLite gives its -wal and -shm files the database's rights; older ones are mended here.

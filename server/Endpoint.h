@@ -67,8 +67,8 @@ std::string MessageText(Msg msg, bool chinese, std::int64_t value);
 std::int64_t MinutesOf(std::int64_t ms);
 
 struct RequestContext {
-    RequestContext(GameServer& server, Database& db, const Economy& economy, const GameServerSettings& settings,
-                   const JsonValue& body)
+    RequestContext(GameServer& server, Database& db, const Economy& economy,
+                   const GameServerSettings& settings, const JsonValue& body)
         : server(server), db(db), economy(economy), settings(settings), body(body) {}
 
     GameServer& server;

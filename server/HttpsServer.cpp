@@ -1,8 +1,6 @@
 #include "server/HttpsServer.h"
 
 // Asio's awaitable.hpp uses std::exchange without including <utility> itself.
-#include <utility>
-
 #include <openssl/ssl.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Log.h"
 #include "server/ProxyHeader.h"
@@ -153,7 +152,8 @@ private:
 struct Connection : std::enable_shared_from_this<Connection> {
     enum class OnExpiry { Cancel, Close };
 
-    Connection(tcp::socket socket, ssl::context& tls) : stream(std::move(socket), tls), timer(stream.get_executor()) {}
+    Connection(tcp::socket socket, ssl::context& tls)
+        : stream(std::move(socket), tls), timer(stream.get_executor()) {}
 
     tcp::socket& Socket() { return stream.next_layer(); }
 
@@ -346,13 +346,16 @@ asio::awaitable<void> HttpsServer::Impl::Accept() {
     for (;;) {
         error_code ec;
         const std::size_t pick = nextContext++ % (others.size() + 1);
-        const asio::any_io_executor executor = pick == 0 ? io.get_executor() : others[pick - 1]->get_executor();
-        tcp::socket socket = co_await acceptor.async_accept(executor, asio::redirect_error(asio::use_awaitable, ec));
+        const asio::any_io_executor executor =
+            pick == 0 ? io.get_executor() : others[pick - 1]->get_executor();
+        tcp::socket socket =
+            co_await acceptor.async_accept(executor, asio::redirect_error(asio::use_awaitable, ec));
         if (stopping || ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
         if (ec) {
             // Out of descriptors or a connection gone before it was taken: pause briefly rather
             // than spin, then go on serving.
-            if (ec == asio::error::no_descriptors || ec.value() == ENFILE || ec == asio::error::no_buffer_space) {
+            if (ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+                ec == asio::error::no_buffer_space) {
                 asio::steady_timer pause(io, std::chrono::milliseconds(50));
                 co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
             }
@@ -383,7 +386,7 @@ asio::awaitable<bool> HttpsServer::Impl::Greet(Connection& c) {
     ProxyHeader header;
     do {
         have += co_await c.Socket().async_read_some(asio::buffer(first.data() + have, first.size() - have),
-                                                     asio::redirect_error(asio::use_awaitable, ec));
+                                                    asio::redirect_error(asio::use_awaitable, ec));
         if (ec) co_return false;
         header = ParseProxyHeader(std::string_view(first.data(), have));
     } while (header.kind == ProxyHeader::Kind::NeedMore && have < first.size());
@@ -406,7 +409,8 @@ asio::awaitable<bool> HttpsServer::Impl::Greet(Connection& c) {
             static const std::string kPlain =
                 "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 30\r\n"
                 "Connection: close\r\n\r\nThis port speaks HTTPS only.\r\n";
-            co_await asio::async_write(c.Socket(), asio::buffer(kPlain), asio::redirect_error(asio::use_awaitable, ec));
+            co_await asio::async_write(c.Socket(), asio::buffer(kPlain),
+                                       asio::redirect_error(asio::use_awaitable, ec));
         }
         co_return false;
     }
@@ -435,8 +439,9 @@ asio::awaitable<void> HttpsServer::Impl::Serve(std::shared_ptr<Connection> conne
     } leave{*this, c, count};
     if (stopping) co_return;
 
-    const auto deadline = c.overflow ? std::min(config.requestDeadline, std::chrono::milliseconds(kOverflowDeadline))
-                                     : config.requestDeadline;
+    const auto deadline = c.overflow
+                              ? std::min(config.requestDeadline, std::chrono::milliseconds(kOverflowDeadline))
+                              : config.requestDeadline;
     // The handshake and the whole first request within one deadline from the start.
     auto requestEnd = Clock::now() + deadline;
     c.Arm(requestEnd, Connection::OnExpiry::Close);
@@ -459,7 +464,8 @@ asio::awaitable<void> HttpsServer::Impl::Serve(std::shared_ptr<Connection> conne
         c.timedOut = false;
         c.Arm(requestEnd, Connection::OnExpiry::Cancel);
         RequestParser parser(config);
-        co_await http::async_read_header(c.stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        co_await http::async_read_header(c.stream, buffer, parser,
+                                         asio::redirect_error(asio::use_awaitable, ec));
         HttpRequest& request = parser.request;
         request.remoteAddress = c.remote;
         if (!ec && c.overflow) {
@@ -477,7 +483,8 @@ asio::awaitable<void> HttpsServer::Impl::Serve(std::shared_ptr<Connection> conne
                                            asio::redirect_error(asio::use_awaitable, ec));
                 if (ec) co_return;
             }
-            co_await http::async_read(c.stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+            co_await http::async_read(c.stream, buffer, parser,
+                                      asio::redirect_error(asio::use_awaitable, ec));
         }
         if (ec || parser.refusal) {
             const int status = ReadFailureStatus(ec, parser.refusal, c.timedOut);
@@ -507,14 +514,15 @@ asio::awaitable<HttpAnswer> HttpsServer::Impl::Handle(HttpRequest request) {
         auto done = std::make_shared<Completion>(std::move(completion));
         auto finish = [done](HttpAnswer answer) {
             auto executor = asio::get_associated_executor(*done);
-            asio::post(executor, [done, answer = std::move(answer)]() mutable { (*done)(std::move(answer)); });
+            asio::post(executor,
+                       [done, answer = std::move(answer)]() mutable { (*done)(std::move(answer)); });
         };
         const bool taken = pool->TrySubmit(
             [this, shared, finish](bool run) { finish(run ? Call(*shared) : ErrorAnswer(503, *shared)); });
         if (!taken) finish(ErrorAnswer(503, *shared));
     };
-    HttpAnswer answer =
-        co_await asio::async_initiate<decltype(asio::use_awaitable), void(HttpAnswer)>(initiation, asio::use_awaitable);
+    HttpAnswer answer = co_await asio::async_initiate<decltype(asio::use_awaitable), void(HttpAnswer)>(
+        initiation, asio::use_awaitable);
     co_return answer;
 }
 
@@ -546,7 +554,8 @@ asio::awaitable<void> HttpsServer::Impl::Refuse(Connection& c, int status, const
     c.Arm(Clock::now() + kLinger, Connection::OnExpiry::Close);
     std::array<char, 16 * 1024> sink;
     for (std::size_t dropped = 0; !ec && dropped < kLingerBytes;) {
-        dropped += co_await c.Socket().async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ec));
+        dropped += co_await c.Socket().async_read_some(asio::buffer(sink),
+                                                       asio::redirect_error(asio::use_awaitable, ec));
     }
 }
 

@@ -43,7 +43,8 @@ struct HttpRequest {
     std::string body;
     std::map<std::string, std::string> query;    // decoded
     std::map<std::string, std::string> headers;  // names lower-case
-    std::string remoteAddress;  // the client's address (from the PROXY header when a trusted balancer sent it)
+    std::string
+        remoteAddress;  // the client's address (from the PROXY header when a trusted balancer sent it)
 
     // The header's value, or "" when absent (name in lower case).
     const std::string& Header(const std::string& lowerName) const;

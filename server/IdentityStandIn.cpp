@@ -52,8 +52,10 @@ Result<std::string> IdentityStandIn::Verify(std::string_view platform, std::stri
     if (body.substr(0, first) != Lower(platform)) return Fail("identity token of another platform");
     const std::string_view expiresText = body.substr(second + 1);
     std::int64_t expires = 0;
-    const auto [end, ec] = std::from_chars(expiresText.data(), expiresText.data() + expiresText.size(), expires);
-    if (ec != std::errc() || end != expiresText.data() + expiresText.size()) return Fail("malformed identity token");
+    const auto [end, ec] =
+        std::from_chars(expiresText.data(), expiresText.data() + expiresText.size(), expires);
+    if (ec != std::errc() || end != expiresText.data() + expiresText.size())
+        return Fail("malformed identity token");
     if (expires < nowMs) return Fail("identity token expired");
     auto userId = FromHex(body.substr(first + 1, second - first - 1));
     if (!userId) return Fail("malformed identity token");

@@ -17,7 +17,7 @@ struct ServerOptions {
     bool help = false;
     bool init = false;   // create or migrate the database, then exit
     bool audit = false;  // check the store's invariants, print every break, then exit
-    std::string db;     // the SQLite database file
+    std::string db;      // the SQLite database file
     std::string listenHost = "127.0.0.1";
     int listenPort = 8443;  // 0 picks a free port
     std::string cert;       // PEM server certificate (chain)
@@ -29,13 +29,13 @@ struct ServerOptions {
     int timestampWindowSeconds = 300;             // signed requests older or newer than this are refused
     int sessionDays = 30;                         // lifetime of a login token
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 16;                   // workers running requests (waiting connections hold none)
-    int queueLimit = 64;                // requests waiting for a worker before the busy answer
-    int maxConnections = 2048;          // open connections before the busy answer
-    int requestDeadlineMs = 10'000;     // a whole request (headers and body) must arrive within this
-    int keepAliveSeconds = 20;          // an idle kept-alive connection is closed after this
+    int threads = 16;                         // workers running requests (waiting connections hold none)
+    int queueLimit = 64;                      // requests waiting for a worker before the busy answer
+    int maxConnections = 2048;                // open connections before the busy answer
+    int requestDeadlineMs = 10'000;           // a whole request (headers and body) must arrive within this
+    int keepAliveSeconds = 20;                // an idle kept-alive connection is closed after this
     std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
-    std::string codeKey;    // the HMAC key of stored picture codes
+    std::string codeKey;                      // the HMAC key of stored picture codes
     std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
     int hashThreads = 2;    // argon2id pool
     int hashQueue = 8;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Ref.h"
 #include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {

@@ -15,8 +15,8 @@
 namespace ts {
 
 void RegisterUiKit(ComponentRegistry& registry) {
-    RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect, IconScaleEffect,
-                       LangHandler, IconHandler>(registry);
+    RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
+                       IconScaleEffect, LangHandler, IconHandler>(registry);
 }
 
 void RegisterUiKit() {

@@ -24,8 +24,12 @@ namespace fs = std::filesystem;
 namespace ts {
 namespace {
 
-fs::path SourceResources() { return fs::path(TILESTACK_BENCH_SOURCE_DIR) / "assets" / "Resources"; }
-fs::path BuildResources() { return fs::path(TILESTACK_BENCH_BUILD_DIR) / "assets" / "Resources"; }
+fs::path SourceResources() {
+    return fs::path(TILESTACK_BENCH_SOURCE_DIR) / "assets" / "Resources";
+}
+fs::path BuildResources() {
+    return fs::path(TILESTACK_BENCH_BUILD_DIR) / "assets" / "Resources";
+}
 
 void Setup() {
     static const bool done = [] {

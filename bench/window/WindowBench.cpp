@@ -69,7 +69,8 @@ struct LocalServer {
 
     LocalServer() {
         const std::filesystem::path build = BuildDir();
-        data = std::filesystem::temp_directory_path() / ("tilestack-window-bench-" + std::to_string(::getpid()));
+        data =
+            std::filesystem::temp_directory_path() / ("tilestack-window-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         ::setenv("TILESTACK_BUILD_DIR", build.c_str(), 1);
         ::setenv("TILESTACK_DATA_DIR", data.c_str(), 1);
@@ -158,7 +159,8 @@ void BM_StillScreen(benchmark::State& state) {
         }
         RenderSystem* render = RenderSystem::Of(*game.engine);
         render->SetSkipUnchangedFrames(skip);
-        if (gamePage && !game.RunUntil([&] { return Ready(Board(*game.engine)); }, std::chrono::seconds(30))) {
+        if (gamePage &&
+            !game.RunUntil([&] { return Ready(Board(*game.engine)); }, std::chrono::seconds(30))) {
             state.SkipWithError("the board did not become interactive in 30 s");
             break;
         }
@@ -209,7 +211,9 @@ void BM_FlyInFrames(benchmark::State& state) {
     }
     if (frames.empty()) return;
     std::sort(frames.begin(), frames.end());
-    const auto at = [&](double q) { return frames[std::min(frames.size() - 1, size_t(q * double(frames.size())))]; };
+    const auto at = [&](double q) {
+        return frames[std::min(frames.size() - 1, size_t(q * double(frames.size())))];
+    };
     state.counters["frames"] = double(frames.size());
     state.counters["p50ms"] = at(0.50);
     state.counters["p95ms"] = at(0.95);

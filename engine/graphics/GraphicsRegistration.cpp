@@ -9,11 +9,19 @@
 namespace ts {
 
 // Enum fields by name in templates ("type": "Sliced"); numbers in declaration order still work.
-TS_ENUM_FIELD_NAMES(Image::Type, {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Tiled", Image::Type::Tiled}, {"Filled", Image::Type::Filled})
-TS_ENUM_FIELD_NAMES(Image::FillMethod, {"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}, {"Radial360", Image::FillMethod::Radial360})
-TS_ENUM_FIELD_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight})
-TS_ENUM_FIELD_NAMES(HorizontalWrapMode, {"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow})
-TS_ENUM_FIELD_NAMES(VerticalWrapMode, {"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow})
+TS_ENUM_FIELD_NAMES(Image::Type, {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced},
+                    {"Tiled", Image::Type::Tiled}, {"Filled", Image::Type::Filled})
+TS_ENUM_FIELD_NAMES(Image::FillMethod, {"Horizontal", Image::FillMethod::Horizontal},
+                    {"Vertical", Image::FillMethod::Vertical}, {"Radial360", Image::FillMethod::Radial360})
+TS_ENUM_FIELD_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
+                    {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
+                    {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+                    {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
+                    {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight})
+TS_ENUM_FIELD_NAMES(HorizontalWrapMode, {"Wrap", HorizontalWrapMode::Wrap},
+                    {"Overflow", HorizontalWrapMode::Overflow})
+TS_ENUM_FIELD_NAMES(VerticalWrapMode, {"Truncate", VerticalWrapMode::Truncate},
+                    {"Overflow", VerticalWrapMode::Overflow})
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/graphics/MeshGraphic.h"
 
 #include "engine/render/GraphicPainter.h"
-#include "engine/ui/DrawHash.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/DrawHash.h"
 
 namespace ts {
 

@@ -135,8 +135,10 @@ public:
         out.fits = fits;
 
         const int anchor = static_cast<int>(s.alignment);
-        const float hFactor = static_cast<float>(anchor % 3) * 0.5f;
-        const float vFactor = static_cast<float>(anchor / 3) * 0.5f;
+        const int column = anchor % 3;
+        const int row = anchor / 3;  // the nine alignments go row by row, three to a row
+        const float hFactor = static_cast<float>(column) * 0.5f;
+        const float vFactor = static_cast<float>(row) * 0.5f;
         const float yOffset = (maxH - blockHeight) * vFactor;
         for (TextLine& line : out.lines) {
             line.x = (maxW - line.width) * hFactor;
@@ -432,7 +434,9 @@ int LineOfCaret(const TextLayoutResult& layout, int index) {
     return found;
 }
 
-int CountCodePoints(std::string_view text) { return static_cast<int>(utf8::CodePointCount(text)); }
+int CountCodePoints(std::string_view text) {
+    return static_cast<int>(utf8::CodePointCount(text));
+}
 
 std::string_view FirstCodePoints(std::string_view text, int count) {
     return utf8::Prefix(text, count > 0 ? static_cast<size_t>(count) : 0);

@@ -107,7 +107,8 @@ Result<TexturePtr> Texture::LoadFile(const std::filesystem::path& file) {
 Result<TexturePtr> Texture::LoadBytes(std::span<const uint8_t> bytes, std::string name) {
     EnsureImageLibrary();
     if (bytes.empty()) return Fail("empty image: " + name);
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return Fail("image too large: " + name);
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return Fail("image too large: " + name);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) return Fail("cannot decode image " + name + ": " + IMG_GetError());

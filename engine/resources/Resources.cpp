@@ -251,7 +251,8 @@ private:
                 TemplateField event{m.key, {}, doc_.PositionOf(m.keyOffset)};
                 if (m.value.IsString() && !m.value.text.empty()) {
                     if (!registry_.HasHandler(m.value.text))
-                        return doc_.Fail(m.value.offset, "no component has a handler \"" + m.value.text + "\"");
+                        return doc_.Fail(m.value.offset,
+                                         "no component has a handler \"" + m.value.text + "\"");
                     event.value.kind = TemplateValue::Kind::Text;
                     event.value.text = m.value.text;
                 } else if (!m.value.IsNull() && !m.value.IsString()) {
@@ -477,7 +478,8 @@ public:
             const std::string& handlerName = p.field->value.text;
             if (p.field->value.kind != TemplateValue::Kind::Text) continue;
             const ComponentType* sourceType = p.context.registry->TypeOf(*p.component);
-            const ComponentType::EventBinder* bind = sourceType ? sourceType->FindEvent(p.field->name) : nullptr;
+            const ComponentType::EventBinder* bind =
+                sourceType ? sourceType->FindEvent(p.field->name) : nullptr;
             const ComponentType::Handler* handler = nullptr;
             Component* target = nullptr;
             for (GameObject* o = p.component->gameObject(); o && !target; o = o->parent())

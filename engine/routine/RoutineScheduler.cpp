@@ -245,7 +245,8 @@ double RoutineScheduler::SecondsUntilDue() const {
                 break;
             case WaitKind::Seconds:
                 if (time.timeScale() > 0.0f)
-                    soonest = std::min(soonest, std::max(0.0, (t->deadline - time.timeExact()) / time.timeScale()));
+                    soonest =
+                        std::min(soonest, std::max(0.0, (t->deadline - time.timeExact()) / time.timeScale()));
                 break;
             case WaitKind::RealSeconds:
                 soonest = std::min(soonest, std::max(0.0, t->deadline - time.realtimeExact()));

@@ -103,13 +103,14 @@ private:
 
     GameObject* gameObject_;
     Engine* engine_;
-    std::unique_ptr<std::vector<std::pair<uint64_t, std::function<void()>>>> work_;  // made on first use  // cached: components never change engines, and Update reads Time often
+    std::unique_ptr<std::vector<std::pair<uint64_t, std::function<void()>>>>
+        work_;  // made on first use  // cached: components never change engines, and Update reads Time often
     uint8_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool wakeQueued_ = false;  // waiting for a BuildScope to close
+    bool wakeQueued_ = false;        // waiting for a BuildScope to close
     bool enableDispatched_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyQueued_ = false;
     bool destroyed_ = false;  // OnDestroy ran

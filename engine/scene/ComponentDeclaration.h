@@ -143,25 +143,25 @@ void RegisterComponents(ComponentRegistry& registry = ComponentRegistry::Global(
 
 // Names the component (its registry name is the class name) and the base whose declaration it
 // extends (Component, or a declared component such as BaseDialog).
-#define TS_COMPONENT(Type, Base)                 \
-    using TsComponentSelf = Type;                \
-    using TsComponentBase = Base;                \
+#define TS_COMPONENT(Type, Base)  \
+    using TsComponentSelf = Type; \
+    using TsComponentBase = Base; \
     static constexpr std::string_view kComponentName = #Type;
 
 // Fields a template may bind or set.
-#define TS_FIELDS(...)                                                                         \
-    static constexpr auto TsComponentFields(::ts::ComponentTag<TsComponentSelf>) {            \
-        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_OPTIONAL, __VA_ARGS__));             \
+#define TS_FIELDS(...)                                                             \
+    static constexpr auto TsComponentFields(::ts::ComponentTag<TsComponentSelf>) { \
+        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_OPTIONAL, __VA_ARGS__));   \
     }
 
 // Fields every template must bind (see the narrative).
-#define TS_REQUIRED(...)                                                                       \
-    static constexpr auto TsComponentRequired(::ts::ComponentTag<TsComponentSelf>) {          \
-        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_REQUIRED, __VA_ARGS__));             \
+#define TS_REQUIRED(...)                                                             \
+    static constexpr auto TsComponentRequired(::ts::ComponentTag<TsComponentSelf>) { \
+        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_REQUIRED, __VA_ARGS__));     \
     }
 
 // Methods `void Name()` callable by name.
-#define TS_HANDLERS(...)                                                                       \
-    static constexpr auto TsComponentHandlers(::ts::ComponentTag<TsComponentSelf>) {          \
-        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_HANDLER, __VA_ARGS__));              \
+#define TS_HANDLERS(...)                                                             \
+    static constexpr auto TsComponentHandlers(::ts::ComponentTag<TsComponentSelf>) { \
+        return std::make_tuple(TS_DECL_FOR_EACH(TS_DECL_HANDLER, __VA_ARGS__));      \
     }

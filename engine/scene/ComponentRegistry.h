@@ -98,7 +98,10 @@ bool FieldIsBound(const M& value) {
         return value != nullptr;
     } else if constexpr (std::is_same_v<M, std::string>) {
         return !value.empty();
-    } else if constexpr (requires { value.begin(); value.empty(); }) {
+    } else if constexpr (requires {
+                             value.begin();
+                             value.empty();
+                         }) {
         if (value.empty()) return false;
         for (const auto& item : value)
             if (!FieldIsBound(item)) return false;
@@ -161,12 +164,12 @@ public:
         // named handler; the handler takes no arguments, whatever the event passes.
         template <typename E>
         Builder& Event(std::string name, E T::*member) {
-            entry_->events.emplace_back(
-                std::move(name), [member](Component& source, Component& target, ComponentType::Handler handler) {
-                    (static_cast<T&>(source).*member)
-                        .AddListener([&target, handler = std::move(handler)](auto&&...) { handler(target); },
-                                     &target);
-                });
+            entry_->events.emplace_back(std::move(name), [member](Component& source, Component& target,
+                                                                  ComponentType::Handler handler) {
+                (static_cast<T&>(source).*member)
+                    .AddListener([&target, handler = std::move(handler)](auto&&...) { handler(target); },
+                                 &target);
+            });
             return *this;
         }
         // Takes the fields and handlers a registered base class declares.
@@ -177,7 +180,8 @@ public:
                 entry_->fields.insert(entry_->fields.begin(), base->fields.begin(), base->fields.end());
                 for (const auto& [n, h] : base->handlers) entry_->handlers.try_emplace(n, h);
                 entry_->events.insert(entry_->events.begin(), base->events.begin(), base->events.end());
-                entry_->required.insert(entry_->required.begin(), base->required.begin(), base->required.end());
+                entry_->required.insert(entry_->required.begin(), base->required.begin(),
+                                        base->required.end());
             }
             return *this;
         }

@@ -33,16 +33,12 @@ public:
     }
     // Values without padding bytes only (floats, integers, pointers, enums, arrays of them).
     template <typename T>
-        requires std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>
-    void Add(const T& value) {
-        AddBytes(&value, sizeof value);
-    }
+    requires std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>
+    void Add(const T& value) { AddBytes(&value, sizeof value); }
     // Structs of floats without padding (colours, vectors, matrices, rects), byte for byte.
     template <typename T>
-        requires std::is_trivially_copyable_v<T>
-    void AddPlain(const T& value) {
-        AddBytes(&value, sizeof value);
-    }
+    requires std::is_trivially_copyable_v<T>
+    void AddPlain(const T& value) { AddBytes(&value, sizeof value); }
     void Add(float value) { AddWord(std::bit_cast<uint32_t>(value)); }
     void Add(bool value) { AddWord(value ? 1 : 0); }
     void Add(const void* pointer) { AddWord(reinterpret_cast<uintptr_t>(pointer)); }

@@ -11,8 +11,10 @@
 
 namespace ts {
 
-TS_ENUM_FIELD_NAMES(CanvasScaleMode, {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize})
-TS_ENUM_FIELD_NAMES(ScreenMatchMode, {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand})
+TS_ENUM_FIELD_NAMES(CanvasScaleMode, {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                    {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize})
+TS_ENUM_FIELD_NAMES(ScreenMatchMode, {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                    {"Expand", ScreenMatchMode::Expand})
 
 void RegisterUIComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")

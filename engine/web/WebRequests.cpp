@@ -303,7 +303,8 @@ struct WebRequests::Worker {
             } else if (t.request.maxRedirects <= 0 && result.responseCode >= 300 &&
                        result.Header("Location")) {
                 result.kind = WebResultKind::ProtocolError;
-                result.error = "the answer is a redirect (" + status + "), which this exchange does not follow";
+                result.error =
+                    "the answer is a redirect (" + status + "), which this exchange does not follow";
             } else {
                 result.kind = WebResultKind::Success;
             }
@@ -315,9 +316,10 @@ struct WebRequests::Worker {
             } else {
                 // The first address was checked above, so a refused scheme came with a redirect.
                 const bool leftHttps = code == CURLE_UNSUPPORTED_PROTOCOL && t.easy && t.request.httpsOnly;
-                result.kind = code == CURLE_BAD_CONTENT_ENCODING                   ? WebResultKind::DataProcessingError
-                              : code == CURLE_TOO_MANY_REDIRECTS || leftHttps ? WebResultKind::ProtocolError
-                                                                                   : WebResultKind::ConnectionError;
+                result.kind = code == CURLE_BAD_CONTENT_ENCODING ? WebResultKind::DataProcessingError
+                              : code == CURLE_TOO_MANY_REDIRECTS || leftHttps
+                                  ? WebResultKind::ProtocolError
+                                  : WebResultKind::ConnectionError;
                 if (leftHttps)
                     result.error = "refused a redirect to an address that is not https:// (" + status + ")";
                 else

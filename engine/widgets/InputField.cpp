@@ -95,8 +95,8 @@ std::string InputField::displayText() const {
 
 std::string InputField::selectedText() const {
     const std::u32string t = utf8::Decode(text_);
-    return utf8::Encode(std::u32string_view(t).substr(static_cast<size_t>(selectionStart()),
-                                                static_cast<size_t>(selectionEnd() - selectionStart())));
+    return utf8::Encode(std::u32string_view(t).substr(
+        static_cast<size_t>(selectionStart()), static_cast<size_t>(selectionEnd() - selectionStart())));
 }
 
 void InputField::UpdateLabel() {

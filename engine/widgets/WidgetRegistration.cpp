@@ -8,7 +8,6 @@
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Toggle.h"
-#include "engine/resources/EnumField.h"
 #include "engine/widgets/layout/AspectRatioFitter.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
@@ -16,15 +15,34 @@
 namespace ts {
 
 // Enum fields by name in templates; numbers in declaration order still work.
-TS_ENUM_FIELD_NAMES(Selectable::Transition, {"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint})
-TS_ENUM_FIELD_NAMES(ScrollRect::MovementType, {"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic}, {"Clamped", ScrollRect::MovementType::Clamped})
-TS_ENUM_FIELD_NAMES(InputField::ContentType, {"Standard", InputField::ContentType::Standard}, {"Password", InputField::ContentType::Password}, {"IntegerNumber", InputField::ContentType::IntegerNumber}, {"DecimalNumber", InputField::ContentType::DecimalNumber})
-TS_ENUM_FIELD_NAMES(LoopListView::Direction, {"Vertical", LoopListView::Direction::Vertical}, {"Horizontal", LoopListView::Direction::Horizontal})
-TS_ENUM_FIELD_NAMES(LayoutAnchor, {"UpperLeft", LayoutAnchor::UpperLeft}, {"UpperCenter", LayoutAnchor::UpperCenter}, {"UpperRight", LayoutAnchor::UpperRight}, {"MiddleLeft", LayoutAnchor::MiddleLeft}, {"MiddleCenter", LayoutAnchor::MiddleCenter}, {"MiddleRight", LayoutAnchor::MiddleRight}, {"LowerLeft", LayoutAnchor::LowerLeft}, {"LowerCenter", LayoutAnchor::LowerCenter}, {"LowerRight", LayoutAnchor::LowerRight})
-TS_ENUM_FIELD_NAMES(GridLayoutGroup::Corner, {"UpperLeft", GridLayoutGroup::Corner::UpperLeft}, {"UpperRight", GridLayoutGroup::Corner::UpperRight}, {"LowerLeft", GridLayoutGroup::Corner::LowerLeft}, {"LowerRight", GridLayoutGroup::Corner::LowerRight})
-TS_ENUM_FIELD_NAMES(GridLayoutGroup::StartAxis, {"Horizontal", GridLayoutGroup::StartAxis::Horizontal}, {"Vertical", GridLayoutGroup::StartAxis::Vertical})
-TS_ENUM_FIELD_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::Constraint::Flexible}, {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount}, {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount})
-TS_ENUM_FIELD_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained}, {"MinSize", ContentSizeFitter::FitMode::MinSize}, {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
+TS_ENUM_FIELD_NAMES(Selectable::Transition, {"None", Selectable::Transition::None},
+                    {"ColorTint", Selectable::Transition::ColorTint})
+TS_ENUM_FIELD_NAMES(ScrollRect::MovementType, {"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                    {"Elastic", ScrollRect::MovementType::Elastic},
+                    {"Clamped", ScrollRect::MovementType::Clamped})
+TS_ENUM_FIELD_NAMES(InputField::ContentType, {"Standard", InputField::ContentType::Standard},
+                    {"Password", InputField::ContentType::Password},
+                    {"IntegerNumber", InputField::ContentType::IntegerNumber},
+                    {"DecimalNumber", InputField::ContentType::DecimalNumber})
+TS_ENUM_FIELD_NAMES(LoopListView::Direction, {"Vertical", LoopListView::Direction::Vertical},
+                    {"Horizontal", LoopListView::Direction::Horizontal})
+TS_ENUM_FIELD_NAMES(LayoutAnchor, {"UpperLeft", LayoutAnchor::UpperLeft},
+                    {"UpperCenter", LayoutAnchor::UpperCenter}, {"UpperRight", LayoutAnchor::UpperRight},
+                    {"MiddleLeft", LayoutAnchor::MiddleLeft}, {"MiddleCenter", LayoutAnchor::MiddleCenter},
+                    {"MiddleRight", LayoutAnchor::MiddleRight}, {"LowerLeft", LayoutAnchor::LowerLeft},
+                    {"LowerCenter", LayoutAnchor::LowerCenter}, {"LowerRight", LayoutAnchor::LowerRight})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::Corner, {"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
+                    {"UpperRight", GridLayoutGroup::Corner::UpperRight},
+                    {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
+                    {"LowerRight", GridLayoutGroup::Corner::LowerRight})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::StartAxis, {"Horizontal", GridLayoutGroup::StartAxis::Horizontal},
+                    {"Vertical", GridLayoutGroup::StartAxis::Vertical})
+TS_ENUM_FIELD_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::Constraint::Flexible},
+                    {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+                    {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount})
+TS_ENUM_FIELD_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+                    {"MinSize", ContentSizeFitter::FitMode::MinSize},
+                    {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
 TS_ENUM_FIELD_NAMES(AspectRatioFitter::AspectMode, {"None", AspectRatioFitter::AspectMode::None},
                     {"FitInParent", AspectRatioFitter::AspectMode::FitInParent},
                     {"EnvelopeParent", AspectRatioFitter::AspectMode::EnvelopeParent})

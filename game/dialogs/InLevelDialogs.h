@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "engine/scene/Ref.h"
 #include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 
 namespace ts {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "engine/scene/Ref.h"
 #include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
 #include "ui/BaseDialog.h"
 
 namespace ts {

@@ -5,11 +5,11 @@
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/widgets/Button.h"
-#include "game/dialogs/LevelBoard.h"
-#include "game/dialogs/CheckButtonScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
+#include "game/dialogs/CheckButtonScript.h"
 #include "game/dialogs/GamingSettingPanelScript.h"
 #include "game/dialogs/InLevelDialogs.h"
+#include "game/dialogs/LevelBoard.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 #include "game/dialogs/LevelEntryDialogs.h"
 #include "game/dialogs/PassGamePageScript.h"
@@ -21,7 +21,8 @@ namespace ts {
 void RegisterLevelDialogs(ComponentRegistry& registry) {
     RegisterComponents<LevelChoiceDialog, StartGameSc, StartLevelGameSc, StartNextGameSc, TodayCompleteSc,
                        PassGameTipsDialog, PauseMenu, LevelHarderDialog, PassGamePageScript, PlayerDiedPageSc,
-                       CheckButtonScript, GamingSettingPanelScript, TandleRunCtrlSc, CtrlDiamondBalanceSc>(registry);
+                       CheckButtonScript, GamingSettingPanelScript, TandleRunCtrlSc, CtrlDiamondBalanceSc>(
+        registry);
 }
 
 void RegisterLevelDialogs() {

@@ -55,8 +55,8 @@ StartLevelGameSc* StartLevelGameSc::Show(const GameLevelBean& data, LevelChoice 
 void StartLevelGameSc::InitView(const GameLevelBean& data) {
     PlayOpenSound();
     levelTitleText->SetText(LevelName(data.LevelNum));
-    contentTextView->SetText(leveltext::FormatKey("10339", {leveltext::Amount(data.RequireAmount),
-                                                             leveltext::Amount(data.RewardAmount)}));
+    contentTextView->SetText(leveltext::FormatKey(
+        "10339", {leveltext::Amount(data.RequireAmount), leveltext::Amount(data.RewardAmount)}));
     passRatioTextView->SetText(leveltext::FormatKey("10341", {leveltext::Percent(data.ShowWinRate)}));
 }
 

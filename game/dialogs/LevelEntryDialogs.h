@@ -12,8 +12,8 @@
 
 #include <string_view>
 
-#include "engine/scene/Ref.h"
 #include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
 #include "game/dialogs/LevelChoiceDialog.h"
 #include "records/game_play.h"
 #include "records/home.h"
@@ -91,7 +91,6 @@ public:
     void OnConfirm() { CloseDialog(); }
     void OnCancel() { CloseDialog(); }
     void CloseNow() { CloseDialog(); }
-
 
     TS_COMPONENT(TodayCompleteSc, BaseDialog)
     TS_REQUIRED(bonusTextView, confirmButton, closeButton)

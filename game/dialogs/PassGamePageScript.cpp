@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "game/dialogs/LevelBoard.h"
-#include "game/dialogs/NextLevelOffer.h"
 #include "game/dialogs/LevelText.h"
+#include "game/dialogs/NextLevelOffer.h"
 #include "ui/SingleTextDialog.h"
 
 namespace ts {
@@ -22,9 +22,8 @@ void PassGamePageScript::SetDataWithShow(const PassGameResultBean& result, int32
 
 void PassGamePageScript::ToNextGameLevel() {
     if (!panelScript) return;
-    StartCoroutine(OfferNextLevel(panelScript, data, [](LevelBoard& board, int level) {
-        board.ToNextGameLevel(level);
-    }));
+    StartCoroutine(OfferNextLevel(panelScript, data,
+                                  [](LevelBoard& board, int level) { board.ToNextGameLevel(level); }));
 }
 
 void PassGamePageScript::UpdateById() {

@@ -35,7 +35,8 @@ void PlayerDiedPageSc::OnEnable() {
 void PlayerDiedPageSc::FormatData() {
     if (!gameOverInfoResp) return;
     gameOverText->SetText(gameOverInfoResp->HowManyPeopleCustoms);
-    countryRankingText->SetText(leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
+    countryRankingText->SetText(
+        leveltext::FormatKey("10051", {leveltext::Money(gameOverInfoResp->RequireAmount)}));
 }
 
 void PlayerDiedPageSc::PlayerSelectDontRevive() {

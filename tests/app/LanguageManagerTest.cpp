@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "AppTestScene.h"
-#include "core/GameManagerle.h"
 #include "app/SceneUtils.h"
+#include "core/GameManagerle.h"
 #include "core/LangConst.h"
 
 namespace ts::test {
@@ -28,9 +28,7 @@ protected:
         platform.prefs.SetString("Language-setting", "zh-CN");
         Build();
     }
-    void TearDown() override {
-        LangConst::Reset();
-    }
+    void TearDown() override { LangConst::Reset(); }
 };
 
 TEST_F(LanguageManagerTest, TheControllerLoadsTheTableAndSwitchesToTheStoredLanguage) {

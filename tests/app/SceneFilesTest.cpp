@@ -49,7 +49,8 @@ protected:
     // Points the scene's board stand-in at `levels`.
     void RecordLevels() {
         for (GameObject* ui : engine.FindGameObjectsWithTag("UICanvas"))
-            if (auto* board = ui->GetComponentInChildren<LevelRecorder>(Inactive::Include)) board->levels = &levels;
+            if (auto* board = ui->GetComponentInChildren<LevelRecorder>(Inactive::Include))
+                board->levels = &levels;
     }
 
     size_t Tagged(std::string_view tag) const {

@@ -97,7 +97,8 @@ TEST(ComponentDeclarationTest, MissingBindingsNameEveryRequiredFieldLeftEmptyOrD
 
     Destroy(text);
     engine.RunFrame(1.0 / 60);
-    EXPECT_EQ(registry.MissingBindings(*confirm), std::vector<std::string>{"message"}) << "a destroyed target";
+    EXPECT_EQ(registry.MissingBindings(*confirm), std::vector<std::string>{"message"})
+        << "a destroyed target";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "engine/Utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/Utf8.h"
 
 namespace ts {
 namespace {

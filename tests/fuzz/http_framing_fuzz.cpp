@@ -44,14 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pending.erase(0, used);
     }
     Check(parser.request.body.size() <= config.maxBodyBytes, "body over its limit");
-    Check(parser.request.headers.size() <= static_cast<std::size_t>(config.maxHeaderCount), "too many fields");
+    Check(parser.request.headers.size() <= static_cast<std::size_t>(config.maxHeaderCount),
+          "too many fields");
     Check(parser.request.target.size() <= config.maxTargetBytes, "target over its limit");
     if (parser.refusal != 0) Check(static_cast<bool>(ec), "a refusal that did not stop the parse");
     if (parser.is_done()) {
         Check(!ec && parser.refusal == 0, "a whole request despite an error");
-        if (parser.content_length()) Check(parser.request.body.size() == *parser.content_length(), "short body");
+        if (parser.content_length())
+            Check(parser.request.body.size() == *parser.content_length(), "short body");
         SplitTarget(parser.request);
-        Check(parser.request.path.size() <= parser.request.target.size(), "decoded path longer than the target");
+        Check(parser.request.path.size() <= parser.request.target.size(),
+              "decoded path longer than the target");
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 #include "levels/Play.h"
 #include "levels/SampleLevels.h"
 #include "levels/Solver.h"
-#include "tests/game/BoardFixture.h"
 #include "records/GameLayout.h"
+#include "tests/game/BoardFixture.h"
 
 namespace ts::test {
 namespace {

@@ -24,7 +24,8 @@ class ScriptedExchanges final : public PlayExchanges {
 public:
     ConsumbalePropsRsultBean answer;
     int uses = 0;
-    void UseProps(PostTasks&, const ConsumablePropsReq&, PostCallback<ConsumbalePropsRsultBean> done) override {
+    void UseProps(PostTasks&, const ConsumablePropsReq&,
+                  PostCallback<ConsumbalePropsRsultBean> done) override {
         ++uses;
         done(true, "", answer);
     }

@@ -78,11 +78,13 @@ TEST_F(TrayTest, TheLossIsReportedWhenTheSeventhTileHasLanded) {
 
 // Six of seven slots: the tray glows and warns once; a freed slot or a loss ends the warning.
 TEST_F(TrayTest, ANearlyFullTrayGlowsAndWarnsOnce) {
-    Start(RowLayout({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f1", 6}, {"f2", 6}, {"f3", 6},
-                     {"g", 7}}));
+    Start(RowLayout(
+        {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f1", 6}, {"f2", 6}, {"f3", 6}, {"g", 7}}));
     auto* warning = TrayScript().GetComponent<TrayWarning>();
     ASSERT_NE(warning, nullptr);
-    const auto warnings = [&] { return std::count(sim_->sounds().begin(), sim_->sounds().end(), "tray_warning"); };
+    const auto warnings = [&] {
+        return std::count(sim_->sounds().begin(), sim_->sounds().end(), "tray_warning");
+    };
     Run({"a", "b", "c", "d", "e"});
     EXPECT_FALSE(warning->warning());
     Run({"f1"});

@@ -24,9 +24,7 @@ protected:
         control_ = root->GetComponent<CtrlDiamondBalanceSc>();
         Frame();
     }
-    ~BalanceControlTest() override {
-        UserUtils::diamondBalanceResultData.reset();
-    }
+    ~BalanceControlTest() override { UserUtils::diamondBalanceResultData.reset(); }
     std::string Diamonds() const { return TextAt(std::string(kControl) + "/Pill/DiamondText"); }
 
     CtrlDiamondBalanceSc* control_ = nullptr;

@@ -24,9 +24,7 @@ protected:
         panel_->gameObject()->SetActive(false);
         Frame();
     }
-    std::string Figures() const {
-        return TextAt(std::string(kPanel) + "/NoRevivePanel/FiguresRow/Label");
-    }
+    std::string Figures() const { return TextAt(std::string(kPanel) + "/NoRevivePanel/FiguresRow/Label"); }
     std::string Stake() const { return TextAt(std::string(kPanel) + "/NoRevivePanel/StakeText"); }
 
     PlayerDiedPageSc* panel_ = nullptr;

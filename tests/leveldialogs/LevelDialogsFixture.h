@@ -33,7 +33,9 @@ public:
     bool revive = true;
     std::vector<std::string> calls;
 
-    void LoadLevelData(int level) override { calls.push_back("LoadLevelData(" + std::to_string(level) + ")"); }
+    void LoadLevelData(int level) override {
+        calls.push_back("LoadLevelData(" + std::to_string(level) + ")");
+    }
     bool CanRevive() const override { return revive; }
     void ReviveBtnClick() override { calls.push_back("ReviveBtnClick"); }
     void PostGameOver() override { calls.push_back("PostGameOver"); }

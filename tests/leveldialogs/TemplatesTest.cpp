@@ -60,8 +60,9 @@ TEST_P(TemplatesTest, BuildsBoundAndWithoutAComplaint) {
 
 TEST(TemplateFilesTest, TheCheckSeesEveryLevelDialog) {
     const std::vector<std::string> all = EveryTemplate();
-    for (const char* path : {"Prefer/Slot/首页弹窗/开启关卡前/StartGameDialog", "Prefer/Slot/闯关界面/GamePage",
-                             "Prefer/Base/TextDialogSlot", "Prefer/Slot/闯关界面/设置面板/GamingSettingPanel"})
+    for (const char* path :
+         {"Prefer/Slot/首页弹窗/开启关卡前/StartGameDialog", "Prefer/Slot/闯关界面/GamePage",
+          "Prefer/Base/TextDialogSlot", "Prefer/Slot/闯关界面/设置面板/GamingSettingPanel"})
         EXPECT_THAT(all, ::testing::Contains(path));
 }
 

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include "game/GameSceneInit.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
@@ -22,6 +21,7 @@
 #include "game/BoardSimulation.h"
 #include "game/GameBoardHost.h"
 #include "game/GameLevelData.h"
+#include "game/GameSceneInit.h"
 #include "game/ItemSlotScript.h"
 #include "game/NumberConerSc.h"
 #include "game/PanelScript.h"
@@ -550,7 +550,8 @@ protected:
 TEST_P(PropRefusalTest, TheRefusalIsToldAndThePropFollowsTheCode) {
     const RefusalCase& c = GetParam();
     std::vector<std::vector<TandleTaskDataBean>> offered;
-    OfferTasksTo([&](PanelScript&, std::vector<TandleTaskDataBean> tasks) { offered.push_back(std::move(tasks)); });
+    OfferTasksTo(
+        [&](PanelScript&, std::vector<TandleTaskDataBean> tasks) { offered.push_back(std::move(tasks)); });
     Unlock(2);
     Load(2);
     Tap(WinningTaps().front());

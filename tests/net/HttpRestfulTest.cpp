@@ -12,7 +12,6 @@
 #include "core/DateTimeUtils.h"
 #include "core/LangConst.h"
 #include "engine/Encoding.h"
-#include "records/Api.h"
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "net/PostTasks.h"
@@ -280,8 +279,8 @@ TEST_F(HttpRestfulTest, ABareRequestIsSentAsAnEmptyObject) {
 
 TEST_F(HttpRestfulTest, LoginExpiredNeverReachesTheCaller) {
     std::vector<std::string> expired;
-    engine_.services().Provide<LoginExpiredHandler>(
-        std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
+    engine_.services().Provide<LoginExpiredHandler>(std::make_unique<LoginExpiredHandler>(
+        LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
     Answer(PeerAnswer{200, Envelope(4002, std::nullopt, "please log in again")});
     Outcome<Sample> outcome;
     Api::Post<Sample>(Api::GetDiamondBalance, BaseReq{}, outcome.Callback());
@@ -327,9 +326,7 @@ class RequestingPage : public Component {
 public:
     PostTasks tasks{*this};
     std::optional<Answer<Sample>> awaited;
-    Routine AwaitLevel() {
-        awaited = co_await Post<Sample>(*this, Api::GetDataByLevelNum, BaseReq{});
-    }
+    Routine AwaitLevel() { awaited = co_await Post<Sample>(*this, Api::GetDataByLevelNum, BaseReq{}); }
 };
 
 TEST_F(HttpRestfulTest, APageTableKeepsOneRequestPerPathAndStopsThemWithThePage) {
@@ -544,7 +541,8 @@ TEST_F(HttpRestfulTest, PlainHttpAndRedirectsAreRefused) {
     PlainListener plain;
     const std::string toPlain = plain.Url() + std::string(Api::Login);
     Answer([&](const PeerRequest& request) {
-        if (request.target == "/to-plain.png") return PeerAnswer{.status = 302, .location = plain.Url() + "/hello"};
+        if (request.target == "/to-plain.png")
+            return PeerAnswer{.status = 302, .location = plain.Url() + "/hello"};
         if (request.target == "/to-flag.png") return PeerAnswer{.status = 302, .location = "/flag.png"};
         if (request.target == "/flag.png") return PeerAnswer{200, "png", "image/png"};
         return PeerAnswer{.status = 302, .location = toPlain};
@@ -607,7 +605,8 @@ TEST(HttpRestfulSettings, PlainServerAddressesAndASecondPayloadKeyAreRefusedAtSt
     };
     const Case cases[] = {
         {"[server]\nrelease_url = \"https://play.example\"\ndebug_url = \"HTTPS://127.0.0.1:8443\"\n", ""},
-        {"[server]\nrelease_url = \"http://play.example\"\n", "server.release_url must be an https:// address"},
+        {"[server]\nrelease_url = \"http://play.example\"\n",
+         "server.release_url must be an https:// address"},
         {"[server]\ndebug_url = \"http://127.0.0.1:8443\"\n", "server.debug_url must be an https:// address"},
         {"[server]\nrelease_url = \"play.example\"\n", "server.release_url must be an https:// address"},
         {"[signing]\nsecret = \"s\"\ndes_key = \"s\"\n", ""},

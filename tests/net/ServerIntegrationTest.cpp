@@ -33,9 +33,7 @@ protected:
         Utils::SetBuildSettings(Settings::Parse(toml, "it.toml", Environment::FromMap({})).value());
         engine_.CreateScene("GameMainScene");
     }
-    ~ServerIntegrationTest() override {
-        Utils::SetBuildSettings({});
-    }
+    ~ServerIntegrationTest() override { Utils::SetBuildSettings({}); }
 
     template <typename Done>
     bool StepUntil(Done done) {
@@ -109,8 +107,8 @@ TEST_F(ServerIntegrationTest, RegisterLoginAndCallWithTheStoredToken) {
 TEST_F(ServerIntegrationTest, AnUnknownTokenEndsInTheLoginExpiredHandler) {
     platform_.prefs.SetString("Token", "no-such-token");
     std::vector<std::string> expired;
-    engine_.services().Provide<LoginExpiredHandler>(
-        std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
+    engine_.services().Provide<LoginExpiredHandler>(std::make_unique<LoginExpiredHandler>(
+        LoginExpiredHandler{[&](const std::string& msg) { expired.push_back(msg); }}));
     int calls = 0;
     Api::Post<DiamondBalanceResultBean>(Api::GetDiamondBalance, DiamondBalanceReq{},
                                         [&](bool, std::string, DiamondBalanceResultBean) { ++calls; });

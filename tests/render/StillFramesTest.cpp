@@ -86,9 +86,18 @@ TEST_F(StillFramesTest, OnlyFramesThatChangeSomethingAreDrawn) {
     };
     const Case cases[] = {
         {"nothing", [](StillFramesTest&) {}},
-        {"a colour", [](StillFramesTest& t) { t.image_->color = Color{1, 0, 0, 1}; }},
-        {"a position", [](StillFramesTest& t) { t.box_->rectTransform()->SetAnchoredPosition({5, 0}); }},
-        {"a size", [](StillFramesTest& t) { t.box_->rectTransform()->SetSizeDelta({41, 30}); }},
+        {"a colour",
+         [](StillFramesTest& t) {
+             t.image_->color = Color{1, 0, 0, 1};
+         }},
+        {"a position",
+         [](StillFramesTest& t) {
+             t.box_->rectTransform()->SetAnchoredPosition({5, 0});
+         }},
+        {"a size",
+         [](StillFramesTest& t) {
+             t.box_->rectTransform()->SetSizeDelta({41, 30});
+         }},
         {"a text", [](StillFramesTest& t) { t.text_->SetText("moved"); }},
         {"a rotation", [](StillFramesTest& t) { t.box_->rectTransform()->SetLocalRotation(10); }},
         {"an object shown", [](StillFramesTest& t) { t.box_->SetActive(false); }},

@@ -13,8 +13,8 @@
 #include "app/GameApp.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "ui/SortingLayers.h"
 

@@ -10,10 +10,10 @@
 
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/ComponentDeclaration.h"
 #include "engine/resources/EnumField.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
+#include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/widgets/UIEvent.h"
@@ -68,7 +68,9 @@ struct Counter : Component {
 
 void RegisterTestComponents() {
     auto& registry = ComponentRegistry::Global();
-    registry.Register<Clicker>("TestClicker").Event("clicked", &Clicker::clicked).Event("changed", &Clicker::changed);
+    registry.Register<Clicker>("TestClicker")
+        .Event("clicked", &Clicker::clicked)
+        .Event("changed", &Clicker::changed);
     registry.Register<Counter>("TestCounter").Handler("Hit", &Counter::Hit).Handler("Reset", &Counter::Reset);
     registry.Register<Label>("TestLabel")
         .Field("text", &Label::text)
@@ -306,7 +308,7 @@ TEST_F(TemplateTest, EventsCallTheNearestHandlerOnTheirObjectOrAbove) {
     auto* ownCounter = root->Find("Own")->GetComponent<Counter>();
     auto click = [&](const char* path) { root->Find(path)->GetComponent<Clicker>()->clicked.Invoke(); };
 
-    click("Own");  // its own object's handler comes first
+    click("Own");                                                      // its own object's handler comes first
     root->Find("Own")->GetComponent<Clicker>()->changed.Invoke(true);  // the event's arguments are dropped
     EXPECT_EQ(ownCounter->hits, 1);
     EXPECT_EQ(ownCounter->resets, 1);
@@ -327,26 +329,34 @@ TEST_F(TemplateTest, EventsCallTheNearestHandlerOnTheirObjectOrAbove) {
 }
 
 TEST_F(TemplateTest, UnknownOrUnreachableHandlersAreReported) {
-    auto typo = library_->Parse("Typo", "{\"name\": \"T\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hti\"}]}",
-                                Template::Kind::Prefab);
+    auto typo = library_->Parse(
+        "Typo",
+        "{\"name\": \"T\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hti\"}]}",
+        Template::Kind::Prefab);
     ASSERT_FALSE(typo.ok());
-    EXPECT_NE(typo.error().find("Typo.prefab.json:2:43: no component has a handler \"Hti\""), std::string::npos)
+    EXPECT_NE(typo.error().find("Typo.prefab.json:2:43: no component has a handler \"Hti\""),
+              std::string::npos)
         << typo.error();
-    auto notAName = library_->Parse("Bad", R"({"name": "T", "components": [{"component": "TestClicker", "clicked": 3}]})",
-                                    Template::Kind::Prefab);
+    auto notAName =
+        library_->Parse("Bad", R"({"name": "T", "components": [{"component": "TestClicker", "clicked": 3}]})",
+                        Template::Kind::Prefab);
     ASSERT_FALSE(notAName.ok());
     EXPECT_NE(notAName.error().find("expected a handler name"), std::string::npos) << notAName.error();
 
     // "Hit" exists, but nothing on the way up has it: logged with the position, the rest is built.
-    auto lonely = library_->Parse("Lonely", "{\"name\": \"L\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hit\"}]}",
-                                  Template::Kind::Prefab);
+    auto lonely = library_->Parse(
+        "Lonely",
+        "{\"name\": \"L\", \"components\": [\n  {\"component\": \"TestClicker\", \"clicked\": \"Hit\"}]}",
+        Template::Kind::Prefab);
     ASSERT_TRUE(lonely.ok()) << lonely.error();
     Engine engine;
     GameObject* made = Instantiate(**lonely, engine.CreateScene("Main"));
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(LoggedErrors().size(), 1u);
-    EXPECT_NE(LoggedErrors()[0].find("Lonely.prefab.json:2:32: clicked: no component on \"L\" or above it has a handler \"Hit\""),
-              std::string::npos)
+    EXPECT_NE(
+        LoggedErrors()[0].find(
+            "Lonely.prefab.json:2:32: clicked: no component on \"L\" or above it has a handler \"Hit\""),
+        std::string::npos)
         << LoggedErrors()[0];
     EXPECT_EQ(made->GetComponent<Clicker>()->clicked.listenerCount(), 0u);
 }

@@ -2,10 +2,9 @@
 // answered or cut off within the configured deadlines while other clients are served, a stop
 // ends with clients still hanging on, and PROXY headers count only from trusted balancers.
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -17,9 +16,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -78,7 +77,8 @@ public:
         int one = 1;
         setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-        if (!before.empty() && ::send(fd_, before.data(), before.size(), MSG_NOSIGNAL) != ssize_t(before.size()))
+        if (!before.empty() &&
+            ::send(fd_, before.data(), before.size(), MSG_NOSIGNAL) != ssize_t(before.size()))
             return;
         connected_ = true;
         if (!tls.on) return;
@@ -105,7 +105,8 @@ public:
 
     bool Send(std::string_view bytes) {
         if (!Ready() || closed_) return false;
-        if (ssl_) return bytes.empty() || SSL_write(ssl_, bytes.data(), int(bytes.size())) == int(bytes.size());
+        if (ssl_)
+            return bytes.empty() || SSL_write(ssl_, bytes.data(), int(bytes.size())) == int(bytes.size());
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
 
@@ -180,8 +181,9 @@ int EnvelopeCode(const std::string& answer) {
 }
 
 std::string Post(std::string_view path, std::string_view body, std::string_view extra = {}) {
-    return "POST " + std::string(path) + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n" +
-           std::string(extra) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+    return "POST " + std::string(path) +
+           " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n" + std::string(extra) +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
 }
 
 std::int64_t Today() {
@@ -229,9 +231,9 @@ TEST(ProxyHeader, ReadsVersionsTwoAndOne) {
     } cases[] = {
         {v2(1, 0x11, v4) + "\x16\x03", Kind::Proxy, 28, "203.0.113.7"},
         {v2(1, 0x21, v6), Kind::Proxy, 52, "2001:db8::5"},
-        {v2(0, 0x00, ""), Kind::Proxy, 16, std::nullopt},             // LOCAL: the balancer's own check
+        {v2(0, 0x00, ""), Kind::Proxy, 16, std::nullopt},  // LOCAL: the balancer's own check
         {v2(1, 0x11, v4).substr(0, 20), Kind::NeedMore, 0, std::nullopt},
-        {v2(1, 0x11, "abc"), Kind::Invalid, 0, std::nullopt},          // too short for IPv4
+        {v2(1, 0x11, "abc"), Kind::Invalid, 0, std::nullopt},  // too short for IPv4
         {v2(1, 0x11, std::string(2000, 'x')), Kind::Invalid, 0, std::nullopt},
         {"\r\n\r\n\0\r", Kind::NeedMore, 0, std::nullopt},
         {"PROXY TCP4 198.51.100.9 127.0.0.1 5000 443\r\n\x16", Kind::Proxy, 44, "198.51.100.9"},
@@ -277,15 +279,16 @@ TEST(FrontEnd, BrokenFramingsAreRefusedWhileOthersAreServed) {
     std::string bigChunks;
     for (int i = 0; i < 20; ++i) bigChunks += "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
     const std::vector<Case> cases = {
-        {"drip-fed headers", "POST " + path + " HTTP/1.1\r\n", "Host: localhost\r\nX-Slow: aaaaaaaaaaaaaaaaaaa\r\n",
-         kEnvelope, 408},
-        {"one header over the size limit", head + "X-Big: " + std::string(20'000, 'a') + "\r\n\r\n", "", kEnvelope,
+        {"drip-fed headers", "POST " + path + " HTTP/1.1\r\n",
+         "Host: localhost\r\nX-Slow: aaaaaaaaaaaaaaaaaaa\r\n", kEnvelope, 408},
+        {"one header over the size limit", head + "X-Big: " + std::string(20'000, 'a') + "\r\n\r\n", "",
+         kEnvelope, 431},
+        {"header count over the limit", head + manyFields + "Content-Length: 2\r\n\r\n{}", "", kEnvelope,
          431},
-        {"header count over the limit", head + manyFields + "Content-Length: 2\r\n\r\n{}", "", kEnvelope, 431},
         {"9,000-character URI", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: localhost\r\n\r\n", "",
          kEnvelope, 414},
-        {"NUL in the request line", "POST /api\0/x HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"s, "",
-         kEnvelope, 400},
+        {"NUL in the request line", "POST /api\0/x HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"s, "", kEnvelope,
+         400},
         {"chunked body over the limit", chunked + bigChunks + "0\r\n\r\n", "", kEnvelope, 413},
         {"one chunk over the limit", chunked + "20000\r\n" + std::string(100, 'x'), "", kEnvelope, 413},
         {"chunk size not hexadecimal", chunked + "zz\r\nabc\r\n0\r\n\r\n", "", kEnvelope, 400},
@@ -293,12 +296,18 @@ TEST(FrontEnd, BrokenFramingsAreRefusedWhileOthersAreServed) {
         {"POST without Content-Length", head + "\r\n{}", "", kEnvelope, 411},
         {"negative Content-Length", head + "Content-Length: -5\r\n\r\n{}", "", kEnvelope, 400},
         {"huge Content-Length", head + "Content-Length: 1000000000000\r\n\r\n", "", kEnvelope, 413},
-        {"body slower than the deadline", head + "Content-Length: 40\r\n\r\n{", "\"LevelNum\":1}                ",
-         kEnvelope, 408},
+        {"body slower than the deadline", head + "Content-Length: 40\r\n\r\n{",
+         "\"LevelNum\":1}                ", kEnvelope, 408},
         {"Content-Length and chunked at once",
-         head + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "", kEnvelope, 400},
+         head + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", "", kEnvelope,
+         400},
         {"TLS 1.1", "", "", kCut, 0, {true, TLS1_1_VERSION, nullptr}},
-        {"TLS 1.2 without forward secrecy", "", "", kCut, 0, {true, TLS1_2_VERSION, "AES128-GCM-SHA256:AES256-SHA"}},
+        {"TLS 1.2 without forward secrecy",
+         "",
+         "",
+         kCut,
+         0,
+         {true, TLS1_2_VERSION, "AES128-GCM-SHA256:AES256-SHA"}},
         {"plain HTTP on the TLS port", Post(path, "{}"), "", kPlain, 0, {false}},
         {"garbage instead of TLS", std::string("\x01\x02\x03\x04", 4), "", kCut, 0, {false}},
     };
@@ -357,7 +366,8 @@ TEST(FrontEnd, IdleAndSlowConnectionsDoNotHoldUpAPlay) {
     options.requestDeadline = 30s;  // the slow ones stay for the whole play
     TestServer server(options);
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < 100; ++i) idle.push_back(std::make_unique<RawClient>(server.Port(), "", RawClient::Tls{false}));
+    for (int i = 0; i < 100; ++i)
+        idle.push_back(std::make_unique<RawClient>(server.Port(), "", RawClient::Tls{false}));
     for (int i = 0; i < 100; ++i) idle.push_back(std::make_unique<RawClient>(server.Port()));
     std::vector<std::unique_ptr<RawClient>> slow;
     for (int i = 0; i < 50; ++i) {
@@ -567,7 +577,8 @@ TEST(FrontEnd, StopEndsWithClientsHangingOn) {
 
 TEST(FrontEnd, SigtermStopsTheServerWithClientsHangingOn) {
     const auto& secrets = LocalSecrets::Get();
-    const auto dir = std::filesystem::temp_directory_path() / ("tilestack-sigterm-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tilestack-sigterm-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string binary = TILESTACK_BUILD_DIR "/server/tilestack-server";
     const std::string db = (dir / "server.db").string();
@@ -606,15 +617,16 @@ TEST(FrontEnd, SigtermStopsTheServerWithClientsHangingOn) {
     };
     ASSERT_EQ(waitExit(run({"--init", "--db", db}, nullptr), 30s), 0);
     int out = -1;
-    const pid_t server =
-        run({"--db", db, "--listen", "127.0.0.1:0", "--cert", (secrets.dir / "server.pem").string(), "--key",
-             (secrets.dir / "server.key").string(), "--secret-file", (secrets.dir / "secret").string(), "--iv-file",
-             (secrets.dir / "iv").string(), "--code-key-file", (secrets.dir / "code-key").string()},
-            &out);
+    const pid_t server = run(
+        {"--db", db, "--listen", "127.0.0.1:0", "--cert", (secrets.dir / "server.pem").string(), "--key",
+         (secrets.dir / "server.key").string(), "--secret-file", (secrets.dir / "secret").string(),
+         "--iv-file", (secrets.dir / "iv").string(), "--code-key-file", (secrets.dir / "code-key").string()},
+        &out);
     std::string line;
     char c = 0;
     pollfd p{out, POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0 && read(out, &c, 1) == 1) line += c;
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 10'000) > 0 && read(out, &c, 1) == 1)
+        line += c;
     close(out);
     const auto colon = line.rfind(':');
     ASSERT_NE(colon, std::string::npos) << line;

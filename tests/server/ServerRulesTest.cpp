@@ -240,7 +240,7 @@ TEST(ServerReplays, ASignedValueIsTakenOnceByTheEndpointsThatChangeState) {
     // of the account's other devices, so it comes last).
     TestClient loginClient(server.Port(), "login-device");
     const std::map<std::string, std::string> login = {{"Authorization", loginClient.Authorization()},
-                                                       {"Imei", "login-device"}};
+                                                      {"Imei", "login-device"}};
     const std::string body = R"({"Account":"replayer@example.org","Password":"secret-1"})";
     EXPECT_EQ(loginClient.PostRaw(Api::Login, body, login).code, 200);
     EXPECT_EQ(loginClient.PostRaw(Api::Login, body, login).code, kBadSignature);

@@ -1,6 +1,6 @@
-#include "engine/Result.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/Result.h"
 
 namespace ts {
 

@@ -233,8 +233,9 @@ class Asker : public Component {
 public:
     std::optional<bool> answer;
     Routine Ask(std::string content) {
-        answer = co_await BaseDialog::Ask<bool>(
-            false, [&](OnClick done) { return TextDialog::ShowText(content, std::move(done), "DialogCanvas"); });
+        answer = co_await BaseDialog::Ask<bool>(false, [&](OnClick done) {
+            return TextDialog::ShowText(content, std::move(done), "DialogCanvas");
+        });
     }
 };
 

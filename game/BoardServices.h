@@ -2,9 +2,10 @@
 // BoardServices: what the board, tray and bag need from the rest of the app, behind one seam so
 // the game page runs the same in the app, in the tool and in tests.
 //
-// Every member may be left empty: an empty sound, vibration, toast or overlay does nothing, an
-// empty toast or overlay falls back to the UI kit's (Toast, Loading), empty outcome hooks are
-// simply not told. Prop uses are charged by the server (see PlayExchanges), not here.
+// Every member may be left empty: an empty sound, vibration, toast or overlay falls back to the UI
+// kit's (AudioHelper and ControlUtils, each behind its switch; Toast; Loading), which is what the
+// game uses; empty outcome hooks are simply not told. Prop uses are charged by the server (see
+// PlayExchanges), not here.
 
 #include <functional>
 #include <string>

@@ -27,6 +27,7 @@
 #include "game/dialogs/PlayerDiedPageSc.h"
 #include "net/ApiCalls.h"
 #include "ui/AudioHelper.h"
+#include "ui/ControlUtils.h"
 #include "ui/Loading.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/SortingLayers.h"
@@ -75,16 +76,22 @@ void PanelScript::OnDisable() {
     screenListener_ = 0;
 }
 
+// Without a service of the page's own (the board tool's and the tests' recorders), the board's
+// feedback goes through the UI kit: the clip through AudioHelper and the vibration through the
+// platform, each only while its switch is on, and the toast over "DialogCanvas".
 void PanelScript::PlaySound(const char* clip) {
-    if (services.playSound) services.playSound(clip);
+    PlayClip(clip);
 }
 
 void PanelScript::Vibrate() {
-    if (services.vibrate) services.vibrate();
+    if (services.vibrate)
+        services.vibrate();
+    else
+        ControlUtils::CallVibrate(true);
 }
 
 void PanelScript::Toast(const char* key) {
-    if (services.toast) services.toast(LangConst::GetValue(key));
+    ToastText(LangConst::GetValue(key));
 }
 
 // ---- Building ----

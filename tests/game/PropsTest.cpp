@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/HeadlessInput.h"
@@ -15,6 +17,7 @@
 #include "game/PlayExchanges.h"
 #include "levels/SampleLevels.h"
 #include "tests/game/BoardFixture.h"
+#include "ui/Toast.h"
 
 namespace ts::test {
 namespace {
@@ -108,6 +111,31 @@ TEST_F(PropsTest, MoveOutWithAnEmptyTrayIsRefusedWithAToast) {
     Start(RowLayout({{"a", 1}}));
     Run({"moveout"});
     EXPECT_EQ(sim_->toasts(), Ids{Text("10098")});
+}
+
+// The game gives the board no feedback services of its own (only the tool and these tests
+// record): its clips then reach the shared audio player and its toasts the dialog layer.
+TEST_F(PropsTest, WithoutServicesOfItsOwnTheBoardPlaysAndToastsThroughTheUiKit) {
+    Start(RowLayout({{"a", 1}, {"b", 2}}));
+    Board().services.playSound = nullptr;
+    Board().services.toast = nullptr;
+    auto recording = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* recorder = recording.get();
+    AudioPlayer::InstallShared(std::make_unique<AudioPlayer>(
+        std::move(recording), std::vector<std::filesystem::path>{BuildDir() / "assets/Resources"}));
+
+    Run({"moveout"});
+    sim_->driver().Step(2);
+    auto* toast = sim_->page().dialogCanvas->GetComponentInChildren<Toast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->text->GetText(), Text("10098"));
+
+    Run({"a"});
+    sim_->driver().Step(2);
+    EXPECT_FALSE(recorder->OneShots().empty());
+    EXPECT_TRUE(sim_->toasts().empty());
+    EXPECT_TRUE(sim_->sounds().empty());
+    AudioPlayer::InstallShared(nullptr);
 }
 
 TEST_F(PropsTest, AnUndoneBagTileFliesBackOntoItsSlotAndALaterMoveOutStacksOnIt) {

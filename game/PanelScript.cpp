@@ -14,12 +14,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
+#include "engine/widgets/Button.h"
 #include "game/BagPanelScript.h"
 #include "game/GameLevelData.h"
 #include "game/GameRoutes.h"
 #include "game/GetPropDialogScript.h"
 #include "game/NumberConerSc.h"
-#include "game/PressTarget.h"
 #include "game/SellPanelScript.h"
 #include "game/balance/CtrlDiamondBalanceSc.h"
 #include "game/dialogs/NextLevelOffer.h"
@@ -52,13 +52,12 @@ void PanelScript::Start() {
     }
 }
 
+// The prop buttons sit beside the board, not under it, so a template's handler name cannot reach
+// the board from them: they are wired here.
 void PanelScript::BindButtons() {
-    Ref<PanelScript> self = this;
     auto bind = [&](const Ref<GameObject>& button, void (PanelScript::*handler)()) {
-        if (auto* press = button->GetComponent<PressTarget>())
-            press->SetOnClick([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
+        if (auto* press = button->GetComponent<Button>())
+            press->onClick.AddListener([this, handler] { (this->*handler)(); }, this);
     };
     bind(MoveOutBtn, &PanelScript::OnMoveOutBtnClick);
     bind(RevokeBtn, &PanelScript::OnRevokeBtnClick);

@@ -149,7 +149,7 @@ void InstallClientSystems(Engine& engine) {
             SingleTextDialog::ShowText(
                 msg, [] { UserUtils::ClearLoginInfo(false); }, Tags::LoadingCanvas);
         }}));
-    engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>([] {
+    engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>(MusicPlayerFactory{[] {
         AudioPlayer& audio = AudioPlayer::Shared();
         return std::make_unique<StreamMusicPlayer>(
             MusicStream{.start =
@@ -160,7 +160,7 @@ void InstallClientSystems(Engine& engine) {
                         .pause = [&audio] { audio.backend().PauseMusic(); },
                         .resume = [&audio] { audio.backend().ResumeMusic(); },
                         .stop = [&audio] { audio.backend().StopMusic(); }});
-    }));
+    }}));
 }
 
 void StartGame(Engine& engine) {

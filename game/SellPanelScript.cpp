@@ -106,7 +106,7 @@ void SellPanelScript::MoveItemToNextParent(int startIndex) {
             continue;
         }
         ++onAnimationRunCount;
-        RectTransform* next = panels[size_t(j + 1)];
+        RectTransform* next = panels[static_cast<size_t>(j) + 1];
         // The tile slides over (its world position is kept) rather than jumping a slot.
         tile->rectTransform()->SetParent(next, KeepWorld::Yes);
         tile->rectTransform()->SetAsFirstSibling();

@@ -62,21 +62,31 @@ status=0
 timeout "${TILESTACK_TIDY_TIMEOUT:-900}" \
   xargs -r -P "${TILESTACK_JOBS:-2}" -I{} bash -c 'run_one "$1"' _ {} < <(printf '%s\n' "${files[@]}") || true
 
-findings=0 skipped=()
+# clang-tidy parses with this machine's clang, which cannot compile every file g++ builds (Clang 14
+# has no coroutine support for libstdc++'s <coroutine>, which Asio's awaitables need): such a file
+# is listed as not analysable, not as a finding.
+findings=0 skipped=() unparsed=()
 for f in "${files[@]}"; do
   out="$log/$(printf '%s' "$f" | tr '/' '_').txt"
   rc=$(cat "$out.rc" 2>/dev/null || echo none)
   case "$rc" in
     0) ;;
     124|none) skipped+=("$f") ;;
-    *) findings=$((findings + 1)); grep -v '^[0-9]* warnings\? generated\.$' "$out" || true ;;
+    *)
+      if grep -q 'include <coroutine> before defining a coroutine' "$out"; then
+        unparsed+=("$f")
+      else
+        findings=$((findings + 1)); grep -v '^[0-9]* warnings\? generated\.$' "$out" || true
+      fi
+      ;;
   esac
 done
 [ ${#skipped[@]} -eq 0 ] || printf 'tidy: not analysed in the time given: %s\n' "${skipped[@]}"
+[ ${#unparsed[@]} -eq 0 ] || printf 'tidy: not analysable by clang (coroutines): %s\n' "${unparsed[@]}"
 if [ $findings -gt 0 ]; then
   echo "tidy: findings in $findings file(s)"
   status=1
 else
-  echo "tidy: no findings in $(( ${#files[@]} - ${#skipped[@]} )) file(s)"
+  echo "tidy: no findings in $(( ${#files[@]} - ${#skipped[@]} - ${#unparsed[@]} )) file(s)"
 fi
 exit $status

@@ -156,7 +156,7 @@ void BM_NginxAnswer(benchmark::State& state) {
         state.SkipWithError("no nginx (run bench/server/with-nginx.sh)");
         return;
     }
-    Run(state, std::atoi(port), "/bare", "{}");
+    Run(state, static_cast<int>(std::strtol(port, nullptr, 10)), "/bare", "{}");
 }
 
 // A connection that hangs on: connected, optionally through the TLS handshake, then silent or

@@ -191,7 +191,7 @@ public:
     explicit AppFixture(TestPlatformOptions options = {}) : platform(std::move(options)) {
         RegisterForTests();
         engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>(
-            [log = music] { return std::make_unique<RecordingMusicPlayer>(log); }));
+            MusicPlayerFactory{[log = music] { return std::make_unique<RecordingMusicPlayer>(log); }}));
         UISystem::Install(engine);
     }
 

@@ -8,9 +8,9 @@
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Toggle.h"
-#include "engine/widgets/layout/AspectRatioFitter.h"
 #include "engine/widgets/layout/LayoutElement.h"
 #include "engine/widgets/layout/LayoutGroup.h"
+#include "engine/widgets/layout/RatioFitter.h"
 
 namespace ts {
 
@@ -43,9 +43,9 @@ TS_ENUM_FIELD_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::C
 TS_ENUM_FIELD_NAMES(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
                     {"MinSize", ContentSizeFitter::FitMode::MinSize},
                     {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
-TS_ENUM_FIELD_NAMES(AspectRatioFitter::AspectMode, {"None", AspectRatioFitter::AspectMode::None},
-                    {"FitInParent", AspectRatioFitter::AspectMode::FitInParent},
-                    {"EnvelopeParent", AspectRatioFitter::AspectMode::EnvelopeParent})
+TS_ENUM_FIELD_NAMES(RatioFitter::FitMode, {"None", RatioFitter::FitMode::None},
+                    {"FitInParent", RatioFitter::FitMode::FitInParent},
+                    {"EnvelopeParent", RatioFitter::FitMode::EnvelopeParent})
 
 template <>
 struct FieldAssign<RectOffset, void> {
@@ -146,9 +146,9 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
     registry.Register<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);
-    registry.Register<AspectRatioFitter>("AspectRatioFitter")
-        .Field("aspectMode", &AspectRatioFitter::aspectMode)
-        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    registry.Register<RatioFitter>("RatioFitter")
+        .Field("fitMode", &RatioFitter::fitMode)
+        .Field("ratio", &RatioFitter::ratio);
 }
 
 }  // namespace ts

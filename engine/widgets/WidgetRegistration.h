@@ -18,7 +18,7 @@
 //   "GridLayoutGroup"     padding, childAlignment, cellSize, spacing, startCorner, startAxis,
 //                         constraint, constraintCount
 //   "ContentSizeFitter"   horizontalFit, verticalFit
-//   "AspectRatioFitter"   aspectMode ("FitInParent", "EnvelopeParent"), aspectRatio
+//   "RatioFitter"   fitMode ("FitInParent", "EnvelopeParent"), ratio
 // A padding is a list of four numbers: left, right, top, bottom. Enums are numbers in their
 // declaration order.
 

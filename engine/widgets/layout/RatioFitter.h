@@ -1,5 +1,5 @@
 #pragma once
-// AspectRatioFitter: keeps its object's rect at an aspect ratio (width / height) inside its
+// RatioFitter: keeps its object's rect at a width-to-height ratio inside its
 // parent's rect, so a picture drawn in it is never stretched, whatever the screen's shape.
 //
 //   FitInParent      the largest rect of that ratio inside the parent, centred (a logo that must
@@ -15,11 +15,11 @@
 
 namespace ts {
 
-class AspectRatioFitter : public Component {
+class RatioFitter : public Component {
 public:
-    enum class AspectMode { None, FitInParent, EnvelopeParent };
-    AspectMode aspectMode = AspectMode::None;
-    float aspectRatio = 1.0f;
+    enum class FitMode { None, FitInParent, EnvelopeParent };
+    FitMode fitMode = FitMode::None;
+    float ratio = 1.0f;
 
     void OnEnable() override { Fit(); }
     void LateUpdate() override { Fit(); }

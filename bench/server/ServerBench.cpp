@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/server/KeepAliveLoad.h"
 #include "records/Api.h"
 #include "records/account.h"
 #include "tests/server/TestServer.h"
@@ -109,46 +110,7 @@ Setup& Get() {
 
 void Run(benchmark::State& state, int port, std::string_view path, std::string body,
          std::string_view token = Get().token, int perConnection = kPerConnection) {
-    std::vector<std::unique_ptr<TestClient>> clients;
-    for (int i = 0; i < kConnections; ++i) {
-        clients.push_back(std::make_unique<TestClient>(port, "bench-" + std::to_string(i)));
-        clients.back()->token = std::string(token);
-        clients.back()->Post(path, body);  // opens the connection
-    }
-    std::vector<double> latencies;
-    std::mutex mutex;
-    std::int64_t requests = 0;
-    int failures = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<std::thread> threads;
-        for (auto& client : clients) {
-            threads.emplace_back([&, c = client.get()] {
-                std::vector<double> mine;
-                int bad = 0;
-                for (int i = 0; i < perConnection; ++i) {
-                    const auto t0 = std::chrono::steady_clock::now();
-                    Answer answer = c->Post(path, body);
-                    const auto t1 = std::chrono::steady_clock::now();
-                    if (answer.code != 200) ++bad;
-                    mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                }
-                std::lock_guard lock(mutex);
-                latencies.insert(latencies.end(), mine.begin(), mine.end());
-                failures += bad;
-            });
-        }
-        for (auto& thread : threads) thread.join();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        requests += kConnections * perConnection;
-    }
-    std::sort(latencies.begin(), latencies.end());
-    state.SetItemsProcessed(requests);
-    state.counters["p50_ms"] = latencies[latencies.size() / 2];
-    state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
-    state.counters["failures"] = failures;
+    RunKeepAliveLoad(state, port, path, body, token, kConnections, perConnection);
 }
 
 void BM_BareHttpsAnswer(benchmark::State& state) {

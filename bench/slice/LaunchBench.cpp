@@ -26,6 +26,7 @@
 
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
+#include "bench/ClientBench.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/headless/HeadlessDriver.h"
@@ -35,24 +36,10 @@
 namespace {
 
 using namespace ts;
+using namespace ts::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLevel = 1;  // never passed here, so every iteration may open it again
-
-// The build tree: this executable lives in build/bench/slice.
-std::filesystem::path BuildDir() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
-}
-
-PanelScript* Board(Engine& engine) {
-    GameObject* panel = engine.FindWithTag("IconPanel");
-    return panel ? panel->GetComponent<PanelScript>() : nullptr;
-}
-
-// The autoplay's readiness: tiles on the board, every animation settled, taps not locked out.
-bool Ready(const PanelScript* board) {
-    return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
-}
 
 bool DialogOpen(Engine& engine) {
     const GameObject* dialogs = engine.FindWithTag("DialogCanvas");
@@ -62,37 +49,8 @@ bool DialogOpen(Engine& engine) {
     return false;
 }
 
-// The local server of the whole run, started on first use and stopped at exit.
-struct LocalServer {
-    std::filesystem::path data;
-    std::optional<AutoplayServer> server;
-    std::string error;
-
-    LocalServer() {
-        const std::filesystem::path build = BuildDir();
-        data =
-            std::filesystem::temp_directory_path() / ("tilestack-slice-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        ::setenv("TILESTACK_BUILD_DIR", build.c_str(), 1);
-        ::setenv("TILESTACK_DATA_DIR", data.c_str(), 1);
-        ::setenv("TILESTACK_ASSETS_DIR", (build / "assets" / "StreamingAssets").c_str(), 1);
-        ::setenv("TILESTACK_AUDIO", "silent", 1);
-        auto started = AutoplayServer::Start();
-        if (started)
-            server.emplace(std::move(*started));
-        else
-            error = "the local server did not start: " + started.error();
-        RegisterClientComponents();
-    }
-    ~LocalServer() {
-        server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-};
-
 void BM_LaunchToInteractiveBoard(benchmark::State& state) {
-    static LocalServer local;
+    static LocalServer local("slice");
     if (!local.server) {
         state.SkipWithError(local.error.c_str());
         return;

@@ -28,6 +28,7 @@
 
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
+#include "bench/ClientBench.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/WindowDriver.h"
 #include "engine/graphics/RenderSystem.h"
@@ -37,14 +38,11 @@
 namespace {
 
 using namespace ts;
+using namespace ts::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLevel = 1;  // never passed here, so every run may open it again
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
-
-std::filesystem::path BuildDir() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
-}
 
 double CpuSeconds() {
     rusage usage{};
@@ -52,43 +50,6 @@ double CpuSeconds() {
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
-
-PanelScript* Board(Engine& engine) {
-    GameObject* panel = engine.FindWithTag("IconPanel");
-    return panel ? panel->GetComponent<PanelScript>() : nullptr;
-}
-
-bool Ready(const PanelScript* board) {
-    return board && board->TileCount() > 0 && board->IsSettled() && !board->isLock;
-}
-
-struct LocalServer {
-    std::filesystem::path data;
-    std::optional<AutoplayServer> server;
-    std::string error;
-
-    LocalServer() {
-        const std::filesystem::path build = BuildDir();
-        data =
-            std::filesystem::temp_directory_path() / ("tilestack-window-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        ::setenv("TILESTACK_BUILD_DIR", build.c_str(), 1);
-        ::setenv("TILESTACK_DATA_DIR", data.c_str(), 1);
-        ::setenv("TILESTACK_ASSETS_DIR", (build / "assets" / "StreamingAssets").c_str(), 1);
-        ::setenv("TILESTACK_AUDIO", "silent", 1);
-        auto started = AutoplayServer::Start();
-        if (started)
-            server.emplace(std::move(*started));
-        else
-            error = "the local server did not start: " + started.error();
-        RegisterClientComponents();
-    }
-    ~LocalServer() {
-        server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-    }
-};
 
 // The game in a window: started, optionally routed to level 1.
 struct WindowGame {
@@ -136,7 +97,7 @@ struct WindowGame {
 };
 
 LocalServer* Local(benchmark::State& state) {
-    static LocalServer local;
+    static LocalServer local("window");
     if (!local.server) {
         state.SkipWithError(local.error.c_str());
         return nullptr;

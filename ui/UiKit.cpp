@@ -7,6 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
 #include "ui/HorizontalScrollTextView.h"
+#include "ui/LoadImageHelper.h"
 #include "ui/Loading.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
@@ -19,7 +20,7 @@ namespace ts {
 void RegisterUiKit(ComponentRegistry& registry) {
     RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
                        IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
-                       HorizontalScrollTextView>(registry);
+                       HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload>(registry);
 }
 
 void RegisterUiKit() {

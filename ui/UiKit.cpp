@@ -8,6 +8,8 @@
 #include "ui/BaseDialog.h"
 #include "ui/HorizontalScrollTextView.h"
 #include "ui/LoadImageHelper.h"
+#include "ui/LoadMoreListView.h"
+#include "ui/LoadMoreSlot.h"
 #include "ui/Loading.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
@@ -20,7 +22,8 @@ namespace ts {
 void RegisterUiKit(ComponentRegistry& registry) {
     RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
                        IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
-                       HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload>(registry);
+                       HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
+                       LoadMoreListView>(registry);
 }
 
 void RegisterUiKit() {

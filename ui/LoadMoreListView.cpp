@@ -16,7 +16,8 @@ void LoadMoreListView::OnDestroy() {
 void LoadMoreListView::Attach() {
     LoopListView* list = listView.Get();
     LoadMoreCell* templ = footer.Get();
-    if (!list || !templ) return;
+    if (attached_ || !list || !templ) return;
+    attached_ = true;
     list->SetFooterTemplate(templ->gameObject());
     GameObject* placed = list->footer();
     cell_ = placed ? placed->GetComponent<LoadMoreCell>() : nullptr;
@@ -57,26 +58,32 @@ void LoadMoreListView::Follow(LoadMoreState state) {
 }
 
 void LoadMoreListView::SetCellTemplate(GameObject* cellTemplate, LoopListView::FillFn fill) {
+    Attach();
     listView->SetCellTemplate(cellTemplate, std::move(fill));
 }
 
 void LoadMoreListView::SetNewData(int count) {
+    Attach();
     listView->SetNewData(count);
 }
 
 void LoadMoreListView::NotifyDataSetChange(int count) {
+    Attach();
     listView->NotifyDataSetChange(count);
 }
 
 void LoadMoreListView::OnLoadMoreSuccess() {
+    Attach();
     listView->OnLoadMoreSuccess();
 }
 
 void LoadMoreListView::OnLoadMoreFinish() {
+    Attach();
     listView->OnLoadMoreFinish();
 }
 
 void LoadMoreListView::OnLoadMoreFail() {
+    Attach();
     listView->OnLoadMoreFail();
 }
 

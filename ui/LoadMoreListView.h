@@ -53,6 +53,7 @@ private:
     void Follow(LoadMoreState state);
 
     Ref<LoadMoreCell> cell_;
+    bool attached_ = false;  // set up when it wakes, or on first use when its fields came later
     int stateListener_ = 0;
     int endListener_ = 0;
 };

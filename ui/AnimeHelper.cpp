@@ -1,5 +1,6 @@
 #include "ui/AnimeHelper.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,8 @@ Image* MakeDimLayer(GameObject* moving, float alpha) {
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, 0});
     const Vector2 screen = moving->engine().screenSize();
-    rt->SetPosition({static_cast<float>(static_cast<int>(screen.x) / 2),
-                     static_cast<float>(static_cast<int>(screen.y) / 2)});
+    // Half the screen in whole pixels, rounded down.
+    rt->SetPosition({std::floor(std::floor(screen.x) * 0.5f), std::floor(std::floor(screen.y) * 0.5f)});
     layer->AddComponent<PageDimLayer>()->movingPart = moving;
     auto* image = layer->AddComponent<Image>();
     image->color = Color{0, 0, 0, alpha};

@@ -184,8 +184,11 @@ TEST_F(GeneratedAssets, ManifestListsEveryRequiredPathAndEachFileMatchesIt) {
             ASSERT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << path;
             EXPECT_EQ(int(Be32(bytes, 16)), e.width) << path;
             EXPECT_EQ(int(Be32(bytes, 20)), e.height) << path;
-            int l, t, r, b;
-            ASSERT_EQ(std::sscanf(e.extra.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b), 4) << path;
+            std::vector<int> border;
+            std::istringstream fields(e.extra);
+            for (std::string field; std::getline(fields, field, ',');) border.push_back(std::stoi(field));
+            ASSERT_EQ(border.size(), 4u) << path;
+            const int l = border[0], t = border[1], r = border[2], b = border[3];
             // A 9-slice border must leave a middle to stretch.
             EXPECT_LT(l + r, e.width) << path;
             EXPECT_LT(t + b, e.height) << path;

@@ -35,6 +35,7 @@
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
+#include "ui/AnimeHelper.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/UiKit.h"
 
@@ -139,6 +140,7 @@ Status SetUpClient(const GameOptions& options) {
 void InstallClientSystems(Engine& engine) {
     LayoutSystem::Install(engine);
     SceneManager::Install(engine);
+    AnimeHelper::ProvidePageSlides(engine);
     engine.services().Provide<SceneChanger>(
         std::make_unique<SceneChanger>(SceneChanger{[](std::string_view scene) {
             SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt);

@@ -64,8 +64,8 @@ void RegisterClientComponents();
 // and installs the login-expired dialog. `options.server`, when set, replaces the base URL.
 Status SetUpClient(const GameOptions& options);
 
-// The systems the scenes need beyond the driver's: layout, scene files, music over the audio
-// backend.
+// The systems the scenes need beyond the driver's: layout, scene files, the pages' slides
+// (AnimeHelper's), music over the audio backend.
 void InstallClientSystems(Engine& engine);
 
 // Registers the app's components, binds the language setting, installs the UI system and loads

@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameSceneInit.h"
+#include "ui/AnimeHelper.h"
 
 namespace ts {
 
@@ -19,7 +20,7 @@ float SlideDistance(GameObject* page) {
     return parent ? parent->size().x : page->rectTransform()->size().x;
 }
 
-void BuiltInOpen(GameObject* page, float seconds, PageManager::Action done) {
+void BuiltInOpen(GameObject* page, float seconds, std::function<void()> done) {
     RectTransform* rect = page->rectTransform();
     Vector2 rest = {0.0f, rect->anchoredPosition().y};
     KillTweens(page);
@@ -27,7 +28,7 @@ void BuiltInOpen(GameObject* page, float seconds, PageManager::Action done) {
     DOAnchorPos(rect, rest, seconds).OnComplete(std::move(done));
 }
 
-void BuiltInClose(GameObject* page, float seconds, PageManager::Action done) {
+void BuiltInClose(GameObject* page, float seconds, std::function<void()> done) {
     RectTransform* rect = page->rectTransform();
     KillTweens(page);
     Ref<GameObject> ref = page;
@@ -41,25 +42,11 @@ void BuiltInClose(GameObject* page, float seconds, PageManager::Action done) {
         });
 }
 
-PageManager::PageSlide& OpenSlide() {
-    static PageManager::PageSlide slide;
-    return slide;
-}
-PageManager::PageSlide& CloseSlide() {
-    static PageManager::PageSlide slide;
-    return slide;
-}
-
 void Hide(const Ref<GameObject>& page) {
     if (GameObject* p = page.Get()) p->SetActive(false);
 }
 
 }  // namespace
-
-void PageManager::SetPageSlides(PageSlide open, PageSlide close) {
-    OpenSlide() = std::move(open);
-    CloseSlide() = std::move(close);
-}
 
 void PageManager::Awake() {
     engine().services().Provide<ShopOpener>(shopOpener_, this);
@@ -79,7 +66,8 @@ void PageManager::OpenPage(GameObject* pageObj, Action action) {
     if (!pageObj) return;
     pageObj->SetAsLastSibling();
     pageObj->SetActive(true);
-    const PageSlide& slide = OpenSlide() ? OpenSlide() : PageSlide(BuiltInOpen);
+    const PageSlides* slides = engine().services().Find<PageSlides>();
+    const PageSlides::Slide& slide = slides && slides->open ? slides->open : PageSlides::Slide(BuiltInOpen);
     slide(pageObj, kPageSlideSeconds, [action = std::move(action)] {
         if (action) action();
     });
@@ -88,7 +76,9 @@ void PageManager::OpenPage(GameObject* pageObj, Action action) {
 void PageManager::ClosePage(GameObject* pageObj, Action action) {
     if (!pageObj) return;
     Ref<GameObject> ref = pageObj;
-    const PageSlide& slide = CloseSlide() ? CloseSlide() : PageSlide(BuiltInClose);
+    const PageSlides* slides = engine().services().Find<PageSlides>();
+    const PageSlides::Slide& slide =
+        slides && slides->close ? slides->close : PageSlides::Slide(BuiltInClose);
     slide(pageObj, kPageSlideSeconds, [ref, action = std::move(action)] {
         if (GameObject* p = ref.Get()) p->SetAsFirstSibling();
         if (action) action();

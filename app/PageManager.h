@@ -4,8 +4,9 @@
 //
 // A page opened with OpenPage becomes the last child of its parent (drawn on top) and slides in
 // from the right; ClosePage slides it out, hides it and makes it its parent's first child. The
-// slide is the UI kit's page animation once it is installed (SetPageSlides); until then a plain
-// slide of the page's anchored position over the same 0.3 s.
+// slide is the engine's `PageSlides` service (the UI kit's AnimeHelper, over a dimming layer, as
+// the game installs it at start-up); without one, a plain slide of the page's anchored position
+// over the same 0.3 s.
 //
 // FIXME: the pages themselves arrive with their own classes (HomeSettingScript, ShopMainPage,
 // WalletMainPage, TeamRewardMainPage, PassRewardPage, HomePageScript); until then their fields
@@ -59,11 +60,6 @@ public:
     void OpenWithdrawPage(int id);
     void OpenWithdrawRecordsPage(int type, int tab, Action action);
     void OpenTeamRewardMainPage();
-
-    // The page animation: slide(page, seconds, done). `done` must run once the slide is over
-    // (the closing one hides the page first). Empty functions restore the built-in slides.
-    using PageSlide = std::function<void(GameObject* page, float seconds, Action done)>;
-    static void SetPageSlides(PageSlide open, PageSlide close);
 
     static constexpr float kPageSlideSeconds = 0.3f;
 

@@ -139,8 +139,9 @@ void ItemSlotScript::ResetTableType(ItemTableType newType) {
 }
 
 void ItemSlotScript::CheckTableType() {
-    // FIXME: the press effect (IconScaleEffect) is switched here once it exists: on for board and
-    // bag tiles, off in the tray. Taps on tray tiles are already ignored by the tap handler.
+    // The press effect is on for board and bag tiles, off in the tray, whose tiles ignore taps.
+    if (auto* effect = gameObject()->GetComponent<IconScaleEffect>())
+        effect->enableScaleEffect = iconTableType != ItemTableType::ON_TABLE;
 }
 
 void ItemSlotScript::CheckColor() {

@@ -32,6 +32,7 @@
 #include "game/ItemTableType.h"
 #include "levels/Layout.h"
 #include "records/game.h"
+#include "ui/ScaleEffects.h"
 #include "ui/SortingLayers.h"
 
 namespace ts {
@@ -44,7 +45,7 @@ class SellPanelScript;
 
 using PictureList = std::vector<SpritePtr>;
 
-class ItemSlotScript final : public Component, public IPointerClickHandler {
+class ItemSlotScript final : public Component, public IPointerClickHandler, public IIconScaleTile {
 public:
     // Engine fixed-step time of the last accepted tap on any tile.
     static float lastClickTime;
@@ -84,6 +85,10 @@ public:
 
     void Start() override;
     void OnPointerClick(PointerEventData& e) override;
+
+    // The press effect (IconScaleEffect beside the tile) lifts and grows an uncovered board tile.
+    bool IconIsOnTop() const override { return isOnTop; }
+    bool IconIsOnBoard() const override { return iconTableType == ItemTableType::ON_PANEL; }
 
     void SetData(int32_t newIconIndex, std::shared_ptr<const PictureList> allIcon, bool overlapHideIcon);
     void SetData(int32_t newIconIndex, bool overlapHideIcon);

@@ -638,12 +638,17 @@ void PanelScript::GameLevelUp() {
                                  SingleTextDialog::ShowText(msg, HomeWhenDismissed(), "DialogCanvas");
                                  return;
                              }
-                             PlayClip(victoryAudio);
-                             if (GameLevel > 1)
-                                 ShowGamePassPage(result, orderId);
-                             else
-                                 FirstLevelPassed(result);
+                             StartCoroutine(ShowPassWhenCleared(std::move(result), orderId));
                          });
+}
+
+Routine PanelScript::ShowPassWhenCleared(PassGameResultBean result, int32_t orderId) {
+    co_await Until{[this] { return !sellPanelScript || !sellPanelScript->IsClearing(); }};
+    PlayClip(victoryAudio);
+    if (GameLevel > 1)
+        ShowGamePassPage(result, orderId);
+    else
+        FirstLevelPassed(result);
 }
 
 void PanelScript::ShowGamePassPage(const PassGameResultBean& data, int32_t orderId) {

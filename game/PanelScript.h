@@ -216,6 +216,8 @@ private:
     Routine FlyInRoutine();
     Routine ShuffleRoutine();
     Routine UnlockWhenDone(TweenGroup motions);
+    // The pass page, or the first level's offer, once the last triple's burst has played.
+    Routine ShowPassWhenCleared(PassGameResultBean result, int32_t orderId);
     void MakePictureList();
     void ApplyCovering(std::span<const levels::TileIndex> changed);
     void StartButtonProp(PropsType propsType);

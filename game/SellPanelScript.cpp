@@ -143,7 +143,8 @@ void SellPanelScript::OnAddItemAnimationEnd(ItemSlotScript* script) {
         tile->DoDestory();
     }
     if (RectTransform* host = rectTransform()->parent())
-        ClearIconSc::Show(host, 3.0f * lastSize.x, lastSize.y, minX, lastBottomLeft.y, 1.0f);
+        lastClearEffect =
+            ClearIconSc::Show(host, 3.0f * lastSize.x, lastSize.y, minX, lastBottomLeft.y, 1.0f);
     if (panelScript) {
         panelScript->PlaySound(clearIconClip);
         panelScript->Vibrate();

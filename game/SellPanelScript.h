@@ -20,6 +20,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
+#include "game/ClearIconSc.h"
 
 namespace ts {
 
@@ -49,6 +50,7 @@ public:
     float BagDulSlotY = 14.0f;
     std::map<ItemSlotScript*, std::array<ItemSlotScript*, 3>> doDeleteSlots;
     Ref<BagPanelScript> bagPanelScript;
+    Ref<ClearIconSc> lastClearEffect;  // the burst of the latest triple, while it plays
 
     void Awake() override;
     void Start() override;
@@ -71,6 +73,8 @@ public:
     bool HasIconSlot() const { return !dataLs.empty(); }
     bool HasEmptyBag() const;
     bool IsHasAnimationRunning() const { return onAnimationRunCount > 0; }
+    // The latest triple's burst still plays.
+    bool IsClearing() const { return bool(lastClearEffect); }
     void AnimationCountPlus() { ++onAnimationRunCount; }
     void AnimationCountReduce() { --onAnimationRunCount; }
     void ClearPanel();

@@ -1,5 +1,7 @@
 #include "ui/AnimeHelper.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,15 +40,47 @@ Image* MakeDimLayer(GameObject* moving, float alpha) {
     rt->SetOffsetMin({0, 0});
     rt->SetOffsetMax({0, 0});
     const Vector2 screen = moving->engine().screenSize();
-    rt->SetPosition({static_cast<float>(static_cast<int>(screen.x) / 2),
-                     static_cast<float>(static_cast<int>(screen.y) / 2)});
+    // Half the screen in whole pixels, rounded down.
+    rt->SetPosition({std::floor(std::floor(screen.x) * 0.5f), std::floor(std::floor(screen.y) * 0.5f)});
     layer->AddComponent<PageDimLayer>()->movingPart = moving;
     auto* image = layer->AddComponent<Image>();
     image->color = Color{0, 0, 0, alpha};
     return image;
 }
 
+// Makes the page's left edge its pivot, keeping its rect: world x = 0 is then its resting place.
+void PivotOnLeftEdge(GameObject* page) {
+    RectTransform* rt = page->transform();
+    const Vector2 pivot = rt->pivot();
+    if (pivot.x == 0.0f) return;
+    const Vector2 at = rt->anchoredPosition();
+    rt->SetPivot({0.0f, pivot.y});
+    rt->SetAnchoredPosition({at.x - pivot.x * rt->size().x, at.y});
+}
+
 }  // namespace
+
+void AnimeHelper::ProvidePageSlides(Engine& engine) {
+    PageSlides slides;
+    slides.open = [](GameObject* page, float seconds, std::function<void()> done) {
+        if (!page) return;
+        PivotOnLeftEdge(page);
+        OpenPage(page, {}, seconds, std::move(done));
+    };
+    slides.close = [](GameObject* page, float seconds, std::function<void()> done) {
+        if (!page) return;
+        PivotOnLeftEdge(page);
+        Ref<GameObject> ref = page;
+        ClosePage(page, {}, seconds, [ref, done = std::move(done)] {
+            if (GameObject* p = ref.Get()) {
+                RectTransform* rt = p->transform();
+                rt->SetPosition({0.0f, rt->position().y});
+            }
+            if (done) done();
+        });
+    };
+    engine.services().Provide<PageSlides>(std::make_unique<PageSlides>(std::move(slides)));
+}
 
 void PageDimLayer::Update() {
     if (!movingPart) Destroy(gameObject());

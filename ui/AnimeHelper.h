@@ -14,6 +14,11 @@
 // give page roots (or their moving parts) pivot x = 0 under a canvas that starts at the screen's
 // left edge. A new slide of the same moving part replaces a running one (its layer goes, its
 // action is dropped); a layer whose page is destroyed mid-slide goes with it.
+//
+// Page containers (the home's PageManager) find their slides in the engine's services as
+// `PageSlides`; ProvidePageSlides installs these slides there. They slide a page by its left
+// edge (its pivot x becomes 0, its rect stays) and put a closed page back at its resting place, so
+// a page shown later without a slide is on the screen.
 
 #include <functional>
 #include <string_view>
@@ -23,7 +28,15 @@
 
 namespace ts {
 
+class Engine;
 class GameObject;
+
+// The slides of full-screen pages, as a service of the engine (Engine::services()).
+struct PageSlides {
+    using Slide = std::function<void(GameObject* page, float seconds, std::function<void()> done)>;
+    Slide open;   // activates the page and slides it in; `done` runs once it is in
+    Slide close;  // slides the page out and hides it; then `done` runs
+};
 
 // The temporary dimming layer of a slide; removes itself when its page is gone.
 class PageDimLayer : public Component {
@@ -44,6 +57,9 @@ public:
     static void OpenPage(GameObject* page, std::string_view name, float time, std::function<void()> action);
     static void ClosePage(GameObject* page, std::function<void()> action = {});
     static void ClosePage(GameObject* page, std::string_view name, float time, std::function<void()> action);
+
+    // Offers OpenPage and ClosePage as the engine's PageSlides.
+    static void ProvidePageSlides(Engine& engine);
 };
 
 }  // namespace ts

@@ -76,15 +76,12 @@ void Buttons(Catalog& catalog) {
         const char* path;
         Color color;
     };
+    // Deeper than the palette's hues, so that white captions measure 4.5:1 or more.
     const Kind kinds[] = {
-        {"Image/ui/button/primary", kGreen},
-        {"Image/ui/button/secondary", kBlue},
-        {"Image/ui/button/accent", kOrange},
-        {"Image/ui/button/danger", kRed},
-        {"Image/ui/button/disabled", kGrey},
-        {"Image/ui/card/button_play", kGreen},
-        {"Image/ui/card/button_passed", Hex(0x9aa3b5)},
-        {"Image/ui/card/button_hard", kPurple},
+        {"Image/ui/button/primary", Hex(0x16793a)},     {"Image/ui/button/secondary", Hex(0x1f5fbf)},
+        {"Image/ui/button/accent", Hex(0xad4a00)},      {"Image/ui/button/danger", Hex(0xbf2033)},
+        {"Image/ui/button/disabled", Hex(0x5c6272)},    {"Image/ui/card/button_play", Hex(0x16793a)},
+        {"Image/ui/card/button_passed", Hex(0x5c6477)}, {"Image/ui/card/button_hard", Hex(0x6a3fd1)},
     };
     for (const Kind& k : kinds) {
         Slice slice;

@@ -21,15 +21,25 @@ Image DrawButton(int width, int height, Color base, Slice& slice) {
     SetColor(cr, rim);
     cairo_fill(cr);
     const double fx = m + 2.5, fy = m + 2.5, fw = w - 2 * m - 5, fh = h - 2 * m - 5 - edge;
-    FillGradient(
-        cr, [&](cairo_t* c) { RoundedRect(c, fx, fy, fw, fh, radius - 2); }, base);
-    // Gloss band across the upper half.
+    // A gentler shading than other shapes get, and the gloss above the caption's rows: the
+    // white caption keeps a contrast of 4.5:1 or more on every row it covers.
+    cairo_new_path(cr);
+    RoundedRect(cr, fx, fy, fw, fh, radius - 2);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, fy, 0, fy + fh);
+    const Color top = Lighter(base, 0.18), bottom = Darker(base, 0.14);
+    cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(face, 0.55, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(face, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    // Gloss band across the top.
     cairo_save(cr);
     cairo_new_path(cr);
-    RoundedRect(cr, fx + fh * 0.12, fy + fh * 0.08, fw - fh * 0.24, fh * 0.42, (radius - 2) * 0.7);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.5);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.08);
+    RoundedRect(cr, fx + fh * 0.12, fy + fh * 0.06, fw - fh * 0.24, fh * 0.2, (radius - 2) * 0.5);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.26);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.4);
+    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
     cairo_set_source(cr, gloss);
     cairo_fill(cr);
     cairo_pattern_destroy(gloss);

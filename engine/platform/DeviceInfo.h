@@ -26,7 +26,7 @@ public:
     virtual const std::string& DeviceId() = 0;
     // The user's locale as a language tag ("en-GB", "de"), or none when the system names none.
     virtual std::optional<std::string> Locale() const = 0;
-    // The covered edges of the screen; none on the desktop, whose window is all free.
+    // The covered edges of the screen; none on the desktop window (SDL 2 has no safe-area query).
     virtual SafeAreaInsets SafeArea() const { return {}; }
 };
 

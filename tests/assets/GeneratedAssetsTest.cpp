@@ -1,12 +1,13 @@
 // Checks the generated assets in the build tree: the manifest names every resource the game
 // loads, each file is there with the size the manifest states, tile pictures are told apart
-// without colour, sounds are valid WAV files whose loops join quietly, and the generator
-// makes the same bytes every run.
+// without colour, white button captions keep 4.5:1, sounds are valid WAV files whose loops join
+// quietly, and the generator makes the same bytes every run.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -183,8 +184,11 @@ TEST_F(GeneratedAssets, ManifestListsEveryRequiredPathAndEachFileMatchesIt) {
             ASSERT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << path;
             EXPECT_EQ(int(Be32(bytes, 16)), e.width) << path;
             EXPECT_EQ(int(Be32(bytes, 20)), e.height) << path;
-            int l, t, r, b;
-            ASSERT_EQ(std::sscanf(e.extra.c_str(), "%d,%d,%d,%d", &l, &t, &r, &b), 4) << path;
+            std::vector<int> border;
+            std::istringstream fields(e.extra);
+            for (std::string field; std::getline(fields, field, ',');) border.push_back(std::stoi(field));
+            ASSERT_EQ(border.size(), 4u) << path;
+            const int l = border[0], t = border[1], r = border[2], b = border[3];
             // A 9-slice border must leave a middle to stretch.
             EXPECT_LT(l + r, e.width) << path;
             EXPECT_LT(t + b, e.height) << path;
@@ -256,6 +260,41 @@ double SilhouetteDistance(const std::vector<double>& a, const std::vector<double
         either += std::max(a[k], b[k]);
     }
     return 1 - both / either;
+}
+
+// The relative luminance of an sRGB channel triple (0..1 each).
+double Luminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// Every button face behind its white caption (the rows from 30 % to 75 % of the height, the
+// middle 60 % of the width, as the templates place the label) keeps a contrast of 4.5:1.
+TEST_F(GeneratedAssets, WhiteCaptionsOnButtonsMeasureFourAndAHalfToOne) {
+    for (const char* path :
+         {"Image/ui/button/primary", "Image/ui/button/secondary", "Image/ui/button/accent",
+          "Image/ui/button/danger", "Image/ui/button/disabled", "Image/ui/card/button_play",
+          "Image/ui/card/button_passed", "Image/ui/card/button_hard"}) {
+        cairo_surface_t* png =
+            cairo_image_surface_create_from_png((AssetDir() / fs::u8path(manifest_.at(path).file)).c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
+        const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        double lowest = 21;
+        for (int y = h * 30 / 100; y < h * 75 / 100; ++y)
+            for (int x = w * 20 / 100; x < w * 80 / 100; ++x) {
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+                if ((p >> 24) != 0xff) continue;  // the rounded ends
+                const double l =
+                    Luminance(((p >> 16) & 0xff) / 255.0, ((p >> 8) & 0xff) / 255.0, (p & 0xff) / 255.0);
+                lowest = std::min(lowest, 1.05 / (l + 0.05));
+            }
+        cairo_surface_destroy(png);
+        EXPECT_GE(lowest, 4.5) << path;
+    }
 }
 
 TEST_F(GeneratedAssets, TilePicturesDifferClearlyInGreyscaleAndSilhouette) {

@@ -1,0 +1,71 @@
+#pragma once
+// NoticeDialog: the server's notices, one HTML page at a time in the engine's web view, with
+// page dots, previous and next buttons (both wrap around) and the notice's release date.
+//
+//     NoticeDialog::Show(page.Items, [](bool confirmed) { ... }, "DialogCanvas");
+//
+// The web view is made as a child spanning the placeholder `webViewArea`, so it keeps the
+// placeholder's rectangle when the screen changes; it is shown once the open animation ended.
+// The callback runs after the close animation: true after confirm, false after cancel and back.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/Ref.h"
+#include "records/home.h"
+#include "ui/BaseDialog.h"
+
+namespace ts {
+
+class PointCtrolSc;
+class RectTransform;
+class Text;
+class WebView;
+
+class NoticeDialog : public BaseDialog {
+public:
+    static constexpr std::string_view kTemplate = "Prefer/Slot/首页弹窗/公告/NoticeDialogSlot";
+    // The word-processor residue some notice bodies carry, removed before display.
+    static constexpr std::string_view kEmptyOfficeSpan = "<span><o:p></o:p></span>";
+
+    Ref<Text> DateTextView;
+    Ref<RectTransform> webViewArea;  // the placeholder the page fills
+    Ref<PointCtrolSc> pointCtrolSc;
+    Ref<WebView> webView;  // made by the dialog
+    std::vector<NoticeItemsItem> data;
+    bool result = false;
+    std::function<void(bool result)> onClick;
+
+    // Nothing (no dialog, no callback) for an empty list.
+    static NoticeDialog* Show(std::vector<NoticeItemsItem> data, std::function<void(bool)> onClick,
+                              std::string_view parentTag);
+    // The page loaded for a notice: its body without kEmptyOfficeSpan in a minimal HTML document.
+    static std::string PageHtml(const NoticeItemsItem& notice);
+
+    void NextPage();
+    void PreviousPage();
+    void OnConfirm();
+    void OnCancel();
+    // The notice shown, or -1.
+    int shownPage() const { return shownPage_; }
+
+    void OnOpenAnimationRunEnd() override;
+
+    TS_COMPONENT(NoticeDialog, BaseDialog)
+    TS_REQUIRED(DateTextView, webViewArea, pointCtrolSc)
+    TS_HANDLERS(NextPage, PreviousPage, OnConfirm, OnCancel)
+
+protected:
+    void InvokeCallback() override;
+
+private:
+    void InitView();
+    void ShowPage(int index);
+
+    int shownPage_ = -1;
+};
+
+}  // namespace ts

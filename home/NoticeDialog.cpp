@@ -49,12 +49,14 @@ void NoticeDialog::InitView() {
     DateTextView->SetText("");
     GameObject* holder = webViewArea->gameObject()->AddChild("WebView");
     RectTransform* rt = holder->transform();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetLocalScale({kCssPixel, kCssPixel});
     WebView* view = holder->AddComponent<WebView>();
     view->SetBackgroundColor(kPageBackground);
     webView = view;
+    FitWebView();
     holder->SetActive(false);  // until the open animation ends
     pointCtrolSc->OnChange = [this](PointCtrolSc&, int index) { ShowPage(index); };
     pointCtrolSc->SetData(static_cast<int>(data.size()), 0);
@@ -71,6 +73,20 @@ void NoticeDialog::ShowPage(int index) {
 
 void NoticeDialog::OnOpenAnimationRunEnd() {
     if (WebView* view = webView.Get()) view->gameObject()->SetActive(true);
+}
+
+// The view, scaled up by kCssPixel, covers the placeholder exactly.
+void NoticeDialog::FitWebView() {
+    WebView* view = webView.Get();
+    if (!view) return;
+    const Vector2 size = webViewArea->rect().size();
+    if (size == fittedSize_) return;
+    fittedSize_ = size;
+    view->transform()->SetSizeDelta({size.x / kCssPixel, size.y / kCssPixel});
+}
+
+void NoticeDialog::LateUpdate() {
+    FitWebView();
 }
 
 void NoticeDialog::NextPage() {

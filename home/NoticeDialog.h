@@ -4,8 +4,9 @@
 //
 //     NoticeDialog::Show(page.Items, [](bool confirmed) { ... }, "DialogCanvas");
 //
-// The web view is made as a child spanning the placeholder `webViewArea`, so it keeps the
-// placeholder's rectangle when the screen changes; it is shown once the open animation ended.
+// The web view is made as a child covering the placeholder `webViewArea` and refitted whenever
+// the placeholder's size changes; it is shown once the open animation ended. Pages are laid out
+// as a phone's browser does for a "device-width" page: one CSS pixel is kCssPixel canvas units.
 // The callback runs after the close animation: true after confirm, false after cancel and back.
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/Ref.h"
 #include "records/home.h"
@@ -30,6 +32,7 @@ public:
     static constexpr std::string_view kTemplate = "Prefer/Slot/首页弹窗/公告/NoticeDialogSlot";
     // The word-processor residue some notice bodies carry, removed before display.
     static constexpr std::string_view kEmptyOfficeSpan = "<span><o:p></o:p></span>";
+    static constexpr float kCssPixel = 2.5f;
 
     Ref<Text> DateTextView;
     Ref<RectTransform> webViewArea;  // the placeholder the page fills
@@ -53,6 +56,7 @@ public:
     int shownPage() const { return shownPage_; }
 
     void OnOpenAnimationRunEnd() override;
+    void LateUpdate() override;
 
     TS_COMPONENT(NoticeDialog, BaseDialog)
     TS_REQUIRED(DateTextView, webViewArea, pointCtrolSc)
@@ -64,8 +68,10 @@ protected:
 private:
     void InitView();
     void ShowPage(int index);
+    void FitWebView();
 
     int shownPage_ = -1;
+    Vector2 fittedSize_;
 };
 
 }  // namespace ts

@@ -1,8 +1,8 @@
 #pragma once
 // The home pop-ups' fixture: the UI kit's headless scene (both pop-up hosts, the build's templates
-// and texts), the home pop-ups registered, and a real tilestack-server on a loopback port with a
-// fresh database that the client's transport is pointed at. SignUp() makes and logs in a new
-// account; Call() posts as the game would and waits for the answer.
+// and texts, the layout stage), the home pop-ups registered, and a real tilestack-server on a loopback port
+// with a fresh database that the client's transport is pointed at. SignUp() makes and logs in a new account;
+// Call() posts as the game would and waits for the answer.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/layout/LayoutSystem.h"
 #include "home/HomePopupsRegistration.h"
 #include "net/ApiCalls.h"
 #include "records/account.h"
@@ -40,6 +41,7 @@ protected:
             return true;
         }();
         (void)once;
+        LayoutSystem::Install(engine_);
         const LocalSecrets& secrets = LocalSecrets::Get();
         const std::string url = "https://localhost:" + std::to_string(server_.Port());
         const std::string toml = "[server]\nrelease_url = \"" + url + "\"\nca_bundle = \"" + secrets.Ca() +

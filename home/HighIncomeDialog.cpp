@@ -9,14 +9,35 @@
 
 namespace ts {
 
+namespace {
+
+// Moves the panel to the world height `posY`, then back inside the dialog's own rect where it
+// would stick out (an icon near the screen's edge). Measured in the parent's space at the panel's
+// own size, since the panel is still popping in (scaled) when this runs.
+void PlaceAt(GameObject& background, float posY) {
+    RectTransform* rt = background.transform();
+    rt->SetPosition({rt->position().x, posY});
+    RectTransform* area = rt->parent();
+    if (!area) return;
+    const Rect room = area->rect();
+    const float height = rt->rect().height;
+    Vector2 at = rt->localPosition();
+    const float top = at.y + (1 - rt->pivot().y) * height;
+    const float bottom = at.y - rt->pivot().y * height;
+    if (top > room.yMax())
+        at.y -= top - room.yMax();
+    else if (bottom < room.y)
+        at.y += room.y - bottom;
+    rt->SetLocalPosition(at);
+}
+
+}  // namespace
+
 HighIncomeDialog* HighIncomeDialog::Show(const DiamondBalanceResultBean& data, float posY,
                                          std::function<void()> onClick, std::string_view parentTag) {
     auto* dialog = Create<HighIncomeDialog>(kTemplate, parentTag);
     if (!dialog) return nullptr;
-    if (GameObject* background = dialog->gameObject()->FindChild("Background")) {
-        RectTransform* rt = background->transform();
-        rt->SetPosition({rt->position().x, posY});
-    }
+    if (GameObject* background = dialog->gameObject()->FindChild("Background")) PlaceAt(*background, posY);
     dialog->onClick = std::move(onClick);
     dialog->data = data;
     dialog->InitView();

@@ -4,7 +4,7 @@
 // A button shows only when its address is set (not blank): `telegram` for ContactTG, `facebook`
 // for ContactMS, `messenger` for ContactMG, `whatsapp` for ContactIM. A tap closes the dialog and
 // opens the address in the system browser. The template's "Background" child is moved to the
-// world height of the tapped icon.
+// world height of the tapped icon, kept inside the screen.
 
 #include <functional>
 #include <string_view>

@@ -202,10 +202,14 @@ TEST_F(HomeDialogsTest, HighIncomeShowsOnlyTheChannelsWithAnAddress) {
         EXPECT_EQ(Find(kHigh), nullptr);
     }
 
+    // An icon near the bottom edge: the panel stays on screen.
     DiamondBalanceResultBean onlyTelegram;
     onlyTelegram.ContactTG = "https://t.me/tilestack";
-    HomePopups::ShowHighIncome(onlyTelegram, 900);
+    HomePopups::ShowHighIncome(onlyTelegram, 100);
     Open();
+    const auto corners = Find(P(kHigh, "Background"))->transform()->GetWorldCorners();
+    EXPECT_NEAR(corners[0].y, 0, 0.5f);
+    EXPECT_GT(corners[1].y, 100);
     ASSERT_TRUE(Tap(P(kHigh, "Background/Channels/Telegram")));
     EXPECT_THAT(platform_.browser.opened, ::testing::ElementsAre("https://t.me/tilestack"));
     Close();

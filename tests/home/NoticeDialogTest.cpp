@@ -2,6 +2,7 @@
 // both ways, every change loads the page and its date, the residue spans are gone, and the
 // answer arrives once, after the close animation.
 
+#include <cmath>
 #include <functional>
 
 #include "HomePopupsFixture.h"
@@ -131,6 +132,27 @@ TEST_F(NoticeDialogTest, CancelCloseAndBackAnswerFalse) {
         EXPECT_THAT(answers, ::testing::ElementsAre(false));
         EXPECT_EQ(Dialog(), nullptr);
     }
+}
+
+TEST_F(NoticeDialogTest, TheWebViewCoversThePlaceholderAsItChanges) {
+    std::vector<NoticeItemsItem> notices(1);
+    notices[0].NoticeContent = "<p id='n1'>One</p>";
+    HomePopups::ShowNotices(notices, nullptr);
+    Open();
+    auto covers = [&] {
+        Frame();
+        const auto area = Dialog()->webViewArea->GetWorldCorners();
+        const auto view = Dialog()->webView->transform()->GetWorldCorners();
+        for (int i = 0; i < 4; ++i)
+            if (std::abs(area[i].x - view[i].x) > 0.5f || std::abs(area[i].y - view[i].y) > 0.5f)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(covers());
+    const Vector2 before = Dialog()->webView->transform()->rect().size();
+    Find(std::string(kPanel))->transform()->SetSizeDelta({700, 1100});  // a smaller panel
+    EXPECT_TRUE(covers());
+    EXPECT_LT(Dialog()->webView->transform()->rect().width, before.x) << "laid out again at the new width";
 }
 
 TEST_F(NoticeDialogTest, AnEmptyListOpensNothingAndNeverAnswers) {

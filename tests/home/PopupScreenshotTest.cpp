@@ -1,7 +1,7 @@
 // Pictures of every home pop-up over the home background, in English and Chinese, on a phone
-// (9:16) and a landscape (16:9) screen, drawn headless with the player's pixels. Each is written
-// to <build>/screenshots/home/<dialog>_<language>_<shape>.png for people to look at, and checked
-// to cover a good part of the screen that the bare background showed before.
+// (9:16) and a landscape (16:9) screen (and in English at 3:4, 9:19.5 and 9:21), drawn headless with the
+// player's pixels. Each is written to <build>/screenshots/home/<dialog>_<language>_<shape>.png for people to
+// look at, and checked to cover a good part of the screen that the bare background showed before.
 
 #include <filesystem>
 #include <functional>
@@ -23,7 +23,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {{"9x16", 540, 960}, {"16x9", 960, 540}};
+constexpr Shape kPhone{"9x16", 540, 960}, kLandscape{"16x9", 960, 540};
+constexpr Shape kTablet{"3x4", 720, 960}, kTall{"9x19.5", 480, 1040}, kTallest{"9x21", 450, 1050};
 
 class PopupScreenshotTest : public HomePopupsTest,
                             public ::testing::WithParamInterface<std::tuple<const char*, Shape>> {
@@ -128,13 +129,20 @@ TEST_P(PopupScreenshotTest, EveryPopup) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LanguagesAndShapes, PopupScreenshotTest,
-    ::testing::Combine(::testing::Values("en-GB", "zh-CN"), ::testing::ValuesIn(kShapes)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == std::string("zh-CN") ? "zh_" : "en_") +
-               (std::get<1>(info.param).width > std::get<1>(info.param).height ? "landscape" : "portrait");
-    });
+// Both languages on a phone and a landscape screen; the other shapes in English.
+INSTANTIATE_TEST_SUITE_P(LanguagesAndShapes, PopupScreenshotTest,
+                         ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
+                                           std::make_tuple("en-GB", kLandscape),
+                                           std::make_tuple("zh-CN", kLandscape),
+                                           std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTall),
+                                           std::make_tuple("en-GB", kTallest)),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)).substr(0, 2) + "_" +
+                                                std::get<1>(info.param).name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace ts::testhome

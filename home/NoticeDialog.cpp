@@ -25,6 +25,7 @@ std::string WithoutAll(std::string text, std::string_view piece) {
 NoticeDialog* NoticeDialog::Show(std::vector<NoticeItemsItem> data, std::function<void(bool)> onClick,
                                  std::string_view parentTag) {
     if (data.empty()) return nullptr;
+    if (data.size() > kMaxNotices) data.resize(kMaxNotices);
     auto* dialog = Create<NoticeDialog>(kTemplate, parentTag);
     if (!dialog) return nullptr;
     dialog->data = std::move(data);

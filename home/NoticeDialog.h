@@ -9,6 +9,7 @@
 // as a phone's browser does for a "device-width" page: one CSS pixel is kCssPixel canvas units.
 // The callback runs after the close animation: true after confirm, false after cancel and back.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
     // The word-processor residue some notice bodies carry, removed before display.
     static constexpr std::string_view kEmptyOfficeSpan = "<span><o:p></o:p></span>";
     static constexpr float kCssPixel = 2.5f;
+    // The notices shown at most, one dot each (the home page asks for a page of three).
+    static constexpr size_t kMaxNotices = 3;
 
     Ref<Text> DateTextView;
     Ref<RectTransform> webViewArea;  // the placeholder the page fills
@@ -42,7 +45,7 @@ public:
     bool result = false;
     std::function<void(bool result)> onClick;
 
-    // Nothing (no dialog, no callback) for an empty list.
+    // Nothing (no dialog, no callback) for an empty list; the first kMaxNotices of a longer one.
     static NoticeDialog* Show(std::vector<NoticeItemsItem> data, std::function<void(bool)> onClick,
                               std::string_view parentTag);
     // The page loaded for a notice: its body without kEmptyOfficeSpan in a minimal HTML document.

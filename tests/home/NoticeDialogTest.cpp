@@ -155,6 +155,17 @@ TEST_F(NoticeDialogTest, TheWebViewCoversThePlaceholderAsItChanges) {
     EXPECT_LT(Dialog()->webView->transform()->rect().width, before.x) << "laid out again at the new width";
 }
 
+TEST_F(NoticeDialogTest, ALongerListShowsTheFirstThree) {
+    std::vector<NoticeItemsItem> notices(40);
+    for (size_t i = 0; i < notices.size(); ++i)
+        notices[i].NoticeContent = "<p id='n" + std::to_string(i + 1) + "'>x</p>";
+    HomePopups::ShowNotices(notices, nullptr);
+    Open();
+    EXPECT_EQ(Dialog()->pointCtrolSc->pointCount(), 3);
+    ASSERT_TRUE(Tap(P("Pager/Previous")));
+    EXPECT_EQ(ShownNoticeId(), "n3") << "previous from the first is the third";
+}
+
 TEST_F(NoticeDialogTest, AnEmptyListOpensNothingAndNeverAnswers) {
     int answers = 0;
     HomePopups::ShowNotices({}, [&](bool) { ++answers; });

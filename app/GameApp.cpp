@@ -31,7 +31,10 @@
 #include "engine/widgets/WidgetRegistration.h"
 #include "engine/widgets/layout/LayoutSystem.h"
 #include "game/GameComponents.h"
+#include "game/PanelScript.h"
 #include "game/dialogs/LevelDialogs.h"
+#include "home/HomePopupsRegistration.h"
+#include "home/TaskDialog.h"
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
@@ -115,6 +118,7 @@ void RegisterClientComponents() {
     RegisterAppComponents(registry);
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
+    RegisterHomePopups(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {
@@ -150,6 +154,15 @@ void InstallClientSystems(Engine& engine) {
         std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[](const std::string& msg) {
             SingleTextDialog::ShowText(
                 msg, [] { UserUtils::ClearLoginInfo(false); }, Tags::LoadingCanvas);
+        }}));
+    // The board's earning tasks: the task dialog and the share dialogs it leads to, each share
+    // followed by a fresh balance on the board.
+    engine.services().Provide<TaskDialogOpener>(std::make_unique<TaskDialogOpener>(
+        TaskDialogOpener{[](PanelScript& board, std::vector<TandleTaskDataBean> tasks) {
+            Ref<PanelScript> ref = &board;
+            TaskDialog::Offer(std::move(tasks), [ref] {
+                if (PanelScript* b = ref.Get()) b->RefreshDiamondBalance(b->GameLevel);
+            });
         }}));
     engine.services().Provide<MusicPlayerFactory>(std::make_unique<MusicPlayerFactory>(MusicPlayerFactory{[] {
         AudioPlayer& audio = AudioPlayer::Shared();

@@ -697,6 +697,68 @@ void Facebook(cairo_t* cr) {
     Text(cr, "f", 54, 56, 78, Hex(0xffffff), Hex(0, 0), 0);
 }
 
+// Contact channels: a white mark on the channel's round colour.
+void Telegram(cairo_t* cr) {
+    Look look = Solid(Hex(0x2aa3de), 3);
+    look.gloss = 0.25;
+    Sticker(
+        cr, [](cairo_t* c) { Circle(c, 50, 50, 42); }, look);
+    cairo_new_path(cr);
+    Polygon(cr, {24, 49, 74, 29, 65, 73, 49, 61, 41, 70, 40, 56});
+    SetColor(cr, Hex(0xffffff));
+    cairo_fill(cr);
+    Stroke(
+        cr,
+        [](cairo_t* c) {
+            cairo_move_to(c, 40, 56);
+            cairo_line_to(c, 66, 37);
+        },
+        Hex(0xc8e6f5), 4);
+}
+
+void Messenger(cairo_t* cr) {
+    Look look = Solid(Hex(0x8f5bf5), 3);
+    look.gloss = 0.25;
+    Sticker(
+        cr, [](cairo_t* c) { Circle(c, 50, 50, 42); }, look);
+    cairo_new_path(cr);
+    Ellipse(cr, 50, 48, 28, 25);
+    SetColor(cr, Hex(0xffffff));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    Polygon(cr, {32, 62, 30, 80, 46, 70});
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    Polygon(cr, {33, 56, 46, 41, 53, 49, 67, 40, 54, 55, 47, 47});
+    SetColor(cr, Hex(0x8f5bf5));
+    cairo_fill(cr);
+}
+
+void WhatsApp(cairo_t* cr) {
+    Look look = Solid(Hex(0x25c464), 3);
+    look.gloss = 0.25;
+    Sticker(
+        cr, [](cairo_t* c) { Circle(c, 50, 50, 42); }, look);
+    Stroke(
+        cr,
+        [](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_arc(c, 50, 48, 25, 0, 2 * M_PI);
+        },
+        Hex(0xffffff), 6);
+    cairo_new_path(cr);
+    Polygon(cr, {28, 62, 24, 77, 39, 72});
+    SetColor(cr, Hex(0xffffff));
+    cairo_fill(cr);
+    Stroke(
+        cr,
+        [](cairo_t* c) {
+            cairo_move_to(c, 41, 38);
+            cairo_curve_to(c, 40, 50, 48, 58, 60, 59);
+        },
+        Hex(0xffffff), 7);
+}
+
 void Google(cairo_t* cr) {
     Look look = White(3);
     look.outline = Hex(0xd0d4dc);

@@ -53,6 +53,11 @@ void Facebook(cairo_t* cr);
 void Google(cairo_t* cr);
 void AppleMark(cairo_t* cr);
 
+// Contact channels.
+void Telegram(cairo_t* cr);
+void Messenger(cairo_t* cr);
+void WhatsApp(cairo_t* cr);
+
 // Rank medals, shop packs and prizes.
 void RankGold(cairo_t* cr);
 void RankSilver(cairo_t* cr);

@@ -69,6 +69,10 @@ const IconEntry kIcons[] = {
     {"Image/ui/shop/pack_3", glyph::PackLarge},
     {"Image/ui/invite/prize_invite", glyph::PrizeInvite},
     {"Image/ui/invite/prize_share", glyph::PrizeShare},
+    {"Image/ui/contact/telegram", glyph::Telegram},
+    {"Image/ui/contact/messenger", glyph::Messenger},
+    {"Image/ui/contact/whatsapp", glyph::WhatsApp},
+    {"Image/ui/contact/facebook", glyph::Facebook},
 };
 
 void Buttons(Catalog& catalog) {

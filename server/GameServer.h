@@ -65,6 +65,7 @@ struct GameServerSettings {
     int pruneIntervalSeconds = 60;   // 0: no pruning thread (Prune is called by hand)
     int pruneBatch = 1000;           // rows per transaction of a pruning round
     int pruneBatchesPerRound = 100;  // the most transactions per table and round
+    int seedPlayers = 0;  // demo players seeded with passes at start and each day (0: none; local servers)
 };
 
 // What one pruning round removed or closed.
@@ -102,6 +103,9 @@ public:
 
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
+    // With settings.seedPlayers, makes sure the seeded demo players have passed levels today
+    // (server/Home.h); also run by the pruning thread, so a server running for days stays alive.
+    Status SeedPlayersToday();
 
     // The layout of a level on a day (days since 1970-01-01) from the economy's seed, generated
     // once and kept; with another seed, generated anew.

@@ -86,6 +86,11 @@ Status ReadTables(const toml::table& table, Economy& out) {
         out.allDoneMessage = TextOf(e["all_done_message"]);
         TS_TRY_ASSIGN(out.dailyDiamonds,
                       (WholeOf<std::int64_t>(e["daily_diamonds"], "economy.daily_diamonds", 0, 1'000'000)));
+        if (e["measured_pass_rate_plays"]) {
+            TS_TRY_ASSIGN(out.measuredPassRatePlays,
+                          (WholeOf<int>(e["measured_pass_rate_plays"], "economy.measured_pass_rate_plays", 0,
+                                        1'000'000)));
+        }
     }
     if (const auto* props = table["props"].as_table()) {
         const toml::node_view<const toml::node> p{props};

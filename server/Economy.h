@@ -89,6 +89,9 @@ struct Economy {
     std::string contactIM, contactTG, contactMG, contactMS;
     std::string allDoneMessage;
     std::int64_t dailyDiamonds = 0;
+    // A card shows the pass rate measured over the last week once this many plays of its level
+    // ended (0: always the level's pass_rate).
+    int measuredPassRatePlays = 20;
     AppConfig app;
     std::vector<CountryConfig> countries;
     std::vector<LanguageConfig> languages;

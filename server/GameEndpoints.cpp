@@ -119,6 +119,8 @@ Reply HandleGetDiamondBalance(RequestContext& ctx) {
 }
 
 Reply HandleGetGameLevel2(RequestContext& ctx) {
+    auto plays = ctx.server.RecentPlays(ctx.db, ctx.nowMs);
+    if (!plays) return Internal(ctx, plays.error());
     GameLevel2Bean bean;
     bool previousPassed = true;
     bean.levelNum = -1;
@@ -131,7 +133,7 @@ Reply HandleGetGameLevel2(RequestContext& ctx) {
         card.RequireAmount = level.stake.ToFloat();
         card.WhetherToPass = previousPassed ? 1 : 0;
         card.WhetherUnlock = *passed ? 1 : 0;
-        card.ShowWinRate = level.passRate;
+        card.ShowWinRate = ShownPassRate(level, *plays, ctx.economy.measuredPassRatePlays);
         card.LevelType = level.type;
         if (!*passed && bean.levelNum == -1) bean.levelNum = level.number;
         previousPassed = *passed;
@@ -447,7 +449,9 @@ Reply HandlePassGame(RequestContext& ctx) {
         auto paid = next->reward * Decimal(*count);
         if (!paid) return Internal(ctx, paid.error());
         bean.NextPassBonus = *paid;
-        bean.NextShowWinRate = next->passRate;
+        auto plays = ctx.server.RecentPlays(ctx.db, ctx.nowMs);
+        if (!plays) return Internal(ctx, plays.error());
+        bean.NextShowWinRate = ShownPassRate(*next, *plays, ctx.economy.measuredPassRatePlays);
     }
     return Ok(ctx, bean);
 }

@@ -140,6 +140,22 @@ Status GameServer::SeedPlayersToday() {
     return {};
 }
 
+Result<std::map<int, PlayTally>> GameServer::RecentPlays(Database& db, std::int64_t nowMs) {
+    const std::int64_t keepMs = static_cast<std::int64_t>(settings_.passRateRefreshSeconds) * 1000;
+    {
+        std::lock_guard lock(playsMutex_);
+        if (recentPlaysAt_ && nowMs >= *recentPlaysAt_ && nowMs - *recentPlaysAt_ < keepMs)
+            return recentPlays_;
+    }
+    // Counted outside the lock: two requests may count at once, and the later result is kept.
+    auto counted = CountEndedPlays(db, nowMs - kPassRateWindowMs);
+    if (!counted) return Fail(counted.error());
+    std::lock_guard lock(playsMutex_);
+    recentPlays_ = *counted;
+    recentPlaysAt_ = nowMs;
+    return counted;
+}
+
 std::string GameServer::FailureEnvelope(int code, std::string_view msg) {
     return Envelope(code, msg, std::nullopt);
 }

@@ -4,6 +4,7 @@
 // seeds so that a fresh home page has a ticker to show.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,23 @@ std::string PublicLink(const RequestContext& ctx, const std::string& link);
 // The answer to a GET of one of the economy's pages (a whole HTML document), or none when `path`
 // names no page.
 std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view path);
+
+// The plays of one level that ended (passed, failed or abandoned) in a span of time.
+struct PlayTally {
+    std::int64_t passed = 0;
+    std::int64_t ended = 0;
+};
+
+// The plays of real players (seeded ones left out) that ended since `sinceMs`, per level.
+Result<std::map<int, PlayTally>> CountEndedPlays(Database& db, std::int64_t sinceMs);
+
+// The pass rate a level card shows: the share of passes among the level's ended plays, to two
+// decimals, once at least `minPlays` of them ended (0: never); before that the level's configured
+// rate.
+Decimal ShownPassRate(const LevelConfig& level, const std::map<int, PlayTally>& tally, int minPlays);
+
+// The span the shown pass rates are measured over.
+inline constexpr std::int64_t kPassRateWindowMs = 7 * 86'400'000LL;
 
 // The most demo players a server seeds.
 inline constexpr int kMaxSeededPlayers = 20;

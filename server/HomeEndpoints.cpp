@@ -156,6 +156,26 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
     return answer;
 }
 
+Result<std::map<int, PlayTally>> CountEndedPlays(Database& db, std::int64_t sinceMs) {
+    auto rows = db.Prepare(
+        "SELECT q.level_num, SUM(CASE WHEN q.state = 'passed' THEN 1 ELSE 0 END), COUNT(*) FROM plays q JOIN "
+        "users u ON u.id = q.user_id WHERE q.closed_at >= ? AND q.state <> 'open' AND u.seeded = 0 GROUP BY "
+        "q.level_num");
+    if (!rows) return Fail(rows.error());
+    rows->BindAll(sinceMs);
+    std::map<int, PlayTally> tally;
+    while (rows->Step()) tally[static_cast<int>(rows->Int(0))] = PlayTally{rows->Int(1), rows->Int(2)};
+    if (!rows->Error().empty()) return Fail(rows->Error());
+    return tally;
+}
+
+Decimal ShownPassRate(const LevelConfig& level, const std::map<int, PlayTally>& tally, int minPlays) {
+    const auto it = tally.find(level.number);
+    if (minPlays <= 0 || it == tally.end() || it->second.ended < minPlays) return level.passRate;
+    auto rate = Decimal(it->second.passed) / Decimal(it->second.ended);
+    return rate ? rate->Round(2) : level.passRate;
+}
+
 Reply HandleGetTandleTaskList(RequestContext& ctx) {
     std::vector<TandleTaskDataBean> list;
     for (const auto& task : ctx.economy.tasks) {

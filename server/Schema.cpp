@@ -161,6 +161,10 @@ INSERT INTO task_completions (user_id, task_code, day, seq, reward, created_at)
 CREATE INDEX passes_recent ON passes(created_at);
 CREATE INDEX users_inviter ON users(inviter_id, created_at);
 )sql",
+    // 4: the level cards' pass rates are measured over the plays that ended lately.
+    R"sql(
+CREATE INDEX plays_closed ON plays(closed_at);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

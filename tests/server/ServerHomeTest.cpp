@@ -296,5 +296,56 @@ TEST(ServerHome, SeededPlayersFillTheTickerButCountInNoFigure) {
     EXPECT_TRUE(audit->breaks.empty()) << audit->breaks[0].invariant << ": " << audit->breaks[0].detail;
 }
 
+TEST(ServerHome, CardsShowTheMeasuredPassRateOnceEnoughRealPlaysEnded) {
+    TestServer server({.adjust = [](GameServerSettings& s) { s.passRateRefreshSeconds = 0; }});
+    TestClient client(server.Port());
+    ASSERT_TRUE(client.Register("rated@example.org").ok());
+    const std::int64_t me = Count(server, "SELECT id FROM users WHERE account = 'rated@example.org'");
+    Exec(server,
+         "INSERT INTO users (account, password_hash, nickname, invite_code, created_at, seeded) VALUES "
+         "('seeded', '!', 'seeded', 'seeded', 0, 1)");
+    const std::int64_t seeded = Count(server, "SELECT id FROM users WHERE account = 'seeded'");
+    const std::int64_t now = NowMs();
+    const auto plays = [&](std::int64_t user, const char* state, int count, std::int64_t closedAt) {
+        for (int i = 0; i < count; ++i) {
+            Exec(server,
+                 "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
+                 "VALUES "
+                 "(?, 2, '2000-01-01', '0', ?, '', ?, ?)",
+                 {user, std::string(state), closedAt,
+                  std::string(state) == "open" ? SqlValue{} : SqlValue{closedAt}});
+        }
+    };
+    const auto shown = [&](int level) {
+        auto levels = Get<GameLevel2Bean>(client, Api::GetGameLevel2, BaseReq{});
+        for (const auto& card : levels.list) {
+            if (card.LevelNum == level) return card.ShowWinRate.ToString();
+        }
+        return std::string("no card");
+    };
+    struct Step {
+        const char* what;
+        std::int64_t user;
+        const char* state;
+        int count;
+        std::int64_t closedAt;
+        const char* rate;
+    };
+    const Step steps[] = {
+        {"4 of 19 real plays passed: too few, the configured rate", me, "passed", 4, now, "0.80"},
+        {"", me, "failed", 15, now, "0.80"},
+        {"seeded players' plays count for nothing", seeded, "failed", 5, now, "0.80"},
+        {"nor do plays ended over a week ago", me, "failed", 3, now - 8 * 86'400'000LL, "0.80"},
+        {"nor open ones", me, "open", 2, now, "0.80"},
+        {"the 20th ended play: 5 of 20 passed", me, "passed", 1, now, "0.25"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        plays(step.user, step.state, step.count, step.closedAt);
+        EXPECT_EQ(shown(2), step.rate);
+    }
+    EXPECT_EQ(shown(3), "0.60") << "another level keeps its configured rate";
+}
+
 }  // namespace
 }  // namespace ts::server

@@ -449,9 +449,8 @@ Reply HandlePassGame(RequestContext& ctx) {
         auto paid = next->reward * Decimal(*count);
         if (!paid) return Internal(ctx, paid.error());
         bean.NextPassBonus = *paid;
-        auto plays = ctx.server.RecentPlays(ctx.db, ctx.nowMs);
-        if (!plays) return Internal(ctx, plays.error());
-        bean.NextShowWinRate = ShownPassRate(*next, *plays, ctx.economy.measuredPassRatePlays);
+        bean.NextShowWinRate =
+            ShownPassRate(*next, ctx.server.LastRecentPlays(), ctx.economy.measuredPassRatePlays);
     }
     return Ok(ctx, bean);
 }

@@ -156,6 +156,11 @@ Result<std::map<int, PlayTally>> GameServer::RecentPlays(Database& db, std::int6
     return counted;
 }
 
+std::map<int, PlayTally> GameServer::LastRecentPlays() {
+    std::lock_guard lock(playsMutex_);
+    return recentPlays_;
+}
+
 std::string GameServer::FailureEnvelope(int code, std::string_view msg) {
     return Envelope(code, msg, std::nullopt);
 }

@@ -127,6 +127,9 @@ public:
     // the level cards' pass rates are measured on. Counted on `db` at most once per
     // passRateRefreshSeconds, kept in between.
     Result<std::map<int, PlayTally>> RecentPlays(Database& db, std::int64_t nowMs);
+    // The last counted, without counting (empty before the first count): for the write endpoints,
+    // which hold the writer and must not wait for a count.
+    std::map<int, PlayTally> LastRecentPlays();
 
     PasswordHasher& Hasher() { return hasher_; }
 

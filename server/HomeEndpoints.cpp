@@ -20,8 +20,9 @@ namespace {
 constexpr std::string_view kShareTask = "TandleChance_Share";
 constexpr std::string_view kInviteTask = "TandleChance_Invite_Bidding";
 constexpr std::int64_t kDayMs = 86'400'000;
-// The ticker shows the passes of the last week, newest first.
+// The ticker shows the newest paid passes of the last week, at most this many in all pages.
 constexpr std::int64_t kTickerWindowMs = 7 * kDayMs;
+constexpr int kTickerMostPasses = 1000;
 
 Reply Internal(const RequestContext& ctx, const std::string& error) {
     Log::Error("home: " + error);
@@ -227,8 +228,8 @@ Reply HandleActivityCallback(RequestContext& ctx) {
     return Ok(ctx, task->reward);
 }
 
-// The passes of the last week that paid a reward, newest first, with the player's account
-// masked: the home page's ticker and its pass notice list.
+// The passes of the last week that paid a reward, newest first and at most kTickerMostPasses of
+// them, with the player's account masked: the home page's ticker and its pass notice list.
 Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
     auto req = ReadRequest<PageReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
@@ -237,9 +238,11 @@ Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
         return Failed(ctx, kBadRequest, Msg::BadPage);
     }
     const std::int64_t since = ctx.nowMs - kTickerWindowMs;
-    auto total = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE created_at >= ? AND reward <> '0'");
+    // Counted no further than the ticker reaches, so a busy week costs no more than a quiet one.
+    auto total = ctx.db.Prepare(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM passes WHERE created_at >= ? AND reward <> '0' LIMIT ?) recent");
     if (!total) return Internal(ctx, total.error());
-    total->BindAll(since);
+    total->BindAll(since, kTickerMostPasses);
     if (!total->Step()) return Internal(ctx, total->Error());
     BasePageBean<UserPassLevelRecordItemBean> page;
     page.PageIndex = req->PageIndex;
@@ -252,7 +255,10 @@ Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
         "WHERE p.created_at >= ? AND p.reward <> '0' ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? "
         "OFFSET ?");
     if (!rows) return Internal(ctx, rows.error());
-    rows->BindAll(since, req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
+    const std::int64_t offset = static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize;
+    const std::int64_t limit = std::clamp<std::int64_t>(kTickerMostPasses - offset, 0, req->PageSize);
+    if (limit == 0) return Ok(ctx, page);
+    rows->BindAll(since, limit, offset);
     while (rows->Step()) {
         auto reward = Decimal::Parse(rows->Text(1));
         if (!reward) return Internal(ctx, "unreadable pass reward: " + reward.error());

@@ -224,6 +224,33 @@ TEST(ServerHome, TickerShowsPaidPassesOfTheWeekNewestFirstWithMaskedNames) {
          "WHERE account = '447700900321')");
     EXPECT_EQ(Ticker(client).TotalCount, 1);
 
+    // A busy week: the ticker reaches the newest 1,000 passes, and no further.
+    Exec(server,
+         "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) WITH "
+         "RECURSIVE "
+         "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) SELECT 1, 2, '2000-01-01', '0', "
+         "'passed', '', ? - i, ? - i FROM n",
+         {NowMs(), NowMs()});
+    Exec(server,
+         "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) SELECT id, user_id, 2, "
+         "day, "
+         "'0.80', created_at FROM plays WHERE day = '2000-01-01'");
+    struct Reach {
+        int index;
+        int size;
+        std::size_t items;
+    };
+    for (const Reach& r :
+         {Reach{1, 100, 100}, Reach{10, 100, 100}, Reach{11, 100, 0}, Reach{20, 50, 50}, Reach{21, 50, 0}}) {
+        PageReq req;
+        req.PageIndex = r.index;
+        req.PageSize = r.size;
+        auto reached =
+            Get<BasePageBean<UserPassLevelRecordItemBean>>(client, Api::GetUserPassLevelRecordPageList, req);
+        EXPECT_EQ(reached.TotalCount, 1000);
+        EXPECT_EQ(reached.Items.size(), r.items) << r.index << " " << r.size;
+    }
+
     struct Window {
         int index;
         int size;

@@ -38,9 +38,8 @@ Result<bool> PassedToday(RequestContext& ctx, int levelNum) {
 Result<std::int64_t> CountPassesToday(RequestContext& ctx, int levelNum) {
     // Real players' passes only: seeded demo players are no figure.
     auto stmt = ctx.db.Prepare(
-        "SELECT COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id WHERE p.level_num = ? AND p.day = ? "
-        "AND "
-        "u.seeded = 0");
+        "SELECT COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id "
+        "WHERE p.level_num = ? AND p.day = ? AND u.seeded = 0");
     if (!stmt) return Fail(stmt.error());
     stmt->BindAll(levelNum, ctx.today);
     if (!stmt->Step()) return Fail(stmt->Error());

@@ -41,8 +41,8 @@ Result<int> CompletedToday(RequestContext& ctx, const TaskConfig& task) {
     const bool invite = task.code == kInviteTask;
     auto stmt =
         invite ? ctx.db.Prepare(
-                     "SELECT COUNT(*) FROM users WHERE inviter_id = ? AND seeded = 0 AND created_at >= ? "
-                     "AND created_at < ?")
+                     "SELECT COUNT(*) FROM users "
+                     "WHERE inviter_id = ? AND seeded = 0 AND created_at >= ? AND created_at < ?")
                : ctx.db.Prepare(
                      "SELECT COUNT(*) FROM task_completions WHERE user_id = ? AND task_code = ? AND day = ?");
     if (!stmt) return Fail(stmt.error());
@@ -159,9 +159,9 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
 
 Result<std::map<int, PlayTally>> CountEndedPlays(Database& db, std::int64_t sinceMs) {
     auto rows = db.Prepare(
-        "SELECT q.level_num, SUM(CASE WHEN q.state = 'passed' THEN 1 ELSE 0 END), COUNT(*) FROM plays q JOIN "
-        "users u ON u.id = q.user_id WHERE q.closed_at >= ? AND q.state <> 'open' AND u.seeded = 0 GROUP BY "
-        "q.level_num");
+        "SELECT q.level_num, SUM(CASE WHEN q.state = 'passed' THEN 1 ELSE 0 END), COUNT(*) "
+        "FROM plays q JOIN users u ON u.id = q.user_id "
+        "WHERE q.closed_at >= ? AND q.state <> 'open' AND u.seeded = 0 GROUP BY q.level_num");
     if (!rows) return Fail(rows.error());
     rows->BindAll(sinceMs);
     std::map<int, PlayTally> tally;
@@ -209,9 +209,8 @@ Reply HandleActivityCallback(RequestContext& ctx) {
     if (*done >= task->perDay) return Ok(ctx, 0);
     const int sequence = *done + 1;
     auto record = ctx.db.Prepare(
-        "INSERT INTO task_completions (user_id, task_code, day, seq, reward, created_at) VALUES (?, ?, ?, ?, "
-        "?, "
-        "?)");
+        "INSERT INTO task_completions (user_id, task_code, day, seq, reward, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
     if (!record) return Internal(ctx, record.error());
     if (auto status =
             record->BindAll(ctx.userId, task->code, ctx.today, sequence, task->reward, ctx.nowMs).Run();
@@ -250,10 +249,9 @@ Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
     page.TotalCount = static_cast<int>(total->Int(0));
     page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
     auto rows = ctx.db.Prepare(
-        "SELECT u.account, p.reward, p.created_at, p.level_num FROM passes p JOIN users u ON u.id = "
-        "p.user_id "
-        "WHERE p.created_at >= ? AND p.reward <> '0' ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? "
-        "OFFSET ?");
+        "SELECT u.account, p.reward, p.created_at, p.level_num "
+        "FROM passes p JOIN users u ON u.id = p.user_id WHERE p.created_at >= ? AND p.reward <> '0' "
+        "ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? OFFSET ?");
     if (!rows) return Internal(ctx, rows.error());
     const std::int64_t offset = static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize;
     const std::int64_t limit = std::clamp<std::int64_t>(kTickerMostPasses - offset, 0, req->PageSize);
@@ -293,9 +291,8 @@ std::string IsoDayOf(std::int64_t day) {
 Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, const std::string& day,
                 std::int64_t atMs) {
     auto play = db.Prepare(
-        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) VALUES (?, "
-        "?, ?, "
-        "?, 'passed', '', ?, ?)");
+        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
+        "VALUES (?, ?, ?, ?, 'passed', '', ?, ?)");
     if (!play) return Fail(play.error());
     if (auto status =
             play->BindAll(userId, level.number, day, level.stake.ToString(), atMs - 90'000, atMs).Run();
@@ -305,9 +302,8 @@ Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, con
     const std::int64_t playId = db.LastInsertId();
     const std::string reference = "play:" + std::to_string(playId);
     auto pass = db.Prepare(
-        "INSERT INTO passes (play_id, user_id, level_num, day, reward, shown, created_at) VALUES (?, ?, ?, "
-        "?, ?, 1, "
-        "?)");
+        "INSERT INTO passes (play_id, user_id, level_num, day, reward, shown, created_at) "
+        "VALUES (?, ?, ?, ?, ?, 1, ?)");
     if (!pass) return Fail(pass.error());
     if (auto status = pass->BindAll(playId, userId, level.number, day, level.reward.ToString(), atMs).Run();
         !status) {

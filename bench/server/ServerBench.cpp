@@ -76,18 +76,16 @@ void FillWeekOfPasses(const TestServer& server, int count) {
                                  .count();
     const std::int64_t step = 6 * 86'400'000LL / count;
     for (const char* sql : {
-             "INSERT INTO users (account, password_hash, nickname, invite_code, created_at) WITH RECURSIVE "
-             "n(i) AS "
-             "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT '4470090' || i, '!', 'p' || i, "
-             "'bench-' || i, 0 FROM n",
-             "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) WITH "
-             "RECURSIVE "
-             "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 2 + i % 1000, 2, "
-             "'2000-01-01', "
-             "'0', CASE WHEN i % 3 = 0 THEN 'failed' ELSE 'passed' END, '', ? - i * ?, ? - i * ? FROM n",
-             "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) SELECT id, user_id, "
-             "2, day, "
-             "'0.80', created_at FROM plays WHERE day = '2000-01-01' AND state = 'passed'",
+             "INSERT INTO users (account, password_hash, nickname, invite_code, created_at) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+             "SELECT '4470090' || i, '!', 'p' || i, 'bench-' || i, 0 FROM n",
+             "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT 2 + i % 1000, 2, '2000-01-01', '0', "
+             "CASE WHEN i % 3 = 0 THEN 'failed' ELSE 'passed' END, '', ? - i * ?, ? - i * ? FROM n",
+             "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) "
+             "SELECT id, user_id, 2, day, '0.80', created_at FROM plays "
+             "WHERE day = '2000-01-01' AND state = 'passed'",
          }) {
         auto stmt = (*db)->Prepare(sql);
         if (!stmt) throw std::runtime_error(stmt.error());

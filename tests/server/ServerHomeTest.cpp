@@ -165,8 +165,8 @@ TEST(ServerHome, TasksCountTodaysCompletionsAndTheShareTaskPaysUpToItsLimit) {
              {now, 0}, {now, 1}, {yesterday - (yesterday % 86'400'000), 0}}) {
         const std::string account = "invited-" + std::to_string(++n);
         Exec(server,
-             "INSERT INTO users (account, password_hash, nickname, invite_code, inviter_id, created_at, "
-             "seeded) "
+             "INSERT INTO users "
+             "(account, password_hash, nickname, invite_code, inviter_id, created_at, seeded) "
              "VALUES (?, '!', ?, ?, ?, ?, ?)",
              {account, account, "code-" + account, me, at, static_cast<std::int64_t>(seeded)});
     }
@@ -174,8 +174,7 @@ TEST(ServerHome, TasksCountTodaysCompletionsAndTheShareTaskPaysUpToItsLimit) {
     for (const std::string account : {"invited-4", "invited-5"}) {
         Exec(server,
              "INSERT INTO users (account, password_hash, nickname, invite_code, inviter_id, created_at) "
-             "VALUES "
-             "(?, '!', ?, ?, ?, ?)",
+             "VALUES (?, '!', ?, ?, ?, ?)",
              {account, account, "code-" + account, me, now});
     }
     EXPECT_EQ(Get<TandleTaskDataBean>(client, Api::getTandleTaskData, invite).CompletedNum, 2);
@@ -220,21 +219,19 @@ TEST(ServerHome, TickerShowsPaidPassesOfTheWeekNewestFirstWithMaskedNames) {
     ASSERT_EQ(first.Items.size(), 1u);
     EXPECT_EQ(first.Items[0].Phone, "水果****中国");
     Exec(server,
-         "UPDATE passes SET created_at = created_at - 8 * 86400000 WHERE user_id = (SELECT id FROM users "
-         "WHERE account = '447700900321')");
+         "UPDATE passes SET created_at = created_at - 8 * 86400000 "
+         "WHERE user_id = (SELECT id FROM users WHERE account = '447700900321')");
     EXPECT_EQ(Ticker(client).TotalCount, 1);
 
     // A busy week: the ticker reaches the newest 1,000 passes, and no further.
     Exec(server,
-         "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) WITH "
-         "RECURSIVE "
-         "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) SELECT 1, 2, '2000-01-01', '0', "
-         "'passed', '', ? - i, ? - i FROM n",
+         "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+         "SELECT 1, 2, '2000-01-01', '0', 'passed', '', ? - i, ? - i FROM n",
          {NowMs(), NowMs()});
     Exec(server,
-         "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) SELECT id, user_id, 2, "
-         "day, "
-         "'0.80', created_at FROM plays WHERE day = '2000-01-01'");
+         "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) "
+         "SELECT id, user_id, 2, day, '0.80', created_at FROM plays WHERE day = '2000-01-01'");
     struct Reach {
         int index;
         int size;
@@ -337,8 +334,7 @@ TEST(ServerHome, CardsShowTheMeasuredPassRateOnceEnoughRealPlaysEnded) {
         for (int i = 0; i < count; ++i) {
             Exec(server,
                  "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
-                 "VALUES "
-                 "(?, 2, '2000-01-01', '0', ?, '', ?, ?)",
+                 "VALUES (?, 2, '2000-01-01', '0', ?, '', ?, ?)",
                  {user, std::string(state), closedAt,
                   std::string(state) == "open" ? SqlValue{} : SqlValue{closedAt}});
         }

@@ -1,5 +1,5 @@
 #pragma once
-// A real tilestack game server on an ephemeral loopback port with a fresh database, and a small
+// A real tilestack game server on an ephemeral loopback port with a fresh store, and a small
 // client that signs and encrypts exactly as the game client does (net/RequestSignature,
 // net/EncryptionUtils) and talks HTTPS with certificate checks against the local CA.
 
@@ -19,6 +19,7 @@
 #include "engine/Result.h"
 #include "net/CryptoSettings.h"
 #include "net/RequestSignature.h"
+#include "server/Database.h"
 #include "server/Economy.h"
 #include "server/GameServer.h"
 #include "server/HttpsServer.h"
@@ -62,14 +63,20 @@ public:
 
     int Port() const { return https_->Port(); }
     HttpsServer& Https() { return *https_; }
-    const std::filesystem::path& DbPath() const { return dbPath_; }
+    // The server's store: a fresh SQLite file, or a fresh PostgreSQL database when
+    // $TILESTACK_TEST_STORE is "postgresql" (on the cluster $TILESTACK_PG_URI names).
+    const StoreLocation& Store() const { return store_; }
+    // A new connection to that store, for looking into it.
+    std::unique_ptr<Database> OpenStore() const;
     GameServer& Game() { return *game_; }
 
     static constexpr std::string_view kPictureCode = "4711";
 
 private:
     std::filesystem::path dir_;
-    std::filesystem::path dbPath_;
+    StoreLocation store_;
+    std::string adminUri_;  // PostgreSQL: where the test's database is made and dropped
+    std::string database_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<HttpsServer> https_;
     std::thread thread_;

@@ -1,5 +1,6 @@
 #include "server/Schema.h"
 
+#include <optional>
 #include <string>
 
 namespace ts::server {
@@ -158,23 +159,28 @@ Result<int> Migrate(Database& db) {
         Database& db;
         ~Unlock() { db.UnlockSchema(); }
     } unlock{db};
-    auto before = db.StoredSchemaVersion();
-    if (!before) return before;
-    if (*before > kVersion) {
-        return Fail("the database has schema version " + std::to_string(*before) +
-                    ", newer than this server's " + std::to_string(kVersion));
-    }
-    for (int version = *before; version < kVersion; ++version) {
+    std::optional<int> before;
+    for (;;) {
+        // The version is read inside the step's transaction, so two processes migrating at once
+        // never run the same step twice.
         Transaction tx(db);
-        if (!tx.Began()) return Fail("cannot begin the migration to version " + std::to_string(version + 1));
-        const std::string script = db.SchemaScript(kMigrations[version]);
-        if (auto status = db.ExecScript(script.c_str()); !status) {
-            return Fail("migration to version " + std::to_string(version + 1) + " failed: " + status.error());
+        if (!tx.Began()) return Fail("cannot begin a migration");
+        auto version = db.StoredSchemaVersion();
+        if (!version) return Fail(version.error());
+        if (!before) before = *version;
+        if (*version > kVersion) {
+            return Fail("the database has schema version " + std::to_string(*version) +
+                        ", newer than this server's " + std::to_string(kVersion));
         }
-        if (auto status = db.StoreSchemaVersion(version + 1); !status) return Fail(status.error());
-        if (auto status = tx.Commit(); !status) return Fail(status.error());
+        if (*version == kVersion) return *before;
+        const std::string next = std::to_string(*version + 1);
+        const std::string script = db.SchemaScript(kMigrations[*version]);
+        if (auto status = db.ExecScript(script.c_str()); !status)
+            return Fail("migration to version " + next + " failed: " + status.error());
+        if (auto status = db.StoreSchemaVersion(*version + 1); !status) return Fail(status.error());
+        if (auto status = tx.Commit(); !status)
+            return Fail("migration to version " + next + ": " + status.error());
     }
-    return *before;
 }
 
 }  // namespace ts::server

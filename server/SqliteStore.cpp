@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 namespace ts::server {
 namespace {
@@ -174,9 +176,14 @@ Result<std::unique_ptr<Database>> OpenSqlite(const std::string& path, Durability
     const char* pragmas = durability == Durability::Full
                               ? "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"
                               : "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;";
-    if (auto status = db->ExecScript(pragmas); !status) {
-        return Fail("cannot configure database " + path + ": " + status.error());
+    // Turning a new file to WAL needs it to itself for a moment and does not wait for the busy
+    // timeout: a connection opening the same new file at that moment retries for as long.
+    Status configured = db->ExecScript(pragmas);
+    for (int tries = 1; !configured && sqlite3_errcode(handle) == SQLITE_BUSY && tries < 500; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        configured = db->ExecScript(pragmas);
     }
+    if (!configured) return Fail("cannot configure database " + path + ": " + configured.error());
     return db;
 }
 

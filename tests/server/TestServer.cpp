@@ -57,9 +57,17 @@ std::string WithDatabase(const std::string& uri, const std::string& name) {
     return uri.substr(0, hostEnd) + "/" + name + (query == std::string::npos ? "" : uri.substr(query));
 }
 
-bool OnPostgres() {
-    const char* store = std::getenv("TILESTACK_TEST_STORE");
-    return store && std::string_view(store) == "postgresql";
+std::string ClusterUri() {
+    const std::string store = std::getenv("TILESTACK_TEST_STORE");
+    if (store.starts_with("postgresql:")) {
+        std::string uri = ReadFile(store.substr(std::string_view("postgresql:").size()));
+        while (!uri.empty() && (uri.back() == '\n' || uri.back() == ' ')) uri.pop_back();
+        if (uri.empty()) throw std::runtime_error("no cluster URI in " + store);
+        return uri;
+    }
+    const char* uri = std::getenv("TILESTACK_PG_URI");
+    if (!uri || !*uri) throw std::runtime_error("TILESTACK_TEST_STORE=postgresql needs $TILESTACK_PG_URI");
+    return uri;
 }
 
 }  // namespace
@@ -90,27 +98,10 @@ const LocalSecrets& LocalSecrets::Get() {
 TestServer::TestServer(TestServerOptions options) {
     if (!InitCredentials()) throw std::runtime_error("libsodium");
     const auto& secrets = LocalSecrets::Get();
-    dir_ = FreshDir("tilestack-server-test-");
-    if (OnPostgres()) {
-        const char* uri = std::getenv("TILESTACK_PG_URI");
-        if (!uri || !*uri)
-            throw std::runtime_error("TILESTACK_TEST_STORE=postgresql needs $TILESTACK_PG_URI");
-        adminUri_ = uri;
-        database_ =
-            "test_" + dir_.filename().string().substr(std::string_view("tilestack-server-test-").size());
-        std::replace(database_.begin(), database_.end(), '-', '_');
-        auto admin = Database::Open(StoreLocation{StoreKind::Postgres, adminUri_});
-        if (!admin) throw std::runtime_error(admin.error());
-        if (auto status = (*admin)->ExecScript(("CREATE DATABASE " + database_).c_str()); !status)
-            throw std::runtime_error("cannot create the test database: " + status.error());
-        store_ = StoreLocation{StoreKind::Postgres, WithDatabase(adminUri_, database_)};
-    } else {
-        store_ = StoreLocation::SqliteFile((dir_ / "server.db").string());
-    }
     auto economy = LoadEconomy(options.economyToml, "test economy");
     if (!economy) throw std::runtime_error(economy.error());
     GameServerSettings settings;
-    settings.store = store_;
+    settings.store = store_.Location();
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
@@ -151,6 +142,33 @@ TestServer::~TestServer() {
     if (thread_.joinable()) thread_.join();
     https_.reset();
     game_.reset();
+}
+
+std::unique_ptr<Database> TestServer::OpenStore() const {
+    return store_.Open();
+}
+
+bool ScratchStore::OnPostgres() {
+    const char* store = std::getenv("TILESTACK_TEST_STORE");
+    return store && std::string_view(store).starts_with("postgresql");
+}
+
+ScratchStore::ScratchStore() {
+    dir_ = FreshDir("tilestack-server-test-");
+    if (!OnPostgres()) {
+        location_ = StoreLocation::SqliteFile((dir_ / "server.db").string());
+        return;
+    }
+    adminUri_ = ClusterUri();
+    // Named after the folder, so tests running at once never meet.
+    database_ = "test_" + dir_.filename().string().substr(std::string_view("tilestack-server-test-").size());
+    std::replace(database_.begin(), database_.end(), '-', '_');
+    if (auto status = OpenAdmin()->ExecScript(("CREATE DATABASE " + database_).c_str()); !status)
+        throw std::runtime_error("cannot create the test database: " + status.error());
+    location_ = StoreLocation{StoreKind::Postgres, WithDatabase(adminUri_, database_)};
+}
+
+ScratchStore::~ScratchStore() {
     if (!database_.empty()) {
         if (auto admin = Database::Open(StoreLocation{StoreKind::Postgres, adminUri_}))
             (void)(*admin)->ExecScript(("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)").c_str());
@@ -159,8 +177,14 @@ TestServer::~TestServer() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::unique_ptr<Database> TestServer::OpenStore() const {
-    auto db = Database::Open(store_);
+std::unique_ptr<Database> ScratchStore::Open() const {
+    auto db = Database::Open(location_);
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
+}
+
+std::unique_ptr<Database> ScratchStore::OpenAdmin() const {
+    auto db = Database::Open(StoreLocation{StoreKind::Postgres, adminUri_});
     if (!db) throw std::runtime_error(db.error());
     return std::move(*db);
 }

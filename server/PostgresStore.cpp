@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <regex>
 #include <vector>
 
@@ -89,15 +90,19 @@ std::string ErrorOf(PGconn* conn, const PGresult* result) {
 
 class PostgresDatabase;
 
+// A statement of the server's in PostgreSQL's form, prepared on a connection under `name` (empty:
+// not prepared, parsed at every run).
+struct PreparedSql {
+    std::string name;
+    std::string text;
+    int parameters = 0;
+    bool returnsId = false;  // an INSERT given RETURNING id for LastInsertId
+};
+
 class PostgresStatement final : public StatementBackend {
 public:
-    // `name` empty: not prepared on the server, `sql` is parsed at every run.
-    PostgresStatement(PostgresDatabase& db, std::string name, std::string sql, int parameters, bool returnsId)
-        : db_(db),
-          name_(std::move(name)),
-          sql_(std::move(sql)),
-          values_(static_cast<std::size_t>(parameters)),
-          returnsId_(returnsId) {}
+    PostgresStatement(PostgresDatabase& db, std::shared_ptr<const PreparedSql> sql)
+        : db_(db), sql_(std::move(sql)), values_(static_cast<std::size_t>(sql_->parameters)) {}
 
     void Bind(int index, std::int64_t value) override { Set(index, std::to_string(value)); }
     void Bind(int index, double value) override {
@@ -155,10 +160,8 @@ private:
     }
 
     PostgresDatabase& db_;
-    std::string name_;
-    std::string sql_;
+    std::shared_ptr<const PreparedSql> sql_;
     std::vector<std::optional<std::string>> values_;
-    bool returnsId_;
     bool nulBound_ = false;
     bool executed_ = false;
     PgResult result_;
@@ -189,36 +192,33 @@ public:
 
     Result<Statement> Prepare(std::string_view sql) override {
         if (auto status = Reachable(); !status) return Fail(status.error());
-        int parameters = 0;
-        std::string text = PostgresSql(sql, parameters);
-        bool returnsId = false;
-        if (auto table = InsertTable(text);
-            !table.empty() && Upper(text).find("RETURNING") == std::string::npos) {
+        if (auto it = prepared_.find(sql); it != prepared_.end())
+            return Statement(std::make_unique<PostgresStatement>(*this, it->second));
+        auto made = std::make_shared<PreparedSql>();
+        made->text = PostgresSql(sql, made->parameters);
+        if (auto table = InsertTable(made->text);
+            !table.empty() && Upper(made->text).find("RETURNING") == std::string::npos) {
             auto identity = HasIdentity(table);
             if (!identity) return Fail("cannot prepare statement: " + identity.error());
             if (*identity) {
+                std::string& text = made->text;
                 while (!text.empty() &&
                        (std::isspace(static_cast<unsigned char>(text.back())) != 0 || text.back() == ';'))
                     text.pop_back();
                 text += " RETURNING id";
-                returnsId = true;
+                made->returnsId = true;
             }
         }
-        const std::string key(sql);
-        if (auto it = prepared_.find(key); it != prepared_.end())
-            return Statement(
-                std::make_unique<PostgresStatement>(*this, it->second, text, parameters, returnsId));
         if (prepared_.size() >= kMaxPrepared)
-            return Statement(std::make_unique<PostgresStatement>(*this, "", text, parameters, returnsId));
-        std::string name = "s" + std::to_string(prepared_.size() + 1);
-        PgResult result(PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr));
+            return Statement(std::make_unique<PostgresStatement>(*this, made));
+        made->name = "s" + std::to_string(prepared_.size() + 1);
+        PgResult result(PQprepare(conn_, made->name.c_str(), made->text.c_str(), 0, nullptr));
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             Note(result.get());
             return Fail("cannot prepare statement: " + ErrorOf(conn_, result.get()));
         }
-        prepared_.emplace(key, name);
-        return Statement(
-            std::make_unique<PostgresStatement>(*this, std::move(name), text, parameters, returnsId));
+        prepared_.emplace(std::string(sql), made);
+        return Statement(std::make_unique<PostgresStatement>(*this, std::move(made)));
     }
 
     Status ExecScript(const char* sql) override {
@@ -307,8 +307,14 @@ public:
         if (IsConflict(result)) conflicted_ = true;
     }
     void Counted(const PGresult* result) {
+        // As SQLite counts them: the rows of the last INSERT, UPDATE or DELETE, never of a SELECT.
+        const std::string_view command = PQcmdStatus(const_cast<PGresult*>(result));
+        if (!command.starts_with("INSERT") && !command.starts_with("UPDATE") &&
+            !command.starts_with("DELETE"))
+            return;
         const char* tuples = PQcmdTuples(const_cast<PGresult*>(result));
-        changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
+        changes_ = 0;
+        if (tuples) std::from_chars(tuples, tuples + std::strlen(tuples), changes_);
     }
     void Inserted(std::int64_t id) { lastInsertId_ = id; }
 
@@ -359,8 +365,8 @@ private:
 
     PGconn* conn_;
     Durability durability_;
-    std::map<std::string, std::string, std::less<>> prepared_;  // the server's SQL → statement name
-    std::map<std::string, bool> identities_;                    // table → has an identity id
+    std::map<std::string, std::shared_ptr<const PreparedSql>, std::less<>> prepared_;  // by the server's SQL
+    std::map<std::string, bool> identities_;  // table → has an identity id
     int changes_ = 0;
     std::int64_t lastInsertId_ = 0;
     bool conflicted_ = false;
@@ -381,9 +387,9 @@ bool PostgresStatement::Step(std::string& error) {
         const int count = static_cast<int>(values.size());
         PGconn* conn = db_.Connection();
         result_.reset(
-            name_.empty()
-                ? PQexecParams(conn, sql_.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0)
-                : PQexecPrepared(conn, name_.c_str(), count, values.data(), nullptr, nullptr, 0));
+            sql_->name.empty()
+                ? PQexecParams(conn, sql_->text.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0)
+                : PQexecPrepared(conn, sql_->name.c_str(), count, values.data(), nullptr, nullptr, 0));
         const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             db_.Note(result_.get());
@@ -392,7 +398,7 @@ bool PostgresStatement::Step(std::string& error) {
             return false;
         }
         db_.Counted(result_.get());
-        if (returnsId_) {
+        if (sql_->returnsId) {
             // An INSERT answers no rows, as on SQLite; its new key is the connection's.
             const int rows = PQntuples(result_.get());
             if (rows > 0) {

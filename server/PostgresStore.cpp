@@ -194,6 +194,11 @@ public:
         if (auto status = Reachable(); !status) return Fail(status.error());
         if (auto it = prepared_.find(sql); it != prepared_.end())
             return Statement(std::make_unique<PostgresStatement>(*this, it->second));
+        if (AfterWords(sql, "INSERT OR REPLACE") != std::string_view::npos ||
+            AfterWords(sql, "REPLACE INTO") != std::string_view::npos)
+            return Fail(
+                "cannot prepare statement: PostgreSQL has no INSERT OR REPLACE; write INSERT … ON CONFLICT "
+                "(key) DO UPDATE SET …, which both stores accept");
         auto made = std::make_shared<PreparedSql>();
         made->text = PostgresSql(sql, made->parameters);
         if (auto table = InsertTable(made->text);
@@ -458,6 +463,10 @@ std::string PostgresSql(std::string_view sql, int& parameters) {
             out += '$';
             out += std::to_string(++parameters);
             ++i;
+        } else if ((c == 'I' || c == 'i') && (i == 0 || !IsWordChar(sql[i - 1])) &&
+                   AfterWords(sql.substr(i), "IFNULL") != std::string_view::npos) {
+            out += "COALESCE";  // the same for two arguments
+            i += 6;
         } else {
             out += c;
             ++i;

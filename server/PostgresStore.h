@@ -14,8 +14,8 @@ namespace ts::server {
 Result<std::unique_ptr<Database>> OpenPostgres(const std::string& uri, Durability durability);
 
 // The server's SQL in PostgreSQL's form: `?` placeholders become $1, $2, … (never inside string
-// literals, quoted names or comments) and INSERT OR IGNORE becomes INSERT … ON CONFLICT DO
-// NOTHING. `parameters` receives the count of placeholders.
+// literals, quoted names or comments), INSERT OR IGNORE becomes INSERT … ON CONFLICT DO
+// NOTHING and IFNULL COALESCE. `parameters` receives the count of placeholders.
 std::string PostgresSql(std::string_view sql, int& parameters);
 
 // The migrations' SQLite column types in PostgreSQL's: INTEGER is BIGINT (SQLite's are 64-bit),

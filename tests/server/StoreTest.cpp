@@ -195,6 +195,8 @@ TEST(PostgresSql, PlaceholdersAndDialectBecomePostgres) {
          "SELECT 1 -- why?\nFROM t /* and ? here */ WHERE y = $1", 1},
         {"  insert or ignore into daily_gifts (a, b) VALUES (?, ?);",
          "INSERT INTO daily_gifts (a, b) VALUES ($1, $2) ON CONFLICT DO NOTHING", 2},
+        {"SELECT IFNULL(a, ?), ifnull(b,0), notifnull(c) FROM t",
+         "SELECT COALESCE(a, $1), COALESCE(b,0), notifnull(c) FROM t", 1},
         {"INSERT INTO t (a) VALUES (?) ON CONFLICT (a) DO UPDATE SET a = excluded.a",
          "INSERT INTO t (a) VALUES ($1) ON CONFLICT (a) DO UPDATE SET a = excluded.a", 1},
     };

@@ -218,6 +218,11 @@ public:
             return Statement(std::make_unique<PostgresStatement>(*this, made));
         made->name = "s" + std::to_string(prepared_.size() + 1);
         PgResult result(PQprepare(conn_, made->name.c_str(), made->text.c_str(), 0, nullptr));
+        if (!inTransaction_ && PQstatus(conn_) != CONNECTION_OK && Reachable().ok()) {
+            // Lost since its last use, outside a transaction: nothing was done on it yet.
+            made->name = "s" + std::to_string(prepared_.size() + 1);
+            result.reset(PQprepare(conn_, made->name.c_str(), made->text.c_str(), 0, nullptr));
+        }
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             Note(result.get());
             return Fail("cannot prepare statement: " + ErrorOf(conn_, result.get()));
@@ -243,9 +248,13 @@ public:
 
     Status Begin(TransactionKind kind) override {
         conflicted_ = false;
-        auto status =
-            ExecScript(kind == TransactionKind::Write ? "BEGIN ISOLATION LEVEL READ COMMITTED"
-                                                      : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        const char* begin = kind == TransactionKind::Write
+                                ? "BEGIN ISOLATION LEVEL READ COMMITTED"
+                                : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+        auto status = ExecScript(begin);
+        // A connection lost since its last use (the database restarted) shows only now; BEGIN
+        // changed nothing yet, so it is sent once more on a new connection.
+        if (!status && PQstatus(conn_) != CONNECTION_OK) status = ExecScript(begin);
         inTransaction_ = status.ok();
         return status;
     }

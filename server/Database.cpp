@@ -112,6 +112,8 @@ std::string StoreLocation::Describe() const {
 
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durability durability,
                                                  WriterGate* gate) {
+    if (path.starts_with("postgresql://") || path.starts_with("postgres://"))
+        return OpenPostgres(path, durability);
     return OpenSqlite(path, durability, gate);
 }
 

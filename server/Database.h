@@ -141,7 +141,8 @@ enum class TransactionKind {
 class Database {
 public:
     // Opens (or creates, owner-only) an SQLite database file with WAL, foreign keys and a busy
-    // timeout. Connections given the same gate take turns for their write transactions.
+    // timeout. Connections given the same gate take turns for their write transactions. A
+    // PostgreSQL URI (postgresql://…) in `path` opens that database instead.
     static Result<std::unique_ptr<Database>> Open(const std::string& path,
                                                   Durability durability = Durability::Full,
                                                   WriterGate* gate = nullptr);

@@ -93,6 +93,8 @@ public:
     const StoreLocation& Store() const { return store_.Location(); }
     // A new connection to that store, for looking into it.
     std::unique_ptr<Database> OpenStore() const;
+    // The SQLite file, or the PostgreSQL URI (Database::Open takes either).
+    std::filesystem::path DbPath() const { return Store().target; }
     GameServer& Game() { return *game_; }
 
     static constexpr std::string_view kPictureCode = "4711";

@@ -334,8 +334,8 @@ public:
 
 private:
     // A connection the database dropped (a restart, a failover) is made again between
-    // transactions; its prepared statements went with it.
-    // Never inside a transaction: what it wrote is gone, and the rest must not run without it.
+    // transactions, and its prepared statements with it; never inside a transaction, whose
+    // writes went with the old connection and whose rest must not run without them.
     Status Reachable() {
         if (PQstatus(conn_) == CONNECTION_OK) return {};
         if (inTransaction_) return Fail("the connection to the database was lost");

@@ -227,7 +227,7 @@ TEST(ServerHome, TickerShowsPaidPassesOfTheWeekNewestFirstWithMaskedNames) {
     Exec(server,
          "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-         "SELECT 1, 2, '2000-01-01', '0', 'passed', '', ? - i, ? - i FROM n",
+         "SELECT 1, 2, '2000-01-01', '0', 'passed', '', CAST(? AS BIGINT) - i, CAST(? AS BIGINT) - i FROM n",
          {NowMs(), NowMs()});
     Exec(server,
          "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) "

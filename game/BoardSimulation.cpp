@@ -189,7 +189,7 @@ Status BoardSimulation::PressProp(std::string_view prop) {
     GameObject* dialog = page_.dialogCanvas->FindChild("GetPropPanel");
     if (!dialog) return {};
     driver_->StepUntilIdle();
-    if (GameObject* buy = dialog->Find("Panel/BuyBtn")) driver_->Tap(CentreOf(*buy));
+    if (GameObject* buy = dialog->Find("DialogPanel/BuyBtn")) driver_->Tap(CentreOf(*buy));
     return {};
 }
 

@@ -9,7 +9,9 @@
 //   BoardRequests  the play's exchanges with the server: level information, balance, start,
 //                  prop uses, task list, pass and failure reports (all requests of the board);
 //   BoardOutcome   a lost or passed level, the pass page, and the routes home or onwards.
-// Each part's header tells its rules. The tray reports a full tray (`GameOver`) and an empty one
+// Each part's header tells its rules. A part holds a Ref to the board; what may answer after the
+// board is gone (a dialog, a tile's flight) checks it, while the board's own requests and
+// routines end with the board. The tray reports a full tray (`GameOver`) and an empty one
 // (`CheckState`); the tiles report a tap (`RefreshWithRemove`) and an undo (`Refresh`).
 //
 // Routes, music and the loading run are the main controller's (the GameRoutes service); the

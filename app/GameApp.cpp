@@ -14,6 +14,7 @@
 #include "app/SceneUtils.h"
 #include "core/GameManagerle.h"
 #include "core/LangConst.h"
+#include "core/LangStartChoice.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
@@ -180,8 +181,11 @@ void InstallClientSystems(Engine& engine) {
 
 void StartGame(Engine& engine) {
     RegisterAppComponents(ComponentRegistry::Global());
-    LangConst::SetLanguageSettingWriter(
-        [](const std::string& language) { UserUtils::SaveLanguageSetting(language); });
+    engine.services().Provide<LanguageSettingWriter>(
+        std::make_unique<LanguageSettingWriter>(LanguageSettingWriter{
+            [](const std::string& language) { UserUtils::SaveLanguageSetting(language); }}));
+    engine.services().Provide<DeviceLocaleProvider>(std::make_unique<DeviceLocaleProvider>(
+        DeviceLocaleProvider{[] { return Platform::Current().Device().Locale(); }}));
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
 }

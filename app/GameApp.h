@@ -68,8 +68,8 @@ Status SetUpClient(const GameOptions& options);
 // (AnimeHelper's), music over the audio backend.
 void InstallClientSystems(Engine& engine);
 
-// Registers the app's components, binds the language setting, installs the UI system and loads
-// the first scene.
+// Registers the app's components, provides the language setting's writer (the preference store)
+// and the device locale (the platform's device), installs the UI system and loads the first scene.
 void StartGame(Engine& engine);
 
 // Developer option: logs in the demo account, then routes to the game page of `level` once the

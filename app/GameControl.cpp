@@ -190,7 +190,7 @@ void GameControl::ChangeLanguage(const std::string& LanguageName) {
     if (GameManagerle* manager = gameManagerle.Get())
         manager->ChangeLanguage(LanguageName);
     else
-        LangConst::ChangeLanguage(LanguageName);
+        LangConst::ChangeLanguage(engine(), LanguageName);
 }
 
 void GameControl::OpenWithdrawPage(int id) {

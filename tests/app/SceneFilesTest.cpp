@@ -15,6 +15,8 @@
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
 #include "core/LangConst.h"
+#include "core/LangStartChoice.h"
+#include "core/UserUtils.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #if __has_include("engine/graphics/GraphicsRegistration.h")
@@ -41,9 +43,6 @@ protected:
             std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());
         (void)SceneMgr::GetInstanse().ReadSceneData();
-    }
-    void TearDown() override {
-        LangConst::SetLanguageSettingWriter({});
     }
 
     // Points the scene's board stand-in at `levels`.
@@ -114,7 +113,13 @@ TEST_F(SceneFilesTest, StartGameOpensTheMainScene) {
     ASSERT_NE(engine.activeScene(), nullptr);
     EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
     EXPECT_NE(SceneUtils::GetGameController(), nullptr);
-    SceneUtils::GetGameController()->ChangeLanguage("en-GB");
+    // The language seams are the engine's services: the device's locale, the stored choice.
+    platform.device.SetLocale("pt_BR");
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), "pt_BR");
+    LangConst::SetDataRow({{"Texts"}, {"", "en-GB", "zh-CN"}, {"10001", "OK", "好"}});
+    SceneUtils::GetGameController()->ChangeLanguage("zh-CN");
+    EXPECT_EQ(UserUtils::GetLanguageSetting(), "zh-CN");
+    LangConst::Reset();
 }
 
 TEST_F(SceneFilesTest, LoginSceneAndBackWithOneShotData) {

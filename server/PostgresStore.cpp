@@ -90,34 +90,45 @@ std::string ErrorOf(PGconn* conn, const PGresult* result) {
 
 class PostgresDatabase;
 
-// A statement of the server's in PostgreSQL's form, prepared on a connection under `name` (empty:
-// not prepared, parsed at every run).
-struct PreparedSql {
-    std::string name;
+// A statement of the server's in PostgreSQL's form.
+struct Translation {
     std::string text;
     int parameters = 0;
     bool returnsId = false;  // an INSERT given RETURNING id for LastInsertId
 };
 
+// The parameter types sent with a statement: integers as bigint (SQLite's integers are 64-bit, and
+// a bare parameter PostgreSQL types itself may become a 32-bit integer), doubles as double
+// precision, and texts untyped, so that PostgreSQL reads them as the column or expression needs
+// (a decimal text as NUMERIC).
+constexpr Oid kInt8 = 20;     // bigint
+constexpr Oid kFloat8 = 701;  // double precision
+constexpr Oid kUntyped = 0;
+
 class PostgresStatement final : public StatementBackend {
 public:
-    PostgresStatement(PostgresDatabase& db, std::shared_ptr<const PreparedSql> sql)
-        : db_(db), sql_(std::move(sql)), values_(static_cast<std::size_t>(sql_->parameters)) {}
+    PostgresStatement(PostgresDatabase& db, std::shared_ptr<const Translation> sql)
+        : db_(db),
+          sql_(std::move(sql)),
+          values_(static_cast<std::size_t>(sql_->parameters)),
+          types_(values_.size(), kUntyped) {}
 
-    void Bind(int index, std::int64_t value) override { Set(index, std::to_string(value)); }
+    void Bind(int index, std::int64_t value) override { Set(index, std::to_string(value), kInt8); }
     void Bind(int index, double value) override {
         char text[32];
         const auto end = std::to_chars(text, text + sizeof text, value);
-        Set(index, std::string(text, end.ptr));
+        Set(index, std::string(text, end.ptr), kFloat8);
     }
     void Bind(int index, std::string_view value) override {
         // libpq sends text parameters up to their first NUL, PostgreSQL's text holds none: a value
         // with one would silently be cut, so the statement is refused instead.
         if (value.find('\0') != std::string_view::npos) nulBound_ = true;
-        Set(index, std::string(value));
+        Set(index, std::string(value), kUntyped);
     }
     void BindNull(int index) override {
-        if (index >= 1 && index <= static_cast<int>(values_.size())) values_[index - 1].reset();
+        if (index < 1 || index > static_cast<int>(values_.size())) return;
+        values_[index - 1].reset();
+        types_[index - 1] = kUntyped;
     }
 
     bool Step(std::string& error) override;
@@ -148,11 +159,14 @@ public:
         executed_ = false;
         nulBound_ = false;
         for (auto& value : values_) value.reset();
+        std::fill(types_.begin(), types_.end(), kUntyped);
     }
 
 private:
-    void Set(int index, std::string value) {
-        if (index >= 1 && index <= static_cast<int>(values_.size())) values_[index - 1] = std::move(value);
+    void Set(int index, std::string value, Oid type) {
+        if (index < 1 || index > static_cast<int>(values_.size())) return;
+        values_[index - 1] = std::move(value);
+        types_[index - 1] = type;
     }
     bool Has(int column) const {
         return result_ && row_ >= 0 && row_ < PQntuples(result_.get()) && column >= 0 &&
@@ -160,8 +174,9 @@ private:
     }
 
     PostgresDatabase& db_;
-    std::shared_ptr<const PreparedSql> sql_;
+    std::shared_ptr<const Translation> sql_;
     std::vector<std::optional<std::string>> values_;
+    std::vector<Oid> types_;
     bool nulBound_ = false;
     bool executed_ = false;
     PgResult result_;
@@ -190,16 +205,18 @@ public:
         return ExecScript(settings.c_str());
     }
 
+    // Translates the SQL (once per connection); PostgreSQL prepares it at its first run, when the
+    // parameters' types are known.
     Result<Statement> Prepare(std::string_view sql) override {
         if (auto status = Reachable(); !status) return Fail(status.error());
-        if (auto it = prepared_.find(sql); it != prepared_.end())
+        if (auto it = translations_.find(sql); it != translations_.end())
             return Statement(std::make_unique<PostgresStatement>(*this, it->second));
         if (AfterWords(sql, "INSERT OR REPLACE") != std::string_view::npos ||
             AfterWords(sql, "REPLACE INTO") != std::string_view::npos)
             return Fail(
                 "cannot prepare statement: PostgreSQL has no INSERT OR REPLACE; write INSERT … ON CONFLICT "
                 "(key) DO UPDATE SET …, which both stores accept");
-        auto made = std::make_shared<PreparedSql>();
+        auto made = std::make_shared<Translation>();
         made->text = PostgresSql(sql, made->parameters);
         if (auto table = InsertTable(made->text);
             !table.empty() && Upper(made->text).find("RETURNING") == std::string::npos) {
@@ -214,21 +231,34 @@ public:
                 made->returnsId = true;
             }
         }
-        if (prepared_.size() >= kMaxPrepared)
-            return Statement(std::make_unique<PostgresStatement>(*this, made));
-        made->name = "s" + std::to_string(prepared_.size() + 1);
-        PgResult result(PQprepare(conn_, made->name.c_str(), made->text.c_str(), 0, nullptr));
-        if (!inTransaction_ && PQstatus(conn_) != CONNECTION_OK && Reachable().ok()) {
-            // Lost since its last use, outside a transaction: nothing was done on it yet.
-            made->name = "s" + std::to_string(prepared_.size() + 1);
-            result.reset(PQprepare(conn_, made->name.c_str(), made->text.c_str(), 0, nullptr));
-        }
-        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-            Note(result.get());
-            return Fail("cannot prepare statement: " + ErrorOf(conn_, result.get()));
-        }
-        prepared_.emplace(std::string(sql), made);
+        if (translations_.size() < kMaxPrepared) translations_.emplace(std::string(sql), made);
         return Statement(std::make_unique<PostgresStatement>(*this, std::move(made)));
+    }
+
+    // Runs a statement with its parameters: prepared once per connection and set of parameter
+    // types (up to kMaxPrepared; beyond, parsed at every run).
+    PgResult Execute(const Translation& sql, const std::vector<Oid>& types,
+                     const std::vector<const char*>& values) {
+        if (!Reachable()) return nullptr;
+        const int count = static_cast<int>(values.size());
+        std::string key = sql.text;
+        key += '\n';
+        for (const Oid type : types) key += type == kInt8 ? 'i' : type == kFloat8 ? 'd' : 't';
+        auto it = prepared_.find(key);
+        if (it == prepared_.end()) {
+            if (prepared_.size() >= kMaxPrepared)
+                return PgResult(PQexecParams(conn_, sql.text.c_str(), count, types.data(), values.data(),
+                                             nullptr, nullptr, 0));
+            std::string name = "s" + std::to_string(++statements_);
+            PgResult made(PQprepare(conn_, name.c_str(), sql.text.c_str(), count, types.data()));
+            if (!inTransaction_ && PQstatus(conn_) != CONNECTION_OK && Reachable().ok()) {
+                // Lost since its last use, outside a transaction: nothing was done on it yet.
+                made.reset(PQprepare(conn_, name.c_str(), sql.text.c_str(), count, types.data()));
+            }
+            if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) return made;
+            it = prepared_.emplace(std::move(key), std::move(name)).first;
+        }
+        return PgResult(PQexecPrepared(conn_, it->second.c_str(), count, values.data(), nullptr, nullptr, 0));
     }
 
     Status ExecScript(const char* sql) override {
@@ -341,6 +371,7 @@ private:
         if (inTransaction_) return Fail("the connection to the database was lost");
         PQreset(conn_);
         prepared_.clear();
+        statements_ = 0;
         identities_.clear();
         if (PQstatus(conn_) != CONNECTION_OK)
             return Fail("the database is unreachable: " + ErrorOf(conn_, nullptr));
@@ -379,7 +410,10 @@ private:
 
     PGconn* conn_;
     Durability durability_;
-    std::map<std::string, std::shared_ptr<const PreparedSql>, std::less<>> prepared_;  // by the server's SQL
+    std::map<std::string, std::shared_ptr<const Translation>, std::less<>>
+        translations_;                             // by the server's SQL
+    std::map<std::string, std::string> prepared_;  // statement name by PostgreSQL's SQL and parameter types
+    int statements_ = 0;
     std::map<std::string, bool> identities_;  // table → has an identity id
     int changes_ = 0;
     std::int64_t lastInsertId_ = 0;
@@ -398,16 +432,11 @@ bool PostgresStatement::Step(std::string& error) {
         std::vector<const char*> values;
         values.reserve(values_.size());
         for (const auto& value : values_) values.push_back(value ? value->c_str() : nullptr);
-        const int count = static_cast<int>(values.size());
-        PGconn* conn = db_.Connection();
-        result_.reset(
-            sql_->name.empty()
-                ? PQexecParams(conn, sql_->text.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0)
-                : PQexecPrepared(conn, sql_->name.c_str(), count, values.data(), nullptr, nullptr, 0));
+        result_ = db_.Execute(*sql_, types_, values);
         const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             db_.Note(result_.get());
-            error = ErrorOf(conn, result_.get());
+            error = ErrorOf(db_.Connection(), result_.get());
             result_.reset();
             return false;
         }

@@ -5,7 +5,7 @@
 # the per-account and per-device limits stay as they are.
 #
 # Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, config; start_server sets
-# server_pid and url. fail() prints the servers' logs.
+# server_pid and url, start_cluster sets url (the balancer's). fail() prints the servers' logs.
 
 server=$build_dir/server/tilestack-server
 tool=$build_dir/tools/tilestack-tool
@@ -13,7 +13,7 @@ server_pid=""
 
 fail() {
   echo "$(basename "$0"): $*" >&2
-  for log in "$work"/server-*.log; do
+  for log in "$work"/server-*.log "$work"/local-cluster/*.log; do
     [ -f "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
@@ -30,15 +30,18 @@ setup_server() {
   "$server" --init --db "$db" --config "$config" >/dev/null
 }
 
+# What every server of the load needs besides the store and the secrets.
+load_server_options=(--fixed-picture-code 4711 --limit-registrations-address 100000/3600
+  --limit-codes-address 100000/600 --limit-login-address 100000/900)
+
 # Starts the server on `port` (0: a free one), its log named after `name`, and waits until it
 # listens.
 start_server() {
   local port=$1 log=$work/server-$2.log
   "$server" --db "$db" --config "$config" --listen "127.0.0.1:$port" --cert "$secrets/server.pem" \
     --key "$secrets/server.key" --secret-file "$secrets/secret" --iv-file "$secrets/iv" \
-    --code-key-file "$secrets/code-key" --fixed-picture-code 4711 \
-    --limit-registrations-address 100000/3600 --limit-codes-address 100000/600 \
-    --limit-login-address 100000/900 </dev/null >"$log" 2>&1 &
+    --code-key-file "$secrets/code-key" --identity-key-file "$secrets/identity-key" \
+    "${load_server_options[@]}" </dev/null >"$log" 2>&1 &
   server_pid=$!
   url=""
   for _ in $(seq 200); do
@@ -55,6 +58,46 @@ stop_server() {
   kill -TERM "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
+}
+
+# scripts/local-cluster.sh on this work folder and the store above.
+cluster() {
+  TILESTACK_DATA_DIR="$work" TILESTACK_SERVER_BIN="$server" bash "$source_dir/scripts/local-cluster.sh" "$@"
+}
+
+# `n` instances behind the balancer; url is the balancer's.
+start_cluster() {
+  url=$(cluster start "$1" --store "sqlite:$db" --config "$config" -- "${load_server_options[@]}") ||
+    fail "the cluster did not start"
+}
+
+stop_cluster() {
+  cluster stop || true
+}
+
+# Every play movement the load tool saw acknowledged (its --acks file) that the store lacks, one
+# line each; nothing when none is lost.
+lost_acks() {
+  local acks=$1
+  sqlite3 "$work/acks.db" <<SQL
+CREATE TABLE acks (account TEXT, kind TEXT, play INTEGER, type INTEGER);
+.mode tabs
+.import '$acks' acks
+ATTACH '$db' AS s;
+SELECT 'lost ' || kind || ' of play ' || play || ' (' || account || ')' FROM acks a
+ WHERE (kind = 'stake' AND NOT EXISTS (SELECT 1 FROM s.plays p JOIN s.users u ON u.id = p.user_id
+                                       WHERE p.id = a.play AND u.account = a.account))
+    OR (kind = 'pass' AND NOT EXISTS (SELECT 1 FROM s.passes p WHERE p.play_id = a.play AND p.day <> ''))
+    OR (kind = 'fail' AND NOT EXISTS (SELECT 1 FROM s.plays p WHERE p.id = a.play AND p.state = 'failed'));
+SELECT 'lost prop uses of play ' || play || ': ' || n || ' acknowledged' FROM
+ (SELECT play, type, COUNT(*) AS n FROM acks WHERE kind = 'prop' GROUP BY play, type) a
+ WHERE n > (SELECT COUNT(*) FROM s.prop_uses u WHERE u.play_id = a.play AND u.props_type = a.type);
+SQL
+}
+
+# The number of plays in the store (0 while it cannot be read).
+plays() {
+  sqlite3 "$db" 'SELECT COUNT(*) FROM plays' 2>/dev/null || echo 0
 }
 
 # The load tool against the running server, with the secrets above.

@@ -61,6 +61,7 @@ const LocalSecrets& LocalSecrets::Get() {
         s.secret = ReadFile(s.dir / "secret");
         s.iv = ReadFile(s.dir / "iv");
         s.codeKey = ReadFile(s.dir / "code-key");
+        s.identityKey = ReadFile(s.dir / "identity-key");
         auto crypto = CryptoSettings::Create(s.secret, s.iv);
         if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
         s.crypto = *crypto;
@@ -73,7 +74,7 @@ TestServer::TestServer(TestServerOptions options) {
     if (!InitCredentials()) throw std::runtime_error("libsodium");
     const auto& secrets = LocalSecrets::Get();
     dir_ = FreshDir("tilestack-server-test-");
-    dbPath_ = dir_ / "server.db";
+    dbPath_ = options.sharedDb.empty() ? dir_ / "server.db" : options.sharedDb;
     auto economy = LoadEconomy(options.economyToml, "test economy");
     if (!economy) throw std::runtime_error(economy.error());
     GameServerSettings settings;
@@ -83,6 +84,7 @@ TestServer::TestServer(TestServerOptions options) {
     settings.fixedPictureCode = std::string(kPictureCode);
     settings.identityStandIn = true;
     settings.pictureCodeKey = secrets.codeKey;
+    settings.identityKey = secrets.identityKey;
     if (options.adjust) options.adjust(settings);
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());

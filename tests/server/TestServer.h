@@ -36,6 +36,7 @@ struct LocalSecrets {
     std::string secret;
     std::string iv;
     std::string codeKey;
+    std::string identityKey;
     CryptoSettings crypto;
 
     std::string Ca() const { return (dir / "ca.pem").string(); }
@@ -43,6 +44,8 @@ struct LocalSecrets {
 };
 
 struct TestServerOptions {
+    // A database another TestServer made: this one is a further instance of the same game.
+    std::filesystem::path sharedDb;
     std::string economyToml;  // laid over the built-in economy
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The store unavailable for writes in the middle of the load, and back: two instances behind the
+# balancer on one SQLite file, while another process (a stuck maintenance job) holds the
+# database's write lock for longer than the instances wait for it. Meanwhile writes fail with the
+# busy envelope and nothing is written; once the lock is gone the instances serve
+# writes again by themselves. Afterwards the store passes SQLite's integrity check and the audit,
+# and every movement the load tool saw acknowledged is in it.
+#
+#   tests/scale/store-outage-test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/tilestack-outage.XXXXXX")
+source "$source_dir/tests/scale/server-lib.sh"
+load_pid=""
+holder_pid=""
+cleanup() {
+  [ -z "$load_pid" ] || kill -TERM "$load_pid" 2>/dev/null || true
+  [ -z "$holder_pid" ] || kill -TERM "$holder_pid" 2>/dev/null || true
+  stop_cluster >/dev/null 2>&1
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+setup_server
+start_cluster 2
+
+run_load --players 8 --seconds 11 --pass-percent 50 --accounts away --acks "$work/acks.tsv" --timeout 15 \
+  >"$work/load.json" 2>"$work/load.err" &
+load_pid=$!
+for _ in $(seq 300); do
+  [ "$(plays)" -ge 20 ] && break
+  sleep 0.1
+done
+[ "$(plays)" -ge 20 ] || fail "the load made fewer than 20 plays within 30 s"
+
+# The write lock for 7 s, more than the instances' 5 s wait for it.
+sqlite3 "$db" >"$work/holder.out" 2>&1 <<SQL &
+.timeout 5000
+BEGIN IMMEDIATE;
+.shell touch '$work/locked'; sleep 7
+COMMIT;
+SQL
+holder_pid=$!
+for _ in $(seq 100); do
+  [ -e "$work/locked" ] && break
+  sleep 0.05
+done
+[ -e "$work/locked" ] || fail "could not take the write lock"
+at_lock=$(plays)
+wait "$holder_pid" || fail "the lock holder failed: $(cat "$work/holder.out")"
+holder_pid=""
+at_release=$(plays)
+[ "$at_release" -eq "$at_lock" ] || fail "plays were written while the store was locked ($at_lock, then $at_release)"
+
+status=0
+wait "$load_pid" || status=$?
+load_pid=""
+[ "$status" -le 1 ] || { cat "$work/load.err" >&2; fail "the load tool failed with status $status"; }
+after=$(plays)
+stop_cluster
+
+busy=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -c 'The server is busy' || true)
+[ "$busy" -gt 0 ] || fail "no request was answered busy while the store was locked"
+others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v 'The server is busy' || true)
+[ -z "$others" ] || fail "errors other than the busy envelope:
+$others"
+[ "$after" -gt $((at_release + 10)) ] || fail "the writes did not resume ($at_release plays at the release, $after at the end)"
+
+integrity=$(sqlite3 "$db" 'PRAGMA integrity_check')
+[ "$integrity" = ok ] || fail "integrity check: $integrity"
+"$server" --audit --db "$db" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
+lost=$(lost_acks "$work/acks.tsv")
+[ -z "$lost" ] || fail "acknowledged writes lost:
+$lost"
+echo "store-outage-test: ok ($at_lock plays while locked, $after at the end; $(tail -n 1 "$work/audit.txt"))"

@@ -1,8 +1,9 @@
-# Shared by the crash test and the load benchmark (sourced, not run): a tilestack-server on a
-# fresh SQLite database in $work, with an economy rich enough that no virtual player runs dry,
-# the fixed picture code 4711 for sign-ups, and the local CA and secrets of scripts/local-setup.sh.
-# Every virtual player comes from 127.0.0.1, so the per-address limits are raised out of the way;
-# the per-account and per-device limits stay as they are.
+# Shared by the fault tests and the load benchmarks (sourced, not run): a tilestack-server, or
+# several behind the balancer, on a fresh SQLite database in $work, with an economy rich enough
+# that no virtual player runs dry, the fixed picture code 4711 for sign-ups, and the local CA and
+# secrets of scripts/local-setup.sh. Every virtual player comes from 127.0.0.1 and signs up its
+# next account from the same device, so the per-address and per-device limits of sign-ups,
+# picture codes and logins are raised out of the way; the per-account limit stays as it is.
 #
 # Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, config; start_server sets
 # server_pid and url, start_cluster sets url (the balancer's). fail() prints the servers' logs.
@@ -32,7 +33,8 @@ setup_server() {
 
 # What every server of the load needs besides the store and the secrets.
 load_server_options=(--fixed-picture-code 4711 --limit-registrations-address 100000/3600
-  --limit-codes-address 100000/600 --limit-login-address 100000/900)
+  --limit-codes-address 100000/600 --limit-login-address 100000/900 --limit-codes-device 100000/600
+  --limit-login-device 100000/900)
 
 # Starts the server on `port` (0: a free one), its log named after `name`, and waits until it
 # listens.

@@ -50,9 +50,9 @@ others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v ': transport: ' 
 $others"
 [ "$after" -gt $((before + 10)) ] || fail "the other instances did not go on ($before plays at the kill, $after after)"
 
-integrity=$(sqlite3 "$db" 'PRAGMA integrity_check')
+integrity=$(store_integrity)
 [ "$integrity" = ok ] || fail "integrity check: $integrity"
-"$server" --audit --db "$db" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
+"$server" --audit --store "$store" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
 [ -s "$work/acks.tsv" ] || fail "the load tool acknowledged nothing"
 lost=$(lost_acks "$work/acks.tsv")
 [ -z "$lost" ] || fail "acknowledged writes lost:

@@ -5,8 +5,11 @@
 # next account from the same device, so the per-address and per-device limits of sign-ups,
 # picture codes and logins are raised out of the way; the per-account limit stays as it is.
 #
-# Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, config; start_server sets
-# server_pid and url, start_cluster sets url (the balancer's). fail() prints the servers' logs.
+# The store is $store: sqlite:$db unless $TILESTACK_TEST_STORE names another (a postgresql://
+# URI); store_sql runs SQL on it, whichever it is.
+#
+# Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, store, config; start_server
+# sets server_pid and url, start_cluster sets url (the balancer's). fail() prints the servers' logs.
 
 server=$build_dir/server/tilestack-server
 tool=$build_dir/tools/tilestack-tool
@@ -24,11 +27,46 @@ setup_server() {
   [ -x "$server" ] && [ -x "$tool" ] || fail "build tilestack-server and tilestack-tool first"
   secrets=$(TILESTACK_DATA_DIR="$work" bash "$source_dir/scripts/local-setup.sh")
   db=$work/server.db
+  store=${TILESTACK_TEST_STORE:-sqlite:$db}
   config=$work/server.toml
   awk '/^\[/{keep = ($0 == "[economy]")} keep' "$source_dir/server/DefaultEconomy.toml" |
     sed 's/^starting_money = .*/starting_money = "1000.00"/; s/^starting_diamonds = .*/starting_diamonds = 100000/' \
       >"$config"
-  "$server" --init --db "$db" --config "$config" >/dev/null
+  "$server" --init --store "$store" --config "$config" >/dev/null
+}
+
+# Runs the SQL on standard input on the store, printing rows as tab-separated fields. In the SQL,
+# `acks` is a temporary table of the rows of the file $acks_file when that is set.
+store_sql() {
+  case "$store" in
+  sqlite:*)
+    {
+      if [ -n "${acks_file:-}" ]; then
+        echo "CREATE TEMP TABLE acks (account TEXT, kind TEXT, play INTEGER, type INTEGER);"
+        echo ".mode tabs"
+        echo ".import --schema temp '$acks_file' acks"
+      fi
+      cat
+    } | sqlite3 -batch -bail "${store#sqlite:}"
+    ;;
+  *)
+    {
+      if [ -n "${acks_file:-}" ]; then
+        echo "CREATE TEMP TABLE acks (account TEXT, kind TEXT, play BIGINT, type INTEGER);"
+        echo "\\copy acks FROM '$acks_file'"
+      fi
+      cat
+    } | psql -X -q -At -F $'\t' -v ON_ERROR_STOP=1 "$store"
+    ;;
+  esac
+}
+
+# The store's own consistency check where it has one (SQLite's integrity check); prints "ok".
+store_integrity() {
+  case "$store" in
+  sqlite:*) sqlite3 "${store#sqlite:}" 'PRAGMA integrity_check' ;;
+  *) echo ok ;;
+  esac
 }
 
 # What every server of the load needs besides the store and the secrets.
@@ -69,7 +107,7 @@ cluster() {
 
 # `n` instances behind the balancer; url is the balancer's.
 start_cluster() {
-  url=$(cluster start "$1" --store "sqlite:$db" --config "$config" -- "${load_server_options[@]}") ||
+  url=$(cluster start "$1" --store "$store" --config "$config" -- "${load_server_options[@]}") ||
     fail "the cluster did not start"
 }
 
@@ -80,26 +118,21 @@ stop_cluster() {
 # Every play movement the load tool saw acknowledged (its --acks file) that the store lacks, one
 # line each; nothing when none is lost.
 lost_acks() {
-  local acks=$1
-  sqlite3 "$work/acks.db" <<SQL
-CREATE TABLE acks (account TEXT, kind TEXT, play INTEGER, type INTEGER);
-.mode tabs
-.import '$acks' acks
-ATTACH '$db' AS s;
+  acks_file=$1 store_sql <<'SQL'
 SELECT 'lost ' || kind || ' of play ' || play || ' (' || account || ')' FROM acks a
- WHERE (kind = 'stake' AND NOT EXISTS (SELECT 1 FROM s.plays p JOIN s.users u ON u.id = p.user_id
+ WHERE (kind = 'stake' AND NOT EXISTS (SELECT 1 FROM plays p JOIN users u ON u.id = p.user_id
                                        WHERE p.id = a.play AND u.account = a.account))
-    OR (kind = 'pass' AND NOT EXISTS (SELECT 1 FROM s.passes p WHERE p.play_id = a.play AND p.day <> ''))
-    OR (kind = 'fail' AND NOT EXISTS (SELECT 1 FROM s.plays p WHERE p.id = a.play AND p.state = 'failed'));
+    OR (kind = 'pass' AND NOT EXISTS (SELECT 1 FROM passes p WHERE p.play_id = a.play AND p.day <> ''))
+    OR (kind = 'fail' AND NOT EXISTS (SELECT 1 FROM plays p WHERE p.id = a.play AND p.state = 'failed'));
 SELECT 'lost prop uses of play ' || play || ': ' || n || ' acknowledged' FROM
  (SELECT play, type, COUNT(*) AS n FROM acks WHERE kind = 'prop' GROUP BY play, type) a
- WHERE n > (SELECT COUNT(*) FROM s.prop_uses u WHERE u.play_id = a.play AND u.props_type = a.type);
+ WHERE n > (SELECT COUNT(*) FROM prop_uses u WHERE u.play_id = a.play AND u.props_type = a.type);
 SQL
 }
 
 # The number of plays in the store (0 while it cannot be read).
 plays() {
-  sqlite3 "$db" 'SELECT COUNT(*) FROM plays' 2>/dev/null || echo 0
+  echo 'SELECT COUNT(*) FROM plays;' | store_sql 2>/dev/null || echo 0
 }
 
 # The load tool against the running server, with the secrets above.

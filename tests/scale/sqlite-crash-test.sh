@@ -53,9 +53,9 @@ grep -q ': transport: ' "$work/load.json" || fail "the load tool saw no failed r
 after=$(plays)
 [ "$after" -gt "$before" ] || fail "no plays after the restart ($before before, $after after)"
 
-integrity=$(sqlite3 "$db" 'PRAGMA integrity_check')
+integrity=$(store_integrity)
 [ "$integrity" = ok ] || fail "integrity check: $integrity"
-"$server" --audit --db "$db" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
+"$server" --audit --store "$store" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
 
 [ -s "$work/acks.tsv" ] || fail "the load tool acknowledged nothing"
 lost=$(lost_acks "$work/acks.tsv")

@@ -66,9 +66,9 @@ others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v 'The server is b
 $others"
 [ "$after" -gt $((at_release + 10)) ] || fail "the writes did not resume ($at_release plays at the release, $after at the end)"
 
-integrity=$(sqlite3 "$db" 'PRAGMA integrity_check')
+integrity=$(store_integrity)
 [ "$integrity" = ok ] || fail "integrity check: $integrity"
-"$server" --audit --db "$db" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
+"$server" --audit --store "$store" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
 lost=$(lost_acks "$work/acks.tsv")
 [ -z "$lost" ] || fail "acknowledged writes lost:
 $lost"

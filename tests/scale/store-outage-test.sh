@@ -61,8 +61,9 @@ stop_cluster
 
 busy=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -c 'The server is busy' || true)
 [ "$busy" -gt 0 ] || fail "no request was answered busy while the store was locked"
-others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v 'The server is busy' || true)
-[ -z "$others" ] || fail "errors other than the busy envelope:
+# The picture code's image is plain HTTP, not an envelope: 503 "try again".
+others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v 'The server is busy\|ValidationImg: 503 try again' || true)
+[ -z "$others" ] || fail "errors other than the busy answers:
 $others"
 [ "$after" -gt $((at_release + 10)) ] || fail "the writes did not resume ($at_release plays at the release, $after at the end)"
 

@@ -41,6 +41,7 @@ store_sql() {
   case "$store" in
   sqlite:*)
     {
+      echo ".timeout 5000"
       if [ -n "${acks_file:-}" ]; then
         echo "CREATE TEMP TABLE acks (account TEXT, kind TEXT, play INTEGER, type INTEGER);"
         echo ".mode tabs"

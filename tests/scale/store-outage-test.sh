@@ -33,23 +33,29 @@ for _ in $(seq 300); do
 done
 [ "$(plays)" -ge 20 ] || fail "the load made fewer than 20 plays within 30 s"
 
-# The write lock for 7 s, more than the instances' 5 s wait for it.
-sqlite3 "$db" >"$work/holder.out" 2>&1 <<SQL &
-.timeout 5000
+# The write lock for 7 s, more than the instances' 5 s wait for it. The holder waits for it as
+# long as the load may take; it stops at the first error, so the mark is made only with the lock.
+sqlite3 -bail "$db" >"$work/holder.out" 2>&1 <<SQL &
+.timeout 20000
 BEGIN IMMEDIATE;
-.shell touch '$work/locked'; sleep 7
+.shell touch '$work/locked'; sleep 6; touch '$work/releasing'; sleep 1
 COMMIT;
 SQL
 holder_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 500); do
   [ -e "$work/locked" ] && break
+  kill -0 "$holder_pid" 2>/dev/null || break
   sleep 0.05
 done
-[ -e "$work/locked" ] || fail "could not take the write lock"
+[ -e "$work/locked" ] || fail "could not take the write lock: $(cat "$work/holder.out")"
 at_lock=$(plays)
+for _ in $(seq 200); do
+  [ -e "$work/releasing" ] && break
+  sleep 0.05
+done
+at_release=$(plays)
 wait "$holder_pid" || fail "the lock holder failed: $(cat "$work/holder.out")"
 holder_pid=""
-at_release=$(plays)
 [ "$at_release" -eq "$at_lock" ] || fail "plays were written while the store was locked ($at_lock, then $at_release)"
 
 status=0

@@ -84,25 +84,32 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
 
 // Runs `body` in one write transaction, committed when it answers a success or asks to commit.
 // The first transaction of a request also takes its replay mark: a signed value seen before is
-// refused before anything is written.
+// refused before anything is written. A transaction the store refused for a concurrent one runs
+// again, `body` included.
 template <typename Body>
 Reply InWriteTransaction(RequestContext& ctx, Body body) {
-    Transaction tx(ctx.db);
-    if (!tx.Began()) return Failed(ctx, kBusy, Msg::Busy);
     const bool marking = !ctx.replayMark.empty();
-    if (marking) {
-        auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
-        if (!fresh) return Internal(ctx, fresh.error());
-        if (!*fresh) return Failed(ctx, kBadSignature, Msg::Replayed);
-    }
-    Reply reply = body();
-    if (reply.code == kOk || reply.commit) {
-        if (auto status = tx.Commit(); !status) {
-            Log::Error("account: " + status.error());
-            return Failed(ctx, kBusy, Msg::Busy);
+    Reply reply;
+    const Status done = WithWriteTransaction(ctx.db, [&]() -> bool {
+        if (marking) {
+            auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
+            if (!fresh) {
+                reply = Internal(ctx, fresh.error());
+                return false;
+            }
+            if (!*fresh) {
+                reply = Failed(ctx, kBadSignature, Msg::Replayed);
+                return false;
+            }
         }
-        if (marking) ctx.replayMark.clear();
+        reply = body();
+        return reply.code == kOk || reply.commit;
+    });
+    if (!done) {
+        Log::Error("account: " + done.error());
+        return Failed(ctx, kBusy, Msg::Busy);
     }
+    if (marking && (reply.code == kOk || reply.commit)) ctx.replayMark.clear();
     return reply;
 }
 

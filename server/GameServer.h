@@ -9,12 +9,15 @@
 // a failure envelope, never an exception across this class.
 //
 // Threading: HandlePost and HandleGet may run on many threads at once. Each thread gets its own
-// database connection, opened on first use, for reads and for the short transactions of logins;
-// the write endpoints share the connection of the `WriteLane`, whose group commit lets the writes
-// of requests arriving together share one transaction.
+// database connection, opened on first use, for reads and for the short transactions of logins.
+// On SQLite the write endpoints share the connection of the `WriteLane`, whose group commit lets
+// the writes of requests arriving together share one transaction; on PostgreSQL each runs in a
+// serializable transaction of its own on its thread's connection, run again when it conflicts
+// with a concurrent one (WithWriteTransaction).
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +49,7 @@ struct RateLimitSettings {
 };
 
 struct GameServerSettings {
-    std::string dbPath;
+    StoreLocation store;
     Durability durability = Durability::Full;
     CryptoSettings crypto;
     std::string pictureCodeKey;  // the HMAC key picture codes are stored under (required)
@@ -133,6 +136,8 @@ public:
 private:
     GameServer(GameServerSettings settings, Economy economy);
     Result<Database*> Connection();
+    // Runs a write endpoint's `body` in its write transaction (see the threading note above).
+    Status RunWrite(const std::function<bool(Database&)>& body);
     HttpAnswer IdentityToken(const HttpRequest& request) const;
     void PruneLoop();
 
@@ -142,7 +147,7 @@ private:
     std::mutex connectionsMutex_;
     WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
-    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions
+    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions (SQLite)
     std::mutex levelsMutex_;
     struct DayLayout {
         levels::Layout layout;

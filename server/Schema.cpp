@@ -1,12 +1,16 @@
 #include "server/Schema.h"
 
+#include <optional>
 #include <string>
 
 namespace ts::server {
 namespace {
 
-// Money amounts are stored as their exact decimal text; diamonds are whole numbers. Every
-// change of a balance has one ledger row written in the same transaction.
+// Written once for both stores, in SQLite's column types; each store maps them to its own
+// (Database::SchemaScript). DECIMAL is an exact decimal: its text on SQLite, NUMERIC on PostgreSQL,
+// never a float. Money amounts are exact decimals; diamonds are whole numbers. Every change of a
+// balance has one ledger row written in the same transaction, and the uniqueness of (account,
+// reason, reference) keeps a movement from being booked twice, whatever the callers race.
 constexpr const char* kMigrations[] = {
     // 1: accounts, balances, plays and their records.
     R"sql(
@@ -38,14 +42,14 @@ CREATE INDEX sessions_user ON sessions(user_id);
 CREATE TABLE balances (
   user_id        INTEGER PRIMARY KEY REFERENCES users(id),
   diamonds       INTEGER NOT NULL DEFAULT 0 CHECK (diamonds >= 0),
-  money          TEXT NOT NULL DEFAULT '0'
+  money          DECIMAL NOT NULL DEFAULT '0'
 );
 CREATE TABLE ledger (
   id             INTEGER PRIMARY KEY,
   user_id        INTEGER NOT NULL REFERENCES users(id),
   currency       TEXT NOT NULL CHECK (currency IN ('diamond', 'money')),
-  amount         TEXT NOT NULL,                 -- signed: a credit is positive
-  balance_after  TEXT NOT NULL,
+  amount         DECIMAL NOT NULL,              -- signed: a credit is positive
+  balance_after  DECIMAL NOT NULL,
   reason         TEXT NOT NULL,                 -- 'gift', 'stake', 'prop', 'reward', 'daily', ...
   reference      TEXT NOT NULL DEFAULT '',      -- the play, order or gift the movement belongs to
   created_at     INTEGER NOT NULL,
@@ -57,7 +61,7 @@ CREATE TABLE plays (
   user_id        INTEGER NOT NULL REFERENCES users(id),
   level_num      INTEGER NOT NULL,
   day            TEXT NOT NULL,                 -- YYYY-MM-DD of the level's day
-  stake          TEXT NOT NULL,                 -- money charged at the start, exact decimal text
+  stake          DECIMAL NOT NULL,              -- money charged at the start
   state          TEXT NOT NULL CHECK (state IN ('open', 'passed', 'failed')),
   layout         TEXT NOT NULL,                 -- the layout JSON handed out (before version 2; now '')
   revives        INTEGER NOT NULL DEFAULT 0,
@@ -78,7 +82,7 @@ CREATE TABLE passes (
   user_id        INTEGER NOT NULL REFERENCES users(id),
   level_num      INTEGER NOT NULL,
   day            TEXT NOT NULL,
-  reward         TEXT NOT NULL,
+  reward         DECIMAL NOT NULL,
   withdrawn      INTEGER NOT NULL DEFAULT 0,
   shown          INTEGER NOT NULL DEFAULT 0,     -- the player has seen the pass record
   created_at     INTEGER NOT NULL
@@ -143,13 +147,6 @@ CREATE INDEX picture_codes_expiry ON picture_codes(expires_at);
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 
-Result<int> UserVersion(Database& db) {
-    auto stmt = db.Prepare("PRAGMA user_version");
-    if (!stmt) return Fail(stmt.error());
-    if (!stmt->Step()) return Fail("cannot read the schema version: " + stmt->Error());
-    return static_cast<int>(stmt->Int(0));
-}
-
 }  // namespace
 
 int SchemaVersion() {
@@ -157,24 +154,33 @@ int SchemaVersion() {
 }
 
 Result<int> Migrate(Database& db) {
-    auto before = UserVersion(db);
-    if (!before) return before;
-    if (*before > kVersion) {
-        return Fail("the database has schema version " + std::to_string(*before) +
-                    ", newer than this server's " + std::to_string(kVersion));
-    }
-    for (int version = *before; version < kVersion; ++version) {
+    if (auto status = db.LockSchema(); !status) return Fail("cannot lock the schema: " + status.error());
+    struct Unlock {
+        Database& db;
+        ~Unlock() { db.UnlockSchema(); }
+    } unlock{db};
+    std::optional<int> before;
+    for (;;) {
+        // The version is read inside the step's transaction, so two processes migrating at once
+        // never run the same step twice.
         Transaction tx(db);
-        if (!tx.Began()) return Fail("cannot begin the migration to version " + std::to_string(version + 1));
-        if (auto status = db.ExecScript(kMigrations[version]); !status) {
-            return Fail("migration to version " + std::to_string(version + 1) + " failed: " + status.error());
+        if (!tx.Began()) return Fail("cannot begin a migration");
+        auto version = db.StoredSchemaVersion();
+        if (!version) return Fail(version.error());
+        if (!before) before = *version;
+        if (*version > kVersion) {
+            return Fail("the database has schema version " + std::to_string(*version) +
+                        ", newer than this server's " + std::to_string(kVersion));
         }
-        // PRAGMA takes no bound parameters; the value is the server's own constant.
-        const std::string bump = "PRAGMA user_version = " + std::to_string(version + 1);
-        if (auto status = db.ExecScript(bump.c_str()); !status) return Fail(status.error());
-        if (auto status = tx.Commit(); !status) return Fail(status.error());
+        if (*version == kVersion) return *before;
+        const std::string next = std::to_string(*version + 1);
+        const std::string script = db.SchemaScript(kMigrations[*version]);
+        if (auto status = db.ExecScript(script.c_str()); !status)
+            return Fail("migration to version " + next + " failed: " + status.error());
+        if (auto status = db.StoreSchemaVersion(*version + 1); !status) return Fail(status.error());
+        if (auto status = tx.Commit(); !status)
+            return Fail("migration to version " + next + ": " + status.error());
     }
-    return *before;
 }
 
 }  // namespace ts::server

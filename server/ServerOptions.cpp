@@ -59,14 +59,16 @@ Status ReadFileInto(std::string& out, const std::string& name, const std::string
 
 // Applies one named setting, from the command line or the settings file.
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
-    if (name == "db")
-        options.db = value;
-    else if (name == "store") {
-        if (value.starts_with("postgresql:") || value.starts_with("postgres:"))
-            return Fail("--store: this server keeps its store in SQLite only (sqlite:PATH)");
-        if (!value.starts_with("sqlite:") || value.size() == 7)
-            return Fail("--store: expected sqlite:PATH, got '" + value + "'");
-        options.db = value.substr(7);
+    if (name == "db") {
+        if (value.empty()) return Fail("--db: expected FILE");
+        options.store = StoreLocation::SqliteFile(value);
+    } else if (name == "store") {
+        if (!value.starts_with("sqlite:") && !value.starts_with("postgresql:") &&
+            !value.starts_with("postgres:"))
+            return Fail("--store: expected sqlite:PATH or postgresql://…, got '" + value + "'");
+        auto store = StoreLocation::Parse(value);
+        if (!store) return Fail("--store: " + store.error());
+        options.store = std::move(*store);
     } else if (name == "listen")
         return SetListen(options, value);
     else if (name == "cert")
@@ -279,7 +281,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     if (!options.config.empty()) {
         if (auto status = ApplyFile(options, given); !status) return Fail(status.error());
     }
-    if (options.db.empty()) return Fail("--db FILE is required");
+    if (options.store.empty()) return Fail("--db FILE or --store STORE is required");
     if (options.init && options.audit) return Fail("--init and --audit exclude each other");
     if (options.init || options.audit) return options;
     for (const auto& [name, value] :
@@ -299,12 +301,13 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
 }
 
 std::string ServerUsage() {
-    return R"(usage: tilestack-server --init --db FILE [--config FILE]
-       tilestack-server --audit --db FILE
-       tilestack-server --db FILE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
+    return R"(usage: tilestack-server --init --db FILE | --store STORE [--config FILE]
+       tilestack-server --audit --db FILE | --store STORE
+       tilestack-server --db FILE | --store STORE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
                         [--config FILE] [--fixed-picture-code CODE] [options]
 
-The reference Tilestack game server: HTTPS, signed requests, encrypted payloads, SQLite.
+The reference Tilestack game server: HTTPS, signed requests, encrypted payloads, SQLite or
+PostgreSQL.
 Prints "listening on https://HOST:PORT" once it accepts connections.
 
 settings (each also readable from the [server] table of the settings file, without dashes):
@@ -313,6 +316,8 @@ settings (each also readable from the [server] table of the settings file, witho
                            (exit status 0 clean, 1 with breaks, 2 when the check cannot run)
   --db FILE                the SQLite database file (created if missing)
   --store sqlite:FILE      the same as --db FILE
+  --store postgresql://…   a PostgreSQL database (libpq URI) shared by every instance; keep its
+                           password in a pgpass file (PGPASSFILE), not in the URI
   --listen HOST:PORT       address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
   --cert FILE              PEM certificate chain of the server
   --key FILE               PEM private key of the server

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "engine/Result.h"
+#include "server/Database.h"
 
 namespace ts::server {
 
 struct ServerOptions {
     bool help = false;
-    bool init = false;   // create or migrate the database, then exit
-    bool audit = false;  // check the store's invariants, print every break, then exit
-    std::string db;      // the SQLite database file
+    bool init = false;    // create or migrate the database, then exit
+    bool audit = false;   // check the store's invariants, print every break, then exit
+    StoreLocation store;  // --db FILE, or --store sqlite:FILE | postgresql://…
     std::string listenHost = "127.0.0.1";
     int listenPort = 8443;  // 0 picks a free port
     std::string cert;       // PEM server certificate (chain)

@@ -198,9 +198,7 @@ protected:
         for (int n = 1; n < level; ++n) ASSERT_TRUE(client_.PassLevel(server_.Game(), n).ok()) << n;
     }
 
-    std::unique_ptr<server::Database> Db() const {
-        return server::Database::Open(server_.DbPath().string()).value();
-    }
+    std::unique_ptr<server::Database> Db() const { return server_.OpenStore(); }
     std::string PlayState(int orderId) const {
         auto db = Db();
         auto row = db->Prepare("SELECT state FROM plays WHERE id = ?").value();

@@ -75,7 +75,7 @@ protected:
         servers[0] = std::make_unique<TestServer>();
         for (std::size_t i = 1; i < servers.size(); ++i) {
             TestServerOptions options;
-            options.sharedDb = servers[0]->DbPath();
+            options.sharedStore = servers[0]->Store();
             servers[i] = std::make_unique<TestServer>(options);
         }
     }
@@ -172,7 +172,7 @@ TEST_F(ServerInstances, OnePlayerAcrossEveryInstance) {
     EXPECT_EQ(bound.code, 200) << bound.msg;
 
     std::ostringstream audit, errors;
-    EXPECT_EQ(RunStoreAudit(servers[A]->DbPath().string(), audit, errors), 0) << audit.str() << errors.str();
+    EXPECT_EQ(RunStoreAudit(servers[A]->Store(), audit, errors), 0) << audit.str() << errors.str();
 }
 
 TEST_F(ServerInstances, FailedLoginsCountOnEveryInstance) {

@@ -5,10 +5,13 @@
 # being written, every movement the load tool saw acknowledged is in the store, and the store
 # passes SQLite's integrity check and the audit.
 #
-#   tests/scale/cluster-kill-test.sh SOURCE_DIR BUILD_DIR
+#   tests/scale/cluster-kill-test.sh SOURCE_DIR BUILD_DIR [sqlite|postgres]
+#
+# With postgres it runs under scripts/local-postgres.sh run, on that cluster's database.
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+store_kind=${3:-sqlite}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tilestack-cluster.XXXXXX")
 source "$source_dir/tests/scale/server-lib.sh"
 load_pid=""

@@ -5,8 +5,9 @@
 # next account from the same device, so the per-address and per-device limits of sign-ups,
 # picture codes and logins are raised out of the way; the per-account limit stays as it is.
 #
-# The store is $store: sqlite:$db unless $TILESTACK_TEST_STORE names another (a postgresql://
-# URI); store_sql runs SQL on it, whichever it is.
+# The store is $store: sqlite:$db, or with store_kind=postgres the database of the cluster that
+# scripts/local-postgres.sh run made ($TILESTACK_PG_URI); store_sql runs SQL on it, whichever
+# it is.
 #
 # Needs: source_dir, build_dir, work. Sets: server, tool, secrets, db, store, config; start_server
 # sets server_pid and url, start_cluster sets url (the balancer's). fail() prints the servers' logs.
@@ -27,7 +28,11 @@ setup_server() {
   [ -x "$server" ] && [ -x "$tool" ] || fail "build tilestack-server and tilestack-tool first"
   secrets=$(TILESTACK_DATA_DIR="$work" bash "$source_dir/scripts/local-setup.sh")
   db=$work/server.db
-  store=${TILESTACK_TEST_STORE:-sqlite:$db}
+  store=sqlite:$db
+  if [ "${store_kind:-sqlite}" = postgres ]; then
+    [ -n "${TILESTACK_PG_URI:-}" ] || fail "store_kind=postgres runs under scripts/local-postgres.sh run"
+    store=$TILESTACK_PG_URI
+  fi
   config=$work/server.toml
   awk '/^\[/{keep = ($0 == "[economy]")} keep' "$source_dir/server/DefaultEconomy.toml" |
     sed 's/^starting_money = .*/starting_money = "1000.00"/; s/^starting_diamonds = .*/starting_diamonds = 100000/' \

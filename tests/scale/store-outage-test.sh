@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# The store unavailable for writes in the middle of the load, and back: two instances behind the
-# balancer on one SQLite file, while another process (a stuck maintenance job) holds the
-# database's write lock for longer than the instances wait for it. Meanwhile writes fail with the
-# busy envelope and nothing is written; once the lock is gone the instances serve
-# writes again by themselves. Afterwards the store passes SQLite's integrity check and the audit,
-# and every movement the load tool saw acknowledged is in it.
+# The store unavailable in the middle of the load, and back, under two instances behind the
+# balancer:
+#  - sqlite: another process (a stuck maintenance job) holds the database's write lock for longer
+#    than the instances wait for it; writes fail with the busy envelope and nothing is written;
+#  - postgres: the database server stops at once, as a crash or a lost database host would, and
+#    starts again after a few seconds; every request fails with an envelope meanwhile.
+# Once the store is back the instances serve writes again by themselves. Afterwards the store
+# passes the integrity check (SQLite) and the audit, and every movement the load tool saw
+# acknowledged is in it.
 #
-#   tests/scale/store-outage-test.sh SOURCE_DIR BUILD_DIR
+#   tests/scale/store-outage-test.sh SOURCE_DIR BUILD_DIR [sqlite|postgres]
+#
+# With postgres it runs under scripts/local-postgres.sh run, on that cluster's database.
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+store_kind=${3:-sqlite}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tilestack-outage.XXXXXX")
 source "$source_dir/tests/scale/server-lib.sh"
 load_pid=""
@@ -33,30 +39,42 @@ for _ in $(seq 300); do
 done
 [ "$(plays)" -ge 20 ] || fail "the load made fewer than 20 plays within 30 s"
 
-# The write lock for 7 s, more than the instances' 5 s wait for it. The holder waits for it as
-# long as the load may take; it stops at the first error, so the mark is made only with the lock.
-sqlite3 -bail "$db" >"$work/holder.out" 2>&1 <<SQL &
+outage_sqlite() {
+  # The write lock for 7 s, more than the instances' 5 s wait for it. The holder waits for it as
+  # long as the load may take; it stops at the first error, so the mark is made only with the lock.
+  sqlite3 -bail "$db" >"$work/holder.out" 2>&1 <<SQL &
 .timeout 20000
 BEGIN IMMEDIATE;
 .shell touch '$work/locked'; sleep 6; touch '$work/releasing'; sleep 1
 COMMIT;
 SQL
-holder_pid=$!
-for _ in $(seq 500); do
-  [ -e "$work/locked" ] && break
-  kill -0 "$holder_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -e "$work/locked" ] || fail "could not take the write lock: $(cat "$work/holder.out")"
-at_lock=$(plays)
-for _ in $(seq 200); do
-  [ -e "$work/releasing" ] && break
-  sleep 0.05
-done
-at_release=$(plays)
-wait "$holder_pid" || fail "the lock holder failed: $(cat "$work/holder.out")"
-holder_pid=""
-[ "$at_release" -eq "$at_lock" ] || fail "plays were written while the store was locked ($at_lock, then $at_release)"
+  holder_pid=$!
+  for _ in $(seq 500); do
+    [ -e "$work/locked" ] && break
+    kill -0 "$holder_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -e "$work/locked" ] || fail "could not take the write lock: $(cat "$work/holder.out")"
+  at_lock=$(plays)
+  for _ in $(seq 200); do
+    [ -e "$work/releasing" ] && break
+    sleep 0.05
+  done
+  at_release=$(plays)
+  wait "$holder_pid" || fail "the lock holder failed: $(cat "$work/holder.out")"
+  holder_pid=""
+  [ "$at_release" -eq "$at_lock" ] || fail "plays were written while the store was locked ($at_lock, then $at_release)"
+}
+
+# The database server gone for 3 s.
+outage_postgres() {
+  bash "$source_dir/scripts/local-postgres.sh" halt "$TILESTACK_PG_DIR" || fail "could not stop the database server"
+  sleep 3
+  bash "$source_dir/scripts/local-postgres.sh" resume "$TILESTACK_PG_DIR" || fail "could not start the database server again"
+  at_release=$(plays)
+}
+
+if [ "$store_kind" = postgres ]; then outage_postgres; else outage_sqlite; fi
 
 status=0
 wait "$load_pid" || status=$?
@@ -66,12 +84,15 @@ after=$(plays)
 stop_cluster
 
 busy=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -c 'The server is busy' || true)
-[ "$busy" -gt 0 ] || fail "no request was answered busy while the store was locked"
-# The picture code's image is plain HTTP, not an envelope: 503 "try again".
-others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v 'The server is busy\|ValidationImg: 503 try again' || true)
-[ -z "$others" ] || fail "errors other than the busy answers:
+[ "$busy" -gt 0 ] || fail "no request was answered busy while the store was away"
+# The picture code's image is plain HTTP, not an envelope: 503 "try again". A request whose
+# connection to PostgreSQL broke in the middle gets the internal-error envelope.
+expected='The server is busy\|ValidationImg: 503 try again'
+[ "$store_kind" = sqlite ] || expected="$expected\\|: 500 Something went wrong on the server"
+others=$(grep -o '"what": *"[^"]*"' "$work/load.json" | grep -v "$expected" || true)
+[ -z "$others" ] || fail "errors other than the envelopes of an absent store:
 $others"
-[ "$after" -gt $((at_release + 10)) ] || fail "the writes did not resume ($at_release plays at the release, $after at the end)"
+[ "$after" -gt $((at_release + 10)) ] || fail "the writes did not resume ($at_release plays before the store came back, $after at the end)"
 
 integrity=$(store_integrity)
 [ "$integrity" = ok ] || fail "integrity check: $integrity"
@@ -79,4 +100,4 @@ integrity=$(store_integrity)
 lost=$(lost_acks "$work/acks.tsv")
 [ -z "$lost" ] || fail "acknowledged writes lost:
 $lost"
-echo "store-outage-test: ok ($at_lock plays while locked, $after at the end; $(tail -n 1 "$work/audit.txt"))"
+echo "store-outage-test: ok ($store_kind, $at_release plays before the store came back, $after at the end; $(tail -n 1 "$work/audit.txt"))"

@@ -146,3 +146,11 @@ run_load() {
   "$tool" load --server "$url" --ca "$secrets/ca.pem" --secret-file "$secrets/secret" \
     --iv-file "$secrets/iv" --picture-code 4711 "$@"
 }
+
+# The same in the background, as its own process: load_pid is the tool's, so a TERM reaches it
+# (it stops, reports and ends).
+start_load() {
+  (exec "$tool" load --server "$url" --ca "$secrets/ca.pem" --secret-file "$secrets/secret" \
+    --iv-file "$secrets/iv" --picture-code 4711 "$@") &
+  load_pid=$!
+}

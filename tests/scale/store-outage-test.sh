@@ -30,24 +30,35 @@ trap cleanup EXIT
 setup_server
 start_cluster 2
 
-run_load --players 8 --seconds 11 --pass-percent 50 --accounts away --acks "$work/acks.tsv" --timeout 15 \
-  >"$work/load.json" 2>"$work/load.err" &
-load_pid=$!
+# Long enough for any outage; it is stopped (TERM: it reports and ends) once the writes resumed.
+start_load --players 8 --seconds 60 --pass-percent 50 --accounts away --acks "$work/acks.tsv" --timeout 15 \
+  >"$work/load.json" 2>"$work/load.err"
 for _ in $(seq 300); do
   [ "$(plays)" -ge 20 ] && break
   sleep 0.1
 done
 [ "$(plays)" -ge 20 ] || fail "the load made fewer than 20 plays within 30 s"
 
-outage_sqlite() {
-  # The write lock for 7 s, more than the instances' 5 s wait for it. The holder waits for it as
-  # long as the load may take; it stops at the first error, so the mark is made only with the lock.
-  sqlite3 -bail "$db" >"$work/holder.out" 2>&1 <<SQL &
-.timeout 20000
+# Takes the write lock and holds it for 7 s, more than the instances' 5 s wait for it. The
+# instances take it again within a millisecond of its release, so a shell waiting politely would
+# wait long: it is tried every few milliseconds instead, for at most 20 s. The mark is made only
+# with the lock (-bail stops at the first error).
+hold_lock() {
+  local deadline=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sqlite3 -bail "$db" >"$work/holder.out" 2>&1 <<SQL && return 0
 BEGIN IMMEDIATE;
 .shell touch '$work/locked'; sleep 6; touch '$work/releasing'; sleep 1
 COMMIT;
 SQL
+    [ ! -e "$work/locked" ] || return 1
+    sleep 0.005
+  done
+  return 1
+}
+
+outage_sqlite() {
+  hold_lock &
   holder_pid=$!
   for _ in $(seq 500); do
     [ -e "$work/locked" ] && break
@@ -76,6 +87,13 @@ outage_postgres() {
 
 if [ "$store_kind" = postgres ]; then outage_postgres; else outage_sqlite; fi
 
+# Writes resume by themselves: a few more plays, then the load ends.
+for _ in $(seq 300); do
+  [ "$(plays)" -gt $((at_release + 10)) ] && break
+  kill -0 "$load_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -TERM "$load_pid" 2>/dev/null || true
 status=0
 wait "$load_pid" || status=$?
 load_pid=""

@@ -8,7 +8,7 @@
 #                                    and stops the server when CMD ends (also on Ctrl-C)
 #
 # Everything lives in $TILESTACK_DATA_DIR/local-server (default ~/.local/share/tilestack/...):
-# the CA, certificate, secret, IV and picture-code key of scripts/local-setup.sh (made on the first start, reused
+# the CA, certificate, secret, IV, picture-code key and identity key of scripts/local-setup.sh (made on the first start, reused
 # afterwards), the database server.db (created on the first start), the server's log server.log,
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
@@ -59,6 +59,7 @@ start() {
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
+    --identity-key-file "$dir/identity-key" \
     --seed-players "${TILESTACK_SEED_PLAYERS:-6}" </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"

@@ -79,6 +79,7 @@ Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64
 GameServer::GameServer(GameServerSettings settings, Economy economy)
     : settings_(std::move(settings)),
       economy_(std::move(economy)),
+      identity_(settings_.identityKey),
       hasher_(settings_.hashThreads, settings_.hashQueue) {}
 
 GameServer::~GameServer() {

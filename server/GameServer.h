@@ -60,6 +60,7 @@ struct GameServerSettings {
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
     bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
+    std::string identityKey;       // the identity provider's signing key (empty: made at start)
     int hashThreads = 2;           // argon2id pool: hashes at once ...
     int hashQueue = 8;             // ... and waiting; more logins at once are answered "busy"
     RateLimitSettings limits;

@@ -79,14 +79,18 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.secret = value;
     else if (name == "iv")
         options.iv = value;
-    else if (name == "secret-file" || name == "iv-file" || name == "code-key-file") {
+    else if (name == "secret-file" || name == "iv-file" || name == "code-key-file" ||
+             name == "identity-key-file") {
         // Read from a file so the value never shows in the process list.
-        std::string& target = name == "secret-file" ? options.secret
-                              : name == "iv-file"   ? options.iv
-                                                    : options.codeKey;
+        std::string& target = name == "secret-file"     ? options.secret
+                              : name == "iv-file"       ? options.iv
+                              : name == "code-key-file" ? options.codeKey
+                                                        : options.identityKey;
         return ReadFileInto(target, name, value);
     } else if (name == "code-key")
         options.codeKey = value;
+    else if (name == "identity-key")
+        options.identityKey = value;
     else if (name == "public-url") {
         if (value.rfind("https://", 0) != 0 || value.size() > 200 || value.back() == '/')
             return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value +
@@ -194,6 +198,8 @@ const std::set<std::string> kValueFlags = {"db",
                                            "threads",
                                            "code-key",
                                            "code-key-file",
+                                           "identity-key",
+                                           "identity-key-file",
                                            "public-url",
                                            "hash-threads",
                                            "hash-queue",
@@ -288,6 +294,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
                                                    {"--code-key", &options.codeKey}}) {
         if (value->empty()) return Fail(name + " is required to serve");
     }
+    if (!options.identityKey.empty() && options.identityKey.size() < 16)
+        return Fail("--identity-key: 16 characters or more");
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {
         return Fail("--fixed-picture-code is only allowed when the server listens on a loopback address");
     }
@@ -333,6 +341,9 @@ settings (each also readable from the [server] table of the settings file, witho
                            client; a PROXY header from any other peer is refused
   --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
   --code-key-file FILE     read the picture-code key from FILE instead
+  --identity-key TEXT      the key the local identity provider signs its tokens with (16
+                           characters or more; the same on every instance; default: made at start)
+  --identity-key-file FILE read the identity provider's key from FILE instead
   --public-url URL         https://HOST[:PORT] that the server's own image URLs start with
                            (default: the --listen address)
   --hash-threads N         password hashes at once, on a pool of their own (default 2)

@@ -37,6 +37,7 @@ struct ServerOptions {
     int keepAliveSeconds = 20;                // an idle kept-alive connection is closed after this
     std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
     std::string codeKey;                      // the HMAC key of stored picture codes
+    std::string identityKey;                  // the identity stand-in's signing key (empty: random)
     std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
     int hashThreads = 2;    // argon2id pool
     int hashQueue = 8;

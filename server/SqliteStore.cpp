@@ -15,6 +15,21 @@
 namespace ts::server {
 namespace {
 
+constexpr std::chrono::milliseconds kLockWait{5000};
+
+// Waits for a lock another process holds (another instance on the same file), trying again every
+// millisecond for up to kLockWait. SQLite's own busy handler sleeps up to 100 ms between tries,
+// which keeps a writer waiting long after a lock held for a few milliseconds is gone. A wait runs
+// on the thread of the statement that met the lock, so its start is kept per thread.
+int WaitForLock(void* /*unused*/, int tries) {
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) since = now;
+    if (now - since >= kLockWait) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 // The database holds password and session hashes: the file, its journal files and a folder the
 // server makes for it are the owner's only, whatever the caller's umask.
 Status MakeOwnerOnly(const std::string& path) {
@@ -170,7 +185,7 @@ Result<std::unique_ptr<Database>> OpenSqlite(const std::string& path, Durability
         return Fail("cannot open database " + path + ": " + message);
     }
     std::unique_ptr<Database> db = std::make_unique<SqliteDatabase>(handle, gate);
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_handler(handle, WaitForLock, nullptr);
     // FULL: a commit is on the disk before it is acknowledged, also across a power loss (NORMAL
     // in WAL mode may lose the last commits, and they move money).
     const char* pragmas = durability == Durability::Full

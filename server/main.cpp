@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     settings.maxBodyBytes = options->maxBodyBytes;
     settings.fixedPictureCode = options->fixedPictureCode;
     settings.identityStandIn = options->ListensOnLoopback();
+    settings.identityKey = options->identityKey;
     settings.pictureCodeKey = options->codeKey;
     settings.hashThreads = options->hashThreads;
     settings.hashQueue = options->hashQueue;

@@ -87,6 +87,7 @@ const LocalSecrets& LocalSecrets::Get() {
         s.secret = ReadFile(s.dir / "secret");
         s.iv = ReadFile(s.dir / "iv");
         s.codeKey = ReadFile(s.dir / "code-key");
+        s.identityKey = ReadFile(s.dir / "identity-key");
         auto crypto = CryptoSettings::Create(s.secret, s.iv);
         if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
         s.crypto = *crypto;
@@ -101,12 +102,13 @@ TestServer::TestServer(TestServerOptions options) {
     auto economy = LoadEconomy(options.economyToml, "test economy");
     if (!economy) throw std::runtime_error(economy.error());
     GameServerSettings settings;
-    settings.store = store_.Location();
+    settings.store = options.sharedStore ? *options.sharedStore : store_.Location();
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
     settings.identityStandIn = true;
     settings.pictureCodeKey = secrets.codeKey;
+    settings.identityKey = secrets.identityKey;
     if (options.adjust) options.adjust(settings);
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());
@@ -145,7 +147,9 @@ TestServer::~TestServer() {
 }
 
 std::unique_ptr<Database> TestServer::OpenStore() const {
-    return store_.Open();
+    auto db = Database::Open(Store());
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
 }
 
 bool ScratchStore::OnPostgres() {

@@ -37,6 +37,7 @@ struct LocalSecrets {
     std::string secret;
     std::string iv;
     std::string codeKey;
+    std::string identityKey;
     CryptoSettings crypto;
 
     std::string Ca() const { return (dir / "ca.pem").string(); }
@@ -69,6 +70,9 @@ private:
 };
 
 struct TestServerOptions {
+    // The store of another TestServer, which must outlive this one: this one is a further
+    // instance of the same game.
+    std::optional<StoreLocation> sharedStore;
     std::string economyToml;  // laid over the built-in economy
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;
@@ -90,7 +94,7 @@ public:
     HttpsServer& Https() { return *https_; }
     // The server's store: a fresh SQLite file, or a fresh PostgreSQL database when
     // $TILESTACK_TEST_STORE is "postgresql" (on the cluster $TILESTACK_PG_URI names).
-    const StoreLocation& Store() const { return store_.Location(); }
+    const StoreLocation& Store() const { return game_->settings().store; }
     // A new connection to that store, for looking into it.
     std::unique_ptr<Database> OpenStore() const;
     // The SQLite file, or the PostgreSQL URI (Database::Open takes either).

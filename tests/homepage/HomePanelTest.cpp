@@ -1,0 +1,148 @@
+// The home panel on the real main scene: the entry pop-ups in their order, the daily gift's
+// claim, the level cards as drawn, and taps on cards reaching the level dialogs and the game.
+
+#include "engine/graphics/Image.h"
+#include "engine/widgets/LoopListView.h"
+#include "game/dialogs/LevelEntryDialogs.h"
+#include "home/HomeLevelItemScript.h"
+#include "tests/homepage/HomeFixture.h"
+
+namespace ts::testhome {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class HomePanelTest : public HomeTest {
+protected:
+    void Enter() {
+        LogIn();
+        Launch();
+        ASSERT_TRUE(StepUntil([&] { return HomeReady(); }));
+        Seconds(0.5);
+    }
+    int Lines(std::string_view text) const {
+        int n = 0;
+        for (const std::string& line : log_.lines()) n += line.find(text) != std::string::npos;
+        return n;
+    }
+    HomeLevelItemScript* CardAt(int index) const {
+        GameObject* cell = Panel()->gridLayout->GetShownItemByIndex(index);
+        return cell ? cell->GetComponent<HomeLevelItemScript>() : nullptr;
+    }
+    void TapCard(int index) {
+        HomeLevelItemScript* card = CardAt(index);
+        ASSERT_NE(card, nullptr) << "card " << index;
+        driver_.Tap(CentreOf(*card->gameObject()));
+        Seconds(0.6);
+    }
+    // Leaves the home page and comes back to it, as a level played in between does.
+    void HideAndShowHome() {
+        Control()->HomePage->SetActive(false);
+        driver_.Step();
+        Control()->HomePage->SetActive(true);
+        driver_.Step();
+    }
+
+    test::LogCapture log_;
+};
+
+TEST_F(HomePanelTest, TodaysNoticesComeFirstAndStopTheChainUntilTheyAreDismissed) {
+    Log::SetDebugEnabled(true);
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return Lines("page not there yet: NoticeDialog") == 1; }));
+    EXPECT_THAT(BodiesTo(Api::GetNoticePageList), ::testing::ElementsAre(HasSubstr("\"PageSize\":3")));
+    EXPECT_EQ(Lines("page not there yet: TodaysBonesDialog"), 0) << "the bonus waits for the notices";
+    EXPECT_EQ(Lines("Start -> userId: 7"), 1);
+}
+
+TEST_F(HomePanelTest, NoticesSeenTodayLeadStraightToTheDailyBonusOncePerAnswer) {
+    Log::SetDebugEnabled(true);
+    UserUtils::SaveNoticeDialogShow();
+    Enter();
+    EXPECT_EQ(RequestsTo(Api::GetNoticePageList), 0);
+    EXPECT_EQ(Lines("page not there yet: TodaysBonesDialog"), 1);
+    EXPECT_EQ(Panel()->todayGiveRecordResp->IsShow, 1) << "marked shown in the local copy";
+
+    // Back on the home page: the data comes again, the same answer offers no second bonus.
+    TodayGiveRecordResp shown;
+    shown.IsShow = 1;
+    Answer(Api::GetUserToDayGiveRecord, Ok(shown));
+    const int balances = RequestsTo(Api::GetDiamondBalance);
+    HideAndShowHome();
+    ASSERT_TRUE(StepUntil([&] { return RequestsTo(Api::GetDiamondBalance) > balances; }));
+    Seconds(0.5);
+    EXPECT_EQ(Lines("page not there yet: TodaysBonesDialog"), 1);
+    EXPECT_EQ(RequestsTo(Api::AppInstall), 1) << "the start-only tasks run once";
+}
+
+TEST_F(HomePanelTest, ClaimingTheDailyGiftRefreshesTheBalanceAndClosesTheDialog) {
+    Enter();
+    DiamondBalanceResultBean richer;
+    richer.DiamondBalance = 170;
+    Answer(Api::GetDiamondBalance, Ok(richer));
+    int closed = 0;
+    Panel()->GiveRecordResp([&closed] { ++closed; }, true);
+    ASSERT_TRUE(StepUntil([&] { return Panel()->NumberOfDiamondsText->GetText() == "170"; }));
+    EXPECT_EQ(RequestsTo(Api::GetDiamondsDaily), 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(TextAt("Main/DialogCanvas/ToastSlot/Text"), "claimed");
+}
+
+TEST_F(HomePanelTest, CardsShowTheirLevelsLookAndPictures) {
+    Enter();
+    HomeLevelItemScript* novice = CardAt(0);
+    HomeLevelItemScript* paid = CardAt(2);
+    HomeLevelItemScript* hard = CardAt(3);
+    HomeLevelItemScript* twelve = CardAt(4);
+    ASSERT_TRUE(novice && paid && hard && twelve);
+    EXPECT_TRUE(paid->viewDefault->activeSelf());
+    EXPECT_FALSE(paid->viewHard->activeSelf());
+    EXPECT_EQ(paid->levelText->GetText(), "Entry $5");
+    EXPECT_EQ(paid->bounsText->GetText(), "$12");
+    EXPECT_EQ(paid->passRatioText->GetText(), "Pass rate 25%");
+    EXPECT_EQ(paid->background->sprite, paid->cardSrc[3]);
+    EXPECT_EQ(paid->btnBackground->sprite, paid->src[0]);
+    EXPECT_EQ(novice->btnBackground->sprite, novice->src[0]) << "a passed novice level keeps the play look";
+    EXPECT_TRUE(hard->viewHard->activeSelf());
+    EXPECT_EQ(hard->hardLevelText->GetText(), "Hard · Entry $20");
+    EXPECT_EQ(hard->hardBtnBackground->sprite, hard->src[2]);
+    EXPECT_EQ(twelve->background->sprite, twelve->cardSrc[0]) << "levels past 9 use the first picture";
+
+    // The labels follow a language change.
+    Control()->ChangeLanguage("zh-CN");
+    EXPECT_EQ(paid->levelText->GetText(), "门槛$5");
+}
+
+TEST_F(HomePanelTest, TapsReachTheStartDialogsTheTopUpAndTheGame) {
+    Enter();
+    TapCard(2);  // $5 stake, $3.45 balance
+    auto* start = engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartGameSc>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->amountLowPanel->activeSelf());
+    ASSERT_TRUE(TapObject(driver_, "Main/DialogCanvas/StartGameDialog/DialogPanel/Confirm"));
+    Seconds(1);
+    EXPECT_EQ(TextAt("Main/DialogCanvas/ToastSlot/Text"), LangConst::GetValue("19750"))
+        << "the recharge page says plainly it is not there yet";
+
+    TapCard(3);  // hard
+    EXPECT_NE(engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartLevelGameSc>(), nullptr);
+    driver_.PressKey(Key::Escape);
+    Seconds(1);
+
+    TapCard(0);  // passed novice level: starts at once
+    EXPECT_EQ(DialogsOf("Dialog"), 0);
+    ASSERT_TRUE(StepUntil([&] { return Control()->GamePage->activeSelf(); }));
+}
+
+TEST_F(HomePanelTest, TheLastDayCompleteFlagOpensItsDialogWhenTheCardsAreDrawnAgain) {
+    Enter();
+    Panel()->needShowPassGameCompleteDialog = true;
+    HideAndShowHome();
+    ASSERT_TRUE(StepUntil([&] { return DialogsOf("TodayCompleteDialog") == 1; }));
+    EXPECT_FALSE(Panel()->needShowPassGameCompleteDialog);
+}
+
+}  // namespace
+}  // namespace ts::testhome

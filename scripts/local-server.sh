@@ -13,6 +13,9 @@
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
+# The server seeds $TILESTACK_SEED_PLAYERS (default 6; 0 for none) demo players who pass a few levels
+# each day, so that the home page of a fresh install has a ticker of recent passes.
+#
 # $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
 # once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail
@@ -56,7 +59,7 @@ start() {
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
-    </dev/null >"$dir/server.log" 2>&1 &
+    --seed-players "${TILESTACK_SEED_PLAYERS:-6}" </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"
   local url="" tries=0

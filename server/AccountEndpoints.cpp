@@ -9,6 +9,7 @@
 #include "records/account.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
 #include "server/Ledger.h"
 #include "server/RateLimits.h"
 
@@ -71,8 +72,8 @@ Result<LoginResultBean> LoginResult(RequestContext& ctx, std::int64_t userId, st
     bean.Login = 1;
     bean.Token = std::move(token);
     bean.CurrencySymbol = ctx.economy.currencySymbol;
-    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
-    bean.ContactIM = ctx.economy.contactIM;
+    bean.CustomerServiceUrl = PublicLink(ctx, ctx.economy.customerServiceUrl);
+    bean.ContactIM = PublicLink(ctx, ctx.economy.contactIM);
     bean.IsSetPassWord = 1;
     return bean;
 }

@@ -15,6 +15,7 @@
 #include "records/GameLayout.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
 #include "server/Schema.h"
 
 namespace ts::server {
@@ -99,6 +100,7 @@ Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settin
     auto lane = Database::Open(server->settings_.dbPath, server->settings_.durability);
     if (!lane) return Fail(lane.error());
     server->writeLane_ = std::make_unique<WriteLane>(std::move(*lane), server->writerGate_);
+    if (auto seeded = server->SeedPlayersToday(); !seeded) return Fail(seeded.error());
     if (server->settings_.pruneIntervalSeconds > 0)
         server->pruner_ = std::thread([raw = server.get()] { raw->PruneLoop(); });
     return server;
@@ -110,6 +112,7 @@ void GameServer::PruneLoop() {
     while (!pruneWake_.wait_for(lock, interval, [this] { return stopping_; })) {
         lock.unlock();
         if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
+        if (auto seeded = SeedPlayersToday(); !seeded) Log::Error(seeded.error());
         lock.lock();
     }
     // The connection of this thread goes with the server.
@@ -125,6 +128,32 @@ Result<Database*> GameServer::Connection() {
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
     return raw;
+}
+
+Status GameServer::SeedPlayersToday() {
+    if (settings_.seedPlayers <= 0) return {};
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    auto added = SeedPlayers(**db, economy_, settings_.seedPlayers, NowMs());
+    if (!added) return Fail("seeding demo players: " + added.error());
+    if (*added > 0) Log::Info("seeded " + std::to_string(*added) + " passes of demo players");
+    return {};
+}
+
+Result<std::map<int, PlayTally>> GameServer::RecentPlays(Database& db, std::int64_t nowMs) {
+    const std::int64_t keepMs = static_cast<std::int64_t>(settings_.passRateRefreshSeconds) * 1000;
+    {
+        std::lock_guard lock(playsMutex_);
+        if (recentPlaysAt_ && nowMs >= *recentPlaysAt_ && nowMs - *recentPlaysAt_ < keepMs)
+            return recentPlays_;
+    }
+    // Counted outside the lock: two requests may count at once, and the later result is kept.
+    auto counted = CountEndedPlays(db, nowMs - kPassRateWindowMs);
+    if (!counted) return Fail(counted.error());
+    std::lock_guard lock(playsMutex_);
+    recentPlays_ = *counted;
+    recentPlaysAt_ = nowMs;
+    return counted;
 }
 
 std::string GameServer::FailureEnvelope(int code, std::string_view msg) {
@@ -450,6 +479,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     };
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
+        if (auto page = PageAnswer(economy_, path)) return std::move(*page);
         if (path.rfind(kFlagPath, 0) == 0) {
             // "/api/v1/tool/flag/GB.png"
             const std::string file = path.substr(kFlagPath.size());

@@ -27,6 +27,7 @@
 #include "net/CryptoSettings.h"
 #include "server/Database.h"
 #include "server/Economy.h"
+#include "server/Home.h"
 #include "server/HttpsServer.h"
 #include "server/IdentityStandIn.h"
 #include "server/PasswordHasher.h"
@@ -59,12 +60,14 @@ struct GameServerSettings {
     int hashThreads = 2;           // argon2id pool: hashes at once ...
     int hashQueue = 8;             // ... and waiting; more logins at once are answered "busy"
     RateLimitSettings limits;
-    int passAttempts = 3;            // refused pass reports a play allows before it is closed as failed
-    int abandonedPlayHours = 24;     // open plays older than this are closed as failed
-    int keepFailedPlaysDays = 30;    // failed plays older than this are deleted (their ledger rows stay)
-    int pruneIntervalSeconds = 60;   // 0: no pruning thread (Prune is called by hand)
-    int pruneBatch = 1000;           // rows per transaction of a pruning round
-    int pruneBatchesPerRound = 100;  // the most transactions per table and round
+    int passAttempts = 3;             // refused pass reports a play allows before it is closed as failed
+    int abandonedPlayHours = 24;      // open plays older than this are closed as failed
+    int keepFailedPlaysDays = 30;     // failed plays older than this are deleted (their ledger rows stay)
+    int pruneIntervalSeconds = 60;    // 0: no pruning thread (Prune is called by hand)
+    int pruneBatch = 1000;            // rows per transaction of a pruning round
+    int pruneBatchesPerRound = 100;   // the most transactions per table and round
+    int passRateRefreshSeconds = 60;  // how long the measured pass rates of the level cards are kept
+    int seedPlayers = 0;  // demo players seeded with passes at start and each day (0: none; local servers)
 };
 
 // What one pruning round removed or closed.
@@ -102,6 +105,9 @@ public:
 
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
+    // With settings.seedPlayers, makes sure the seeded demo players have passed levels today
+    // (server/Home.h); also run by the pruning thread, so a server running for days stays alive.
+    Status SeedPlayersToday();
 
     // The layout of a level on a day (days since 1970-01-01) from the economy's seed, generated
     // once and kept; with another seed, generated anew.
@@ -116,6 +122,11 @@ public:
     // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
     // pruneIntervalSeconds.
     Result<PruneCounts> Prune(std::int64_t nowMs);
+
+    // The plays of real players that ended over the last week (kPassRateWindowMs), per level: what
+    // the level cards' pass rates are measured on. Counted on `db` at most once per
+    // passRateRefreshSeconds, kept in between.
+    Result<std::map<int, PlayTally>> RecentPlays(Database& db, std::int64_t nowMs);
 
     PasswordHasher& Hasher() { return hasher_; }
 
@@ -150,6 +161,9 @@ private:
     std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
     Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
+    std::mutex playsMutex_;
+    std::map<int, PlayTally> recentPlays_;
+    std::optional<std::int64_t> recentPlaysAt_;
     std::mutex pruneMutex_;
     std::condition_variable pruneWake_;
     bool stopping_ = false;

@@ -139,6 +139,32 @@ CREATE TABLE rate_limits (
 CREATE INDEX rate_limits_expiry ON rate_limits(window_start);
 CREATE INDEX picture_codes_expiry ON picture_codes(expires_at);
 )sql",
+    // 3: the home page's figures. Seeded demo players are marked, so that every figure about real
+    // players can leave them out; each completion of an earning task is a row of its own, counted
+    // per day (the shares paid before are carried over from the ledger). The ticker reads the
+    // newest passes, the invite task the accounts a player invited.
+    R"sql(
+ALTER TABLE users ADD COLUMN seeded INTEGER NOT NULL DEFAULT 0;  -- 1: a demo player the server seeded
+CREATE TABLE task_completions (
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  task_code      TEXT NOT NULL,
+  day            TEXT NOT NULL,                 -- YYYY-MM-DD (UTC)
+  seq            INTEGER NOT NULL,              -- 1, 2, ... within the day
+  reward         INTEGER NOT NULL,              -- diamonds paid for it
+  created_at     INTEGER NOT NULL,
+  PRIMARY KEY (user_id, task_code, day, seq)
+);
+INSERT INTO task_completions (user_id, task_code, day, seq, reward, created_at)
+  SELECT user_id, SUBSTR(reason, 6), SUBSTR(reference, 1, 10), CAST(SUBSTR(reference, 12) AS INTEGER),
+         CAST(amount AS INTEGER), created_at
+  FROM ledger WHERE currency = 'diamond' AND reason LIKE 'task:%' AND reference LIKE '____-__-__:%';
+CREATE INDEX passes_recent ON passes(created_at);
+CREATE INDEX users_inviter ON users(inviter_id, created_at);
+)sql",
+    // 4: the level cards' pass rates are measured over the plays that ended lately.
+    R"sql(
+CREATE INDEX plays_closed ON plays(closed_at);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -139,7 +139,7 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         }
     } else if (name == "hash-threads" || name == "hash-queue" || name == "pass-attempts" ||
                name == "prune-interval" || name == "abandoned-play-hours" ||
-               name == "keep-failed-plays-days") {
+               name == "keep-failed-plays-days" || name == "seed-players") {
         struct Range {
             int* target;
             int low, high;
@@ -151,6 +151,7 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
             {"prune-interval", {&options.pruneIntervalSeconds, 0, 86400}},
             {"abandoned-play-hours", {&options.abandonedPlayHours, 1, 24 * 365}},
             {"keep-failed-plays-days", {&options.keepFailedPlaysDays, 1, 3650}},
+            {"seed-players", {&options.seedPlayers, 0, 20}},
         };
         const Range& range = ranges.at(name);
         auto v = ParseInt("--" + name, value, range.low, range.high);
@@ -198,6 +199,7 @@ const std::set<std::string> kValueFlags = {"db",
                                            "prune-interval",
                                            "abandoned-play-hours",
                                            "keep-failed-plays-days",
+                                           "seed-players",
                                            "limit-login-account",
                                            "limit-login-device",
                                            "limit-login-address",
@@ -335,6 +337,9 @@ settings (each also readable from the [server] table of the settings file, witho
   --prune-interval S       seconds between pruning rounds; 0 switches pruning off (default 60)
   --abandoned-play-hours H open plays older than this are closed as failed (default 24)
   --keep-failed-plays-days D  failed plays older than this are deleted (default 30)
+  --seed-players N         seed N demo players (at most 20) who pass a few levels each day, so a
+                           fresh server's home page has a ticker; marked in the store and left
+                           out of rankings and pass counts (default 0: none; for local servers)
   --limit-login-account N/S      failed logins per account in S seconds; reaching N locks the
                                  account for S seconds (default 5/900)
   --limit-login-device N/S       the same per device (default 20/900)
@@ -345,10 +350,11 @@ settings (each also readable from the [server] table of the settings file, witho
   --help                   this text
 
 economy and content: the settings file's tables [economy], [app], [props], [[levels]],
-[[countries]], [[languages]], [[social]], [[notices]], [[tasks]] and [demo] replace the built-in
+[[countries]], [[languages]], [[social]], [[notices]], [[pages]], [[tasks]] and [demo] replace the built-in
 ones (server/DefaultEconomy.toml in the source tree): today's levels with stakes, rewards, pass
 rates and prop prices, prop uses per play, the gift of a new account, countries with flag colours,
-languages, notices with HTML bodies, the app's versions and links, and the earning tasks.
+languages, notices with HTML bodies, the app's versions and links, the server's own pages
+(GET /pages/NAME, where links written as paths lead) and the earning tasks.
 
 demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
 1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.

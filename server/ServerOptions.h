@@ -43,6 +43,7 @@ struct ServerOptions {
     int pruneIntervalSeconds = 60;
     int abandonedPlayHours = 24;
     int keepFailedPlaysDays = 30;
+    int seedPlayers = 0;  // demo players seeded with passes each day (local servers; 0: none)
     // Rate limits as {count, seconds}; see server/RateLimits.h.
     std::pair<int, int> limitLoginAccount{5, 900};
     std::pair<int, int> limitLoginDevice{20, 900};

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     settings.pruneIntervalSeconds = options->init ? 0 : options->pruneIntervalSeconds;
     settings.abandonedPlayHours = options->abandonedPlayHours;
     settings.keepFailedPlaysDays = options->keepFailedPlaysDays;
+    settings.seedPlayers = options->seedPlayers;
     auto limit = [](std::pair<int, int> value) { return RateLimit{value.first, value.second}; };
     settings.limits.loginPerAccount = limit(options->limitLoginAccount);
     settings.limits.loginPerDevice = limit(options->limitLoginDevice);

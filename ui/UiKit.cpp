@@ -6,17 +6,24 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
+#include "ui/HorizontalScrollTextView.h"
+#include "ui/LoadImageHelper.h"
+#include "ui/LoadMoreListView.h"
+#include "ui/LoadMoreSlot.h"
 #include "ui/Loading.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/Toast.h"
+#include "ui/VerticalScrollTextView.h"
 
 namespace ts {
 
 void RegisterUiKit(ComponentRegistry& registry) {
     RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
-                       IconScaleEffect, LangHandler, IconHandler>(registry);
+                       IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
+                       HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
+                       LoadMoreListView>(registry);
 }
 
 void RegisterUiKit() {

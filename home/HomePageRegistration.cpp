@@ -9,14 +9,16 @@
 #include "home/HomeLevelItemScript.h"
 #include "home/HomePageScript.h"
 #include "home/HomePanelCtrlSc.h"
+#include "home/PortraitColumn.h"
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
+#include "ui/VerticalScrollTextView.h"
 
 namespace ts {
 
 void RegisterHomePages(ComponentRegistry& registry) {
     RegisterComponents<ProgressBar, HomeLevelItemScript, HomePanelCtrlSc, HomePageScript, UpdateVersionDialog,
-                       VersionDetectionDialog>(registry);
+                       VersionDetectionDialog, PortraitColumn>(registry);
 }
 
 }  // namespace ts

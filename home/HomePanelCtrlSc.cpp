@@ -23,6 +23,7 @@
 #include "records/wallet.h"
 #include "ui/Loading.h"
 #include "ui/Toast.h"
+#include "ui/VerticalScrollTextView.h"
 
 namespace ts {
 
@@ -116,7 +117,8 @@ void HomePanelCtrlSc::SetMyDiamondBalanceInfo() {
 
 void HomePanelCtrlSc::SetRankingData(int regionalRankings) {
     // A region without a rank (0 or less) shows no line rather than "No. 0".
-    CountryRankingTextView->gameObject()->SetActive(regionalRankings > 0);
+    GameObject* row = rankingRow ? rankingRow.Get() : CountryRankingTextView->gameObject();
+    row->SetActive(regionalRankings > 0);
     BindLabel(*CountryRankingTextView, kRankingKey, std::to_string(regionalRankings));
 }
 
@@ -138,10 +140,15 @@ Routine HomePanelCtrlSc::RefreshGridAtEndOfFrame() {
 
 void HomePanelCtrlSc::StartScrollText() {
     if (!Shown() || !passLevelScrollTextData) return;
-    // FIXME: the vertical ticker (VerticalScrollTextView) once the UI kit has it; until then the
-    // latest pass.
-    const auto& records = *passLevelScrollTextData;
-    scrollTextView->SetText(records.empty() ? std::string() : records.front().GetLoopText());
+    // The ticker fills its line at its first roll; until then the line shows the first pass.
+    if (!passLevelScrollTextData->empty())
+        scrollTextView->textView->SetText(passLevelScrollTextData->front().GetLoopText());
+    scrollTextView->SetAdapter(static_cast<int>(passLevelScrollTextData->size()),
+                               [records = *passLevelScrollTextData](int i) {
+                                   return i >= 0 && static_cast<size_t>(i) < records.size()
+                                              ? records[static_cast<size_t>(i)].GetLoopText()
+                                              : std::string();
+                               });
 }
 
 // ---- entry pop-ups

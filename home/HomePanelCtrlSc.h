@@ -32,6 +32,7 @@ class Button;
 class HomePageScript;
 class LoopListView;
 class Text;
+class VerticalScrollTextView;
 
 class HomePanelCtrlSc : public Component {
 public:
@@ -40,8 +41,9 @@ public:
     Ref<Text> NumberOfDiamondsText;
     Ref<Text> NumberOfMoneyText;
     Ref<Text> CountryRankingTextView;
+    Ref<GameObject> rankingRow;  // the ranking line's row, hidden while the region has no rank
     Ref<Button> StartLevelGameBtn;
-    Ref<Text> scrollTextView;  // the ticker of recent passes
+    Ref<VerticalScrollTextView> scrollTextView;  // the ticker of recent passes
     Ref<GameObject> highIncomeIcon;
     Ref<HomePageScript> homePage;  // set by the page
     // Set by the way home from a level that ended today's levels: the day-complete dialog opens
@@ -100,6 +102,7 @@ public:
     TS_COMPONENT(HomePanelCtrlSc, Component)
     TS_REQUIRED(gridLayout, levelItemSlot, NumberOfDiamondsText, NumberOfMoneyText, CountryRankingTextView,
                 StartLevelGameBtn, scrollTextView, highIncomeIcon)
+    TS_FIELDS(rankingRow)
     TS_HANDLERS(StartLastUnlockLevelGame, ShowPassGameListDialog, OnShareBtn, OnInviteBtn, OnHighIncomeBtn,
                 OpenKefu, OpenSettingPage, OpenRankingPage, OpenPassLevelRewardPage, OpenShopPage,
                 OpenWalletPage, OpenRechargePage, OpenTeamRewardMainPage)

@@ -127,7 +127,10 @@ protected:
         UserPassLevelRecordItemBean pass;
         pass.Phone = "138****0001";
         pass.Content = " passed level 3 and won $12";
-        passes.Items = {pass};
+        UserPassLevelRecordItemBean second;
+        second.Phone = "a***@mail.test";
+        second.Content = " passed level 5 and won $40";
+        passes.Items = {pass, second};
         passes.PageIndex = 1;
         passes.TotalCount = 1;
         Answer(Api::GetUserPassLevelRecordPageList, Ok(passes));

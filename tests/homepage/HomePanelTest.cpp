@@ -6,6 +6,7 @@
 #include "game/dialogs/LevelEntryDialogs.h"
 #include "home/HomeLevelItemScript.h"
 #include "tests/homepage/HomeFixture.h"
+#include "ui/VerticalScrollTextView.h"
 
 namespace ts::testhome {
 namespace {
@@ -134,6 +135,27 @@ TEST_F(HomePanelTest, TapsReachTheStartDialogsTheTopUpAndTheGame) {
     TapCard(0);  // passed novice level: starts at once
     EXPECT_EQ(DialogsOf("Dialog"), 0);
     ASSERT_TRUE(StepUntil([&] { return Control()->GamePage->activeSelf(); }));
+}
+
+TEST_F(HomePanelTest, TheTickerRollsThroughTheRecentPassesOnTheGameClock) {
+    Enter();
+    VerticalScrollTextView* ticker = Panel()->scrollTextView.Get();
+    const float cycle = ticker->interval + ticker->duration;
+    ASSERT_EQ(ticker->count(), 2);
+    Panel()->StartScrollText();  // from the first pass again, the clock at the cycle's start
+    EXPECT_EQ(ticker->index(), 0);
+    EXPECT_EQ(ticker->textView->GetText(), "138****0001 passed level 3 and won $12") << "shown at once";
+    Seconds(ticker->interval - 0.2);
+    EXPECT_FALSE(ticker->isRolling());
+    Seconds(ticker->duration + 0.3);
+    EXPECT_EQ(ticker->index(), 1);
+    EXPECT_EQ(ticker->textView->GetText(), "a***@mail.test passed level 5 and won $40");
+    Seconds(cycle);
+    EXPECT_EQ(ticker->index(), 0) << "it wraps round";
+    // A tap on the ticker opens the pass notices with the records.
+    Log::SetDebugEnabled(true);
+    ASSERT_TRUE(TapObject(driver_, "Main/UICanvas/HomePage/LevelScreen/Column/Ticker"));
+    EXPECT_EQ(Lines("page not there yet: PassGameNoticeDialog"), 1);
 }
 
 TEST_F(HomePanelTest, TheLastDayCompleteFlagOpensItsDialogWhenTheCardsAreDrawnAgain) {

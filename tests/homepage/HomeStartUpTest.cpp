@@ -6,6 +6,7 @@
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
 #include "tests/homepage/HomeFixture.h"
+#include "ui/VerticalScrollTextView.h"
 
 namespace ts::testhome {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(HomeStartUpTest, LoggedInTheSplashFillsItsBarAndHandsOverToTheHomePanel) 
     EXPECT_EQ(panel->NumberOfDiamondsText->GetText(), "120");
     EXPECT_EQ(panel->NumberOfMoneyText->GetText(), "$3.45") << "truncated, not rounded";
     EXPECT_EQ(panel->CountryRankingTextView->GetText(), "Your region ranks No. 3");
-    EXPECT_EQ(panel->scrollTextView->GetText(), "138****0001 passed level 3 and won $12");
+    EXPECT_EQ(panel->scrollTextView->count(), 2);
+    EXPECT_EQ(panel->scrollTextView->textView->GetText(), "138****0001 passed level 3 and won $12");
     EXPECT_EQ(panel->gridLayout->itemCount(), 5);
 }
 

@@ -110,6 +110,17 @@ TEST_F(HomeStartUpTest, AFailedLanguageListOffersToLoadTheMainSceneAgain) {
     ASSERT_TRUE(StepUntil([&] { return HomeReady(); }));
 }
 
+TEST_F(HomeStartUpTest, TheUpToDateDialogShowsTheAppsVersionAndCloses) {
+    Launch();
+    VersionDetectionDialog* dialog = VersionDetectionDialog::Show([](int) {}, "DialogCanvas");
+    ASSERT_NE(dialog, nullptr);
+    Seconds(0.5);
+    EXPECT_EQ(dialog->versionNumberText->GetText(), "V" + UserUtils::GetAppVersionName());
+    driver_.PressKey(Key::Escape);
+    Seconds(1);
+    EXPECT_EQ(DialogsOf("VersionDetection"), 0);
+}
+
 // The update decision of the app information, as the splash carries it out.
 struct UpdateCase {
     const char* name;

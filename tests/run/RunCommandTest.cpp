@@ -131,9 +131,13 @@ TEST_F(RunCommandTest, AnInterruptedRunEndsTheCommandAndStopsTheServer) {
         "wait $run; echo $?'";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    int serverPid = 0, exitStatus = 0;
-    ASSERT_EQ(std::fscanf(pipe, "%d %d", &serverPid, &exitStatus), 2);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     ::pclose(pipe);
+    std::istringstream numbers(out);
+    int serverPid = 0, exitStatus = 0;
+    ASSERT_TRUE(numbers >> serverPid >> exitStatus) << out;
     EXPECT_EQ(exitStatus, 143);
     EXPECT_NE(::kill(serverPid, 0), 0) << "the server still runs";
     EXPECT_FALSE(fs::exists(ServerDir() / "server.pid"));

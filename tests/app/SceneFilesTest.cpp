@@ -25,6 +25,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/WidgetRegistration.h"
+#include "game/dialogs/LevelDialogs.h"
+#include "home/HomePageRegistration.h"
+#include "ui/UiKit.h"
 
 namespace ts::test {
 namespace {
@@ -36,6 +39,9 @@ protected:
         RegisterGraphicsComponents();
 #endif
         RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
+        RegisterUiKit(ComponentRegistry::Global());
+        RegisterLevelDialogs(ComponentRegistry::Global());
+        RegisterHomePages(ComponentRegistry::Global());  // the home page's start-up and panel
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");

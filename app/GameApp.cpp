@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountComponents.h"
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
 #include "app/MusicPlayer.h"
@@ -115,6 +116,7 @@ void RegisterClientComponents() {
     RegisterAppComponents(registry);
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
+    RegisterAccountComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

@@ -54,8 +54,12 @@ start() {
   fi
   : >"$dir/server.log"
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
+  # Automated runs may fix every picture code (the server takes that only on loopback).
+  local fixed=()
+  [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
+    "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"

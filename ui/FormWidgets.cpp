@@ -94,8 +94,12 @@ void TabInputField::Update() {
     if (!events) return;
     GameObject* selected = events->currentSelectedGameObject();
     if (!selected || IndexOf(selected) < 0) return;
+    // A field hidden with its tab (the e-mail while the phone is asked) is passed over.
     GameObject* next = NextInput(selected);
-    if (!next || next == selected) return;
+    for (std::size_t tries = 1;
+         next && next != selected && !next->activeInHierarchy() && tries < inputs.size(); ++tries)
+        next = NextInput(next);
+    if (!next || next == selected || !next->activeInHierarchy()) return;
     if (auto* field = next->GetComponent<InputField>()) {
         field->ActivateInputField();
     } else {

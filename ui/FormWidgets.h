@@ -4,7 +4,8 @@
 //   EditTextView    beside an InputField on the same object: the field whose shown text can be
 //                   redrawn at once (a password whose masking is switched).
 //   EditTextEyesSc  the eye button next to a password field: shows or hides the typed text.
-//   TabInputField   a form's own order of fields for the Tab key (wrapping at both ends).
+//   TabInputField   a form's own order of fields for the Tab key (wrapping at both ends, passing
+//                   over hidden ones).
 //   CheckBoxSc      a tick box with a label; tells its listener when the player flips it.
 
 #include <functional>

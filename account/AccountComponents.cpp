@@ -1,6 +1,7 @@
 #include "account/AccountComponents.h"
 
 #include "account/LoginPage.h"
+#include "account/OtherLoginButton.h"
 #include "account/RegisterGetCode.h"
 #include "account/RegisterPage.h"
 #include "engine/scene/ComponentDeclaration.h"
@@ -8,7 +9,7 @@
 namespace ts {
 
 void RegisterAccountComponents(ComponentRegistry& registry) {
-    RegisterComponents<LoginPage, RegisterPage, RegisterGetCode>(registry);
+    RegisterComponents<LoginPage, RegisterPage, RegisterGetCode, OtherLoginButton>(registry);
 }
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 
 #include "account/AccountFlow.h"
 #include "account/LoginSceneHost.h"
+#include "account/OtherLoginButton.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "engine/platform/Platform.h"
@@ -25,7 +26,10 @@ void LoginPage::SetArgument(std::string platform, std::string userId, std::strin
 
 void LoginPage::Awake() {
     LoginSelectAreaSpinner->onValueChanged.AddListener([this](int) { OnSelectNewCountry(); }, this);
-    if (OtherLoginPanel) OtherLoginPanel->SetActive(false);
+}
+
+void LoginPage::Start() {
+    CreateOtherLoginBtns(mainScript(), OtherLoginPanel.Get(), OtherLoginBtnListView.Get());
 }
 
 void LoginPage::OnEnable() {

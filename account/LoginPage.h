@@ -62,6 +62,7 @@ public:
     void OnBack();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

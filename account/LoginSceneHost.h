@@ -39,6 +39,11 @@ public:
     virtual void ToRegionSelectBeforeBindAccountRegister() = 0;
     // The page's back button does what the back key does.
     virtual void OnBackPress() = 0;
+
+    // The social platforms the main scene handed over (null when none), and their sign-ins.
+    virtual const std::vector<SocialPlatformListBean>* GetOtherLoginTypeList() const = 0;
+    virtual void CallFacebookLogin() = 0;
+    virtual void CallGoogleLogin() = 0;
 };
 
 }  // namespace ts

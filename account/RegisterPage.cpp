@@ -2,6 +2,7 @@
 
 #include "account/AccountFlow.h"
 #include "account/LoginSceneHost.h"
+#include "account/OtherLoginButton.h"
 #include "account/RegisterGetCode.h"
 #include "core/AppUtil.h"
 #include "core/LangConst.h"
@@ -24,8 +25,8 @@ void RegisterPage::SetArgument(std::string platform, std::string userId, std::st
     isOtherRegister = isOther;
 }
 
-void RegisterPage::Awake() {
-    if (OtherLoginPanel) OtherLoginPanel->SetActive(false);
+void RegisterPage::Start() {
+    CreateOtherLoginBtns(mainScript(), OtherLoginPanel.Get(), OtherLoginBtnListView.Get());
 }
 
 void RegisterPage::OnEnable() {

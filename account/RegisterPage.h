@@ -57,7 +57,7 @@ public:
     void RegisterNow();
     void OnBack();
 
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -20,6 +20,7 @@
 #include "account/FormChecks.h"
 #include "account/LoginPage.h"
 #include "account/LoginSceneHost.h"
+#include "account/OtherLoginButton.h"
 #include "account/RegisterGetCode.h"
 #include "account/RegisterPage.h"
 #include "app/Autoplay.h"
@@ -97,7 +98,22 @@ public:
     void ShowRegionSelectPage() override { ++regionPageShown; }
     void ToRegionSelectBeforeBindAccountRegister() override { ++bindRegionPageShown; }
     void OnBackPress() override { ++backPresses; }
+    const std::vector<SocialPlatformListBean>* GetOtherLoginTypeList() const override {
+        return platforms ? &*platforms : nullptr;
+    }
+    void CallFacebookLogin() override { ++facebookSignIns; }
+    void CallGoogleLogin() override { ++googleSignIns; }
+
+    std::optional<std::vector<SocialPlatformListBean>> platforms;
+    int facebookSignIns = 0;
+    int googleSignIns = 0;
 };
+
+// The platforms the next controller is handed.
+std::optional<std::vector<SocialPlatformListBean>>& NextPlatforms() {
+    static std::optional<std::vector<SocialPlatformListBean>> platforms;
+    return platforms;
+}
 
 class AccountFormsTest : public ::testing::Test {
 protected:
@@ -162,6 +178,7 @@ protected:
         controller->transform()->SetAnchors({0, 0}, {1, 1});
         controller->transform()->SetSizeDelta({0, 0});
         host_ = controller->AddComponent<TestSceneHost>();
+        host_->platforms = NextPlatforms();
         GameObject* page = Resources::Instantiate(templatePath, controller);
         EXPECT_NE(page, nullptr) << templatePath;
         if (page) page->SetActive(true);
@@ -498,11 +515,41 @@ TEST_F(AccountFormsTest, RepeatedWrongPasswordsMeetTheServersLockOutMessage) {
     EXPECT_TRUE(scenes_.empty());
 }
 
+TEST_F(AccountFormsTest, TheSocialStripShowsTheOpenPlatformsAndStartsTheirSignIns) {
+    GameObject* bare = Open("Prefer/Slot/登录/LoginPage");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->Find(std::string(kForm) + "OtherLoginPanel")->activeSelf());  // no list: no strip
+
+    auto platform = [](std::string name, std::string open) {
+        SocialPlatformListBean bean;
+        bean.PlatformName = std::move(name);
+        bean.IsOpen = std::move(open);
+        return bean;
+    };
+    NextPlatforms() = std::vector{platform("Google", "1"), platform("facebook", "1"), platform("apple", "0")};
+    GameObject* page = Open("Prefer/Slot/登录/RegisterPage");
+    NextPlatforms().reset();
+    ASSERT_NE(page, nullptr);
+    GameObject* strip = page->Find(std::string(kForm) + "OtherLoginPanel/OtherLoginBtnListView");
+    ASSERT_TRUE(strip->parent()->activeSelf());
+    ASSERT_EQ(strip->childCount(), 2u);
+    EXPECT_EQ(strip->GetChild(0)->GetComponent<OtherLoginButton>()->text, "Google");
+    engine_->driver.Tap(CentreOf(*strip->GetChild(0)->Find("ButtonPanel")));
+    engine_->driver.Tap(CentreOf(*strip->GetChild(1)->Find("ButtonPanel")));
+    EXPECT_EQ(host_->googleSignIns, 1);
+    EXPECT_EQ(host_->facebookSignIns, 1);
+}
+
 TEST_F(AccountFormsTest, ScreenshotsOfBothFormsInEnglishAndChinese) {
     struct Shape {
         const char* name;
         int width, height;
     };
+    SocialPlatformListBean google, facebook;
+    google.PlatformName = "google";
+    facebook.PlatformName = "facebook";
+    google.IsOpen = facebook.IsOpen = "1";
+    NextPlatforms() = std::vector{google, facebook};
     for (const Shape shape : {Shape{"9x16", 540, 960}, Shape{"16x9", 960, 540}}) {
         for (const char* language : {"en-GB", "zh-CN"}) {
             LangConst::ChangeLanguage(language);
@@ -518,6 +565,7 @@ TEST_F(AccountFormsTest, ScreenshotsOfBothFormsInEnglishAndChinese) {
             }
         }
     }
+    NextPlatforms().reset();
     LangConst::ChangeLanguage("en-GB");
 }
 

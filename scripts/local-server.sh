@@ -13,6 +13,8 @@
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
+# $TILESTACK_FIXED_PICTURE_CODE makes every picture code that text, for automated runs that
+# register through the form (the server takes it only on loopback).
 # $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
 # once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail

@@ -500,6 +500,45 @@ TEST_F(AccountFormsTest, AnEmailAccountRegistersAndAWrongCodeClearsItAndFetchesA
     EXPECT_EQ(UserUtils::GetLoginInfo()->Email, "player@example.cn");
 }
 
+TEST_F(AccountFormsTest, ALinkTheServerRefusesLeavesThePlayerLoggedOutWithItsMessage) {
+    RegisterThroughTheForm(false, "13900139000", "secret1");
+    UserUtils::ClearLoginInfo(false);
+    scenes_.clear();
+
+    GameObject* login = Open("Prefer/Slot/登录/BindLoginPage");
+    ASSERT_NE(login, nullptr);
+    auto* page = login->GetComponent<LoginPage>();
+    ASSERT_TRUE(page->isOtherLogin);
+    page->SetArgument("google", "someone", "not-a-signed-token", true);
+    Type(login, "AccountRow/LoginAccount", "13900139000");
+    Type(login, "LoginPsd", "secret1");
+    TapPart(login, "LoginButton");
+    EXPECT_FALSE(AwaitDialog().empty());
+    EXPECT_EQ(Loading::Current(), nullptr);
+    EXPECT_FALSE(UserUtils::IsLogin());
+    EXPECT_TRUE(scenes_.empty());
+
+    GameObject* registration = Open("Prefer/Slot/登录/BindRegisterPage");
+    ASSERT_NE(registration, nullptr);
+    auto* form = registration->GetComponent<RegisterPage>();
+    ASSERT_TRUE(form->isOtherRegister);
+    form->SetArgument("google", "someone", "not-a-signed-token", true);
+    auto* code = registration->GetComponent<RegisterGetCode>();
+    ASSERT_TRUE(StepUntil([&] { return code->imageCode->sprite != nullptr; }, "the picture code"));
+    const SpritePtr first = code->imageCode->sprite;
+    Type(registration, "AccountRow/RegisterAccount", "13700137000");
+    Type(registration, "RegisterPsd", "secret1");
+    Type(registration, "RegisterPsdTwo", "secret1");
+    Type(registration, "CodeRow/RegisterCode", std::string(kPictureCode));
+    TapPart(registration, "RegisterButton");
+    EXPECT_FALSE(AwaitDialog().empty());
+    EXPECT_EQ(Field(registration, "CodeRow/RegisterCode").text(), "");
+    EXPECT_TRUE(StepUntil([&] { return code->imageCode->sprite && code->imageCode->sprite != first; },
+                          "a fresh picture code"));
+    EXPECT_FALSE(UserUtils::IsLogin());
+    EXPECT_TRUE(scenes_.empty());
+}
+
 TEST_F(AccountFormsTest, RepeatedWrongPasswordsMeetTheServersLockOutMessage) {
     GameObject* login = Open("Prefer/Slot/登录/LoginPage");
     ASSERT_NE(login, nullptr);

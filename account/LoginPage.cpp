@@ -3,9 +3,9 @@
 #include "account/AccountFlow.h"
 #include "account/LoginSceneHost.h"
 #include "account/OtherLoginButton.h"
+#include "core/AppUtil.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "net/ApiCalls.h"
@@ -54,6 +54,7 @@ void LoginPage::OnDisable() {
     }
     Api::StopPost(bindPost_);
     bindPost_ = {};
+    if (waiting_) HideLoading();
 }
 
 void LoginPage::OnSelectNewCountry() {
@@ -120,13 +121,14 @@ void LoginPage::LoginNow() {
     request.Password = LoginPsd->text();
     request.Language = UserUtils::GetLanguageSetting();
     Loading::Show("LoadingCanvas");
+    waiting_ = true;
     StartCoroutine(Login(std::move(request)));
 }
 
 Routine LoginPage::Login(LoginReq request) {
     Answer<LoginResultBean> answer = co_await Post<LoginResultBean>(*this, Api::Login, request);
     if (!answer.isOk) {
-        Loading::Hide();
+        HideLoading();
         ShowFormMessage(answer.msg);
         co_return;
     }
@@ -134,7 +136,7 @@ Routine LoginPage::Login(LoginReq request) {
         BindUserSocialPlatform(std::move(answer.result));
         co_return;
     }
-    Loading::Hide();
+    HideLoading();
     FinishLogin(engine(), answer.result, "");
 }
 
@@ -148,10 +150,11 @@ void LoginPage::BindUserSocialPlatform(LoginResultBean loginData) {
     bindPost_ = Api::Post<NoPayload>(
         Api::quickLogin, request, token,
         [self, loginData = std::move(loginData)](bool isOk, std::string msg, NoPayload) {
-            Loading::Hide();
+            // Hiding the page stops this request, so a page that answers here is still shown.
             LoginPage* page = self.Get();
-            if (!page || !page->isActiveAndEnabled()) return;
+            if (!page) return;
             page->bindPost_ = {};
+            page->HideLoading();
             if (!isOk) {
                 ShowFormMessage(msg);
                 return;
@@ -163,7 +166,7 @@ void LoginPage::BindUserSocialPlatform(LoginResultBean loginData) {
 void LoginPage::ForgetPassword() {
     const auto& info = UserUtils::GetAppInformation();
     if (info && !info->CustomerServiceUrl.empty())
-        (void)Platform::Current().Browser().OpenUrl(info->CustomerServiceUrl);
+        AppUtil::OpenUrlWithSystemWebView(info->CustomerServiceUrl);
 }
 
 void LoginPage::ToRegister() {
@@ -178,6 +181,11 @@ void LoginPage::ToRegister() {
 
 void LoginPage::OnBack() {
     if (LoginSceneHost* host = mainScript()) host->OnBackPress();
+}
+
+void LoginPage::HideLoading() {
+    waiting_ = false;
+    Loading::Hide();
 }
 
 }  // namespace ts

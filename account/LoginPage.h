@@ -77,8 +77,11 @@ private:
     // Links the social account to the account just logged into, then stores that login.
     void BindUserSocialPlatform(LoginResultBean loginData);
     void ShowTabs();
+    void HideLoading();
 
     PostHandle bindPost_;
+    // The loading overlay is up for a request of this page: hiding the page takes it down too.
+    bool waiting_ = false;
 };
 
 }  // namespace ts

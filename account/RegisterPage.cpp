@@ -44,6 +44,7 @@ void RegisterPage::OnEnable() {
 void RegisterPage::OnDisable() {
     Api::StopPost(bindPost_);
     bindPost_ = {};
+    if (waiting_) HideLoading();
 }
 
 void RegisterPage::SwitchMobileRegister() {
@@ -93,6 +94,7 @@ void RegisterPage::RegisterNow() {
             break;
     }
     Loading::Show("LoadingCanvas");
+    waiting_ = true;
     request.PasteText = UserUtils::GetPasteText();
     request.InviteCode = AppUtil::PasteboardHandling(request.PasteText);
     request.CountryAreaCode = country->CountryAreaCode;
@@ -114,13 +116,13 @@ Routine RegisterPage::Register(RegisterReq request, RegisterCountryBean country)
         quickLoginOrRegister(std::move(answer.result), std::move(country));
         co_return;
     }
-    Loading::Hide();
+    HideLoading();
     UserUtils::SaveCountrySetting(country.CountryAreaCode);
     FinishLogin(engine(), answer.result, LangConst::GetValue("10194"));
 }
 
 void RegisterPage::Refused(const std::string& msg) {
-    Loading::Hide();
+    HideLoading();
     RegisterCode->SetText("");
     ShowFormMessage(msg);
     if (auto* code = gameObject()->GetComponentInChildren<RegisterGetCode>()) code->RefreshCodeImg();
@@ -137,17 +139,16 @@ void RegisterPage::quickLoginOrRegister(LoginResultBean RegistData, RegisterCoun
         Api::Post<NoPayload>(Api::quickLogin, request, token,
                              [self, RegistData = std::move(RegistData), country = std::move(country)](
                                  bool isOk, std::string msg, NoPayload) {
+                                 // Hiding the page stops this request, so a page that
+                                 // answers here is still shown.
                                  RegisterPage* page = self.Get();
-                                 if (!page || !page->isActiveAndEnabled()) {
-                                     Loading::Hide();
-                                     return;
-                                 }
+                                 if (!page) return;
                                  page->bindPost_ = {};
                                  if (!isOk) {
                                      page->Refused(msg);
                                      return;
                                  }
-                                 Loading::Hide();
+                                 page->HideLoading();
                                  UserUtils::SaveCountrySetting(country.CountryAreaCode);
                                  FinishLogin(page->engine(), RegistData, LangConst::GetValue("10227"));
                              });
@@ -155,6 +156,11 @@ void RegisterPage::quickLoginOrRegister(LoginResultBean RegistData, RegisterCoun
 
 void RegisterPage::OnBack() {
     if (LoginSceneHost* host = mainScript()) host->OnBackPress();
+}
+
+void RegisterPage::HideLoading() {
+    waiting_ = false;
+    Loading::Hide();
 }
 
 }  // namespace ts

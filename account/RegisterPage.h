@@ -73,8 +73,11 @@ private:
     void quickLoginOrRegister(LoginResultBean RegistData, RegisterCountryBean country);
     void Refused(const std::string& msg);
     void ShowTabs();
+    void HideLoading();
 
     PostHandle bindPost_;
+    // The loading overlay is up for a request of this page: hiding the page takes it down too.
+    bool waiting_ = false;
 };
 
 }  // namespace ts

@@ -539,6 +539,20 @@ TEST_F(AccountFormsTest, ALinkTheServerRefusesLeavesThePlayerLoggedOutWithItsMes
     EXPECT_TRUE(scenes_.empty());
 }
 
+TEST_F(AccountFormsTest, HidingAPageMidRequestTakesItsOverlayDownAndDropsTheAnswer) {
+    GameObject* login = Open("Prefer/Slot/登录/LoginPage");
+    ASSERT_NE(login, nullptr);
+    Type(login, "AccountRow/LoginAccount", "13800138000");
+    Type(login, "LoginPsd", "secret1");
+    engine_->driver.Tap(CentreOf(*login->Find(std::string(kForm) + "LoginButton")));
+    ASSERT_NE(Loading::Current(), nullptr);
+    login->SetActive(false);
+    engine_->driver.StepSeconds(1.5);
+    EXPECT_EQ(Loading::Current(), nullptr);
+    EXPECT_FALSE(DialogText().has_value());
+    EXPECT_TRUE(scenes_.empty());
+}
+
 TEST_F(AccountFormsTest, RepeatedWrongPasswordsMeetTheServersLockOutMessage) {
     GameObject* login = Open("Prefer/Slot/登录/LoginPage");
     ASSERT_NE(login, nullptr);

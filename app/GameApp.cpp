@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountComponents.h"
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
 #include "app/LoadingControl.h"
@@ -130,6 +131,7 @@ void RegisterClientComponents() {
     RegisterGameComponents(registry);
     RegisterHomePopups(registry);
     RegisterHomePages(registry);
+    RegisterAccountComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

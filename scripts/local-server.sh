@@ -16,6 +16,8 @@
 # The server seeds $TILESTACK_SEED_PLAYERS (default 6; 0 for none) demo players who pass a few levels
 # each day, so that the home page of a fresh install has a ticker of recent passes.
 #
+# $TILESTACK_FIXED_PICTURE_CODE makes every picture code that text, for automated runs that
+# register through the form (the server takes it only on loopback).
 # $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
 # once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail
@@ -57,10 +59,14 @@ start() {
   fi
   : >"$dir/server.log"
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
+  # Automated runs may fix every picture code (the server takes that only on loopback).
+  local fixed=()
+  [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
     --identity-key-file "$dir/identity-key" \
-    --seed-players "${TILESTACK_SEED_PLAYERS:-6}" </dev/null >"$dir/server.log" 2>&1 &
+    --seed-players "${TILESTACK_SEED_PLAYERS:-6}" "${fixed[@]}" \
+    </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"
   local url="" tries=0

@@ -34,6 +34,7 @@
 #include "server/HttpsServer.h"
 #include "server/IdentityStandIn.h"
 #include "server/PasswordHasher.h"
+#include "server/Payments.h"
 #include "server/RateLimits.h"
 #include "server/WriteLane.h"
 
@@ -135,6 +136,8 @@ public:
     std::map<int, PlayTally> LastRecentPlays();
 
     PasswordHasher& Hasher() { return hasher_; }
+    // The payment provider that takes the orders' payments.
+    PaymentProvider& Payments() { return *payments_; }
 
     const IdentityStandIn& Identity() const { return identity_; }
     const Economy& economy() const { return economy_; }
@@ -152,6 +155,9 @@ private:
     // Runs a write endpoint's `body` in its write transaction (see the threading note above).
     Status RunWrite(const std::function<bool(Database&)>& body);
     HttpAnswer IdentityToken(const HttpRequest& request) const;
+    // The payment provider's word on an order (its callback, the local checkout's form).
+    HttpAnswer Confirm(const Result<Confirmation>& confirmation);
+    HttpAnswer CheckoutPage(const std::string& reference);
     void PruneLoop();
 
     GameServerSettings settings_;
@@ -169,6 +175,7 @@ private:
     std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
     Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
+    std::unique_ptr<PaymentProvider> payments_;
     std::mutex playsMutex_;
     std::map<int, PlayTally> recentPlays_;
     std::optional<std::int64_t> recentPlaysAt_;

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -196,6 +197,11 @@ Status ReadTables(const toml::table& table, Economy& out) {
             }
             out.countries.push_back(std::move(config));
         }
+        // A new country list keeps the pay countries (and their goods) it still has; pay tables
+        // given beside it are read next and checked against it.
+        std::erase_if(out.pay.countries, [&](const PayCountryConfig& pay) { return !out.Country(pay.code); });
+        std::erase_if(out.pay.goods,
+                      [&](const GoodsConfig& goods) { return !out.pay.Country(goods.country); });
     }
     if (const auto* languages = table["languages"].as_array()) {
         out.languages.clear();
@@ -285,9 +291,11 @@ Status ReadTables(const toml::table& table, Economy& out) {
             TS_TRY_ASSIGN(config.amount, MoneyOf(g["amount"], where + " amount"));
             TS_TRY_ASSIGN(config.diamonds,
                           (WholeOf<std::int64_t>(g["diamonds"], where + " diamonds", 1, 1'000'000'000)));
-            TS_TRY_ASSIGN(
-                config.giftDiamonds,
-                (WholeOf<std::int64_t>(g["gift_diamonds"], where + " gift_diamonds", 0, 1'000'000'000)));
+            if (g["gift_diamonds"]) {
+                TS_TRY_ASSIGN(
+                    config.giftDiamonds,
+                    (WholeOf<std::int64_t>(g["gift_diamonds"], where + " gift_diamonds", 0, 1'000'000'000)));
+            }
             config.hot = g["hot"].value_or(false);
             if (!(config.amount > Decimal(0))) return Fail(where + ": amount must be above 0");
             if (out.pay.Goods(config.id)) return Fail(where + " is listed twice");

@@ -451,6 +451,17 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
                  counts.replayMarks);
         !status)
         return Fail("replay marks: " + status.error());
+    // Cancelled and expired orders are kept a while for the player's questions, then deleted;
+    // paid ones stay as long as their ledger rows.
+    constexpr std::int64_t kKeepUnpaidOrdersMs = 30LL * 86'400'000;
+    const std::int64_t endedBefore = nowMs - kKeepUnpaidOrdersMs;
+    if (auto status =
+            step({{"DELETE FROM orders WHERE id IN (SELECT id FROM orders WHERE state <> 'paid' AND "
+                   "expires_at < ? LIMIT ?) AND state <> 'paid'",
+                   {endedBefore, n}}},
+                 counts.orders);
+        !status)
+        return Fail("orders: " + status.error());
     const auto& l = settings_.limits;
     int longest = 0;
     for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress,

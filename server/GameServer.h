@@ -81,6 +81,7 @@ struct PruneCounts {
     int pictureCodes = 0;
     int replayMarks = 0;
     int rateLimits = 0;
+    int orders = 0;  // unpaid orders ended long ago
 };
 
 // Outcome codes of the envelope besides 200, 4002, 101 and 102.
@@ -122,7 +123,8 @@ public:
     Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
-    // picture codes, expired replay marks and ended rate limits deleted, in batches of pruneBatch
+    // picture codes, expired replay marks, ended rate limits and unpaid orders expired more than
+    // 30 days ago deleted (paid ones stay with their ledger rows), in batches of pruneBatch
     // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
     // pruneIntervalSeconds.
     Result<PruneCounts> Prune(std::int64_t nowMs);

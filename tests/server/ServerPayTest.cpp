@@ -288,6 +288,19 @@ TEST(ServerPay, CancelledExpiredAndUnknownOrdersCreditNothing) {
     EXPECT_EQ(after.DiamondBalance, before.DiamondBalance);
     EXPECT_EQ(after.Balance, before.Balance);
     ExpectCleanAudit(server);
+
+    // Unpaid orders go with pruning once long ended; a paid one stays with its ledger rows.
+    const TandleRetRechargeBean paid = MakeOrder(client, Package(1, "0.79"));
+    ASSERT_TRUE(browser.Submit(PathOf(paid.Service) + "/pay"));
+    const std::int64_t later = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count() +
+                               31LL * 86'400'000;
+    auto pruned = server.Game().Prune(later);
+    ASSERT_TRUE(pruned.ok()) << pruned.error();
+    EXPECT_EQ(pruned->orders, 4);
+    EXPECT_EQ(StatusOf(client, paid.ID), kOrderPaid);
+    ExpectCleanAudit(server);
 }
 
 TEST(ServerPay, RechargesOutsideTheRulesAreRefused) {

@@ -421,11 +421,16 @@ Result<std::int64_t> LinkedUser(RequestContext& ctx, const std::string& platform
     return find->Int(0);
 }
 
-Status Link(RequestContext& ctx, const std::string& platform, const std::string& subject,
-            std::int64_t userId) {
-    auto insert = ctx.db.Prepare("INSERT INTO social_logins (platform, subject, user_id) VALUES (?, ?, ?)");
+// Links the social account to `userId`; false when another request linked it first.
+Result<bool> Link(RequestContext& ctx, const std::string& platform, const std::string& subject,
+                  std::int64_t userId) {
+    auto insert = ctx.db.Prepare(
+        "INSERT INTO social_logins (platform, subject, user_id) VALUES (?, ?, ?) "
+        "ON CONFLICT (platform, subject) DO NOTHING");
     if (!insert) return Fail(insert.error());
-    return insert->BindAll(PlatformKey(platform), subject, userId).Run();
+    if (auto status = insert->BindAll(PlatformKey(platform), subject, userId).Run(); !status)
+        return Fail(status.error());
+    return ctx.db.Changes() == 1;
 }
 
 }  // namespace
@@ -472,9 +477,9 @@ Reply HandleQuickLogin(RequestContext& ctx) {
             if (!linked) return Internal(ctx, linked.error());
             if (*linked == ctx.userId) return OkEmpty(ctx);
             if (*linked != 0) return Failed(ctx, kRefused, Msg::SocialLinkedElsewhere);
-            if (auto status = Link(ctx, req->PlatformName, *subject, ctx.userId); !status) {
-                return Internal(ctx, status.error());
-            }
+            auto linkedNow = Link(ctx, req->PlatformName, *subject, ctx.userId);
+            if (!linkedNow) return Internal(ctx, linkedNow.error());
+            if (!*linkedNow) return Failed(ctx, kRefused, Msg::SocialLinkedElsewhere);
             return OkEmpty(ctx);
         });
     }
@@ -515,8 +520,11 @@ Reply HandleQuickLogin(RequestContext& ctx) {
                                          ctx.economy.Country(req->CountryCode) ? req->CountryCode : "",
                                          req->CountryAreaCode.substr(0, 8), ctx.nowMs);
             if (!created) return Internal(ctx, created.error());
-            if (auto status = Link(ctx, req->PlatformName, *subject, *created); !status)
-                return Internal(ctx, status.error());
+            // Linked by a request of the same social account at the same moment: this one's
+            // account is undone, and the next try signs into the other.
+            auto linkedNow = Link(ctx, req->PlatformName, *subject, *created);
+            if (!linkedNow) return Internal(ctx, linkedNow.error());
+            if (!*linkedNow) return Failed(ctx, kBusy, Msg::Busy);
             user = *created;
         }
         auto token = NewSession(ctx, *user);

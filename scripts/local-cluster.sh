@@ -162,7 +162,7 @@ start() {
   {
     printf '%s\n' "${common[@]}" --cert "$secrets/server.pem" --key "$secrets/server.key" \
       --secret-file "$secrets/secret" --iv-file "$secrets/iv" --code-key-file "$secrets/code-key" \
-      --identity-key-file "$secrets/identity-key" --trusted-proxy 127.0.0.1
+      --idp-key-file "$secrets/idp-key.pem" --trusted-proxy 127.0.0.1
     [ ${#extra[@]} -eq 0 ] || printf '%s\n' "${extra[@]}"
   } >"$dir/server-args"
   echo "$n" >"$dir/instances"

@@ -64,7 +64,7 @@ start() {
   [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
-    --identity-key-file "$dir/identity-key" \
+    --idp-key-file "$dir/idp-key.pem" \
     --seed-players "${TILESTACK_SEED_PLAYERS:-6}" "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!

@@ -86,7 +86,7 @@ start_server() {
   local port=$1 log=$work/server-$2.log
   "$server" --db "$db" --config "$config" --listen "127.0.0.1:$port" --cert "$secrets/server.pem" \
     --key "$secrets/server.key" --secret-file "$secrets/secret" --iv-file "$secrets/iv" \
-    --code-key-file "$secrets/code-key" --identity-key-file "$secrets/identity-key" \
+    --code-key-file "$secrets/code-key" --idp-key-file "$secrets/idp-key.pem" \
     "${load_server_options[@]}" </dev/null >"$log" 2>&1 &
   server_pid=$!
   url=""

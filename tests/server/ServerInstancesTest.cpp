@@ -72,12 +72,14 @@ private:
 class ServerInstances : public ::testing::Test {
 protected:
     ServerInstances() {
-        servers[0] = std::make_unique<TestServer>();
-        for (std::size_t i = 1; i < servers.size(); ++i) {
-            TestServerOptions options;
-            options.sharedStore = servers[0]->Store();
-            servers[i] = std::make_unique<TestServer>(options);
-        }
+        // One game behind one address: the instances name the same issuer for their ID tokens.
+        TestServerOptions options;
+        options.adjust = [](GameServerSettings& settings) {
+            settings.identity.issuerBase = "https://game.example/idp";
+        };
+        servers[0] = std::make_unique<TestServer>(options);
+        options.sharedStore = servers[0]->Store();
+        for (std::size_t i = 1; i < servers.size(); ++i) servers[i] = std::make_unique<TestServer>(options);
     }
 
     std::array<std::unique_ptr<TestServer>, 3> servers;
@@ -166,7 +168,7 @@ TEST_F(ServerInstances, OnePlayerAcrossEveryInstance) {
     BindReq bind;
     bind.PlatformName = "google";
     bind.SocialPlatformUserIdentity = "g-roaming";
-    bind.AccessToken = phone.On(A).IdentityToken("google", "g-roaming");
+    bind.AccessToken = servers[A]->IdToken("google", "g-roaming");
     ASSERT_FALSE(bind.AccessToken.empty());
     Answer bound = phone.Post(B, Api::quickLogin, bind);
     EXPECT_EQ(bound.code, 200) << bound.msg;

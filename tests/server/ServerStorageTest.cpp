@@ -194,6 +194,8 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
         {{"--db", "x.db", "--limit-codes-device", "10"}, "--limit-codes-device: expected COUNT/SECONDS"},
         {{"--db", "x.db", "--limit-codes-device", "10/0"}, "--limit-codes-device: expected a whole number"},
         {{"--db", "x.db", "--public-url", "http://evil.example"}, "--public-url: expected https://"},
+        {{"--db", "x.db", "--idp-issuer", "http://idp.example"}, "--idp-issuer: expected https://"},
+        {{"--db", "x.db", "--idp-key-file", "/nonexistent/idp-key.pem"}, "--idp-key-file: cannot read"},
         {{"--db"}, "--db needs a value"},
         {{"--db", "x.db", "--trusted-proxy", "10.0.0.5,"}, "--trusted-proxy: expected ADDR[,ADDR]"},
         {{"--db", "x.db", "--request-deadline", "5"}, "--request-deadline: expected a whole number"},

@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::string_view kName = "difficulty";
 constexpr uint32_t kMaxPlays = 1'000'000;
+constexpr size_t kMaxTiles = 10'000;  // far above any real level; keeps a rating's time bounded
 constexpr std::streamsize kMaxEconomyBytes = 16 << 20;
 
 template <typename T>
@@ -104,6 +105,10 @@ int Run(const ts::tool::Args& args) {
         layout = std::move(*read);
     }
 
+    if (const size_t tiles = ts::levels::TileCount(layout); tiles > kMaxTiles) {
+        return ts::tool::BadInput(
+            kName, "the layout has " + std::to_string(tiles) + " tiles; at most 10000 are rated");
+    }
     const ts::levels::DifficultyRater rater(layout);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

@@ -48,11 +48,11 @@ void RateAllModels(benchmark::State& state) {
 
 BENCHMARK(Rate)
     ->ArgNames({"model", "sample", "plays"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {500}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {1000}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(RateAllModels)
     ->ArgNames({"sample", "plays"})
-    ->ArgsProduct({{0, 1}, {500}})
+    ->ArgsProduct({{0, 1}, {1000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,11 @@ public:
     bool IsOnBoard(TileIndex tile) const { return tile < removed_.size() && !removed_[tile]; }
     bool IsUncovered(TileIndex tile) const { return IsOnBoard(tile) && coverCount_[tile] == 0; }
     Tap TapTile(TileIndex tile);
+    size_t Size() const { return pictures_.size(); }
+    // How many tiles on the board still keep `tile` covered, and the tiles `tile` keeps covered
+    // while it is on the board (a tile leaving uncovers those whose count drops to zero).
+    uint32_t CoversLeft(TileIndex tile) const { return coverCount_[tile]; }
+    std::span<const TileIndex> CoveredBy(TileIndex tile) const { return graph_.CoveredBy(tile); }
 
     bool IsWon() const { return !lost_ && tilesLeft_ == 0 && tray_.empty(); }
     bool IsLost() const { return lost_; }

@@ -58,10 +58,40 @@ TEST(ToolCommandsTest, GeneratedLevelSolves) {
     EXPECT_EQ(answer["taps"].Size(), tiles);
 }
 
+// The day's level is rated as the server hands it out: generated with the economy's level seed.
+TEST(ToolCommandsTest, DifficultyOfTheDaysLevel) {
+    const ToolRun byLevel = Tool("difficulty --level 4 --day 2026-12-23 --plays 200 --sim-seed 3");
+    ASSERT_EQ(byLevel.exitCode, 0);
+    rapidjson::Document answer;
+    answer.Parse(byLevel.out.c_str());
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_EQ(answer["plays"].GetUint(), 200u);
+    for (const char* model : {"random", "matcher", "lookahead"}) {
+        const auto& rate = answer["models"][model];
+        EXPECT_LE(0, rate["low"].GetDouble()) << model;
+        EXPECT_LE(rate["low"].GetDouble(), rate["rate"].GetDouble()) << model;
+        EXPECT_LE(rate["rate"].GetDouble(), rate["high"].GetDouble()) << model;
+        EXPECT_LE(rate["high"].GetDouble(), 1) << model;
+    }
+
+    const ToolRun generated = Tool("generate --level 4 --day 2026-12-23 --seed 20240601");
+    ASSERT_EQ(generated.exitCode, 0);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tilestack-rated-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path) << generated.out;
+    const ToolRun byFile = Tool("difficulty --layout " + path.string() + " --plays 200 --sim-seed 3");
+    std::filesystem::remove(path);
+    EXPECT_EQ(byFile.exitCode, 0);
+    EXPECT_EQ(byFile.out, byLevel.out);
+}
+
 TEST(ToolCommandsTest, BadInputExitsWithTwo) {
     for (const char* arguments :
          {"generate --level 0 --day 2026-12-23", "generate --level 2 --day 2026-02-30", "generate --level 2",
-          "solve", "solve --layout /nonexistent/layout.json", "solve --layout /dev/null --budget x"}) {
+          "solve", "solve --layout /nonexistent/layout.json", "solve --layout /dev/null --budget x",
+          "difficulty", "difficulty --level 3", "difficulty --level 3 --day 2026-12-23 --plays 0",
+          "difficulty --layout /dev/null --level 3 --day 2026-12-23", "difficulty --layout /dev/null",
+          "difficulty --level 3 --day 2026-12-23 --economy /nonexistent/economy.toml"}) {
         EXPECT_EQ(Tool(arguments).exitCode, 2) << arguments;
     }
 }

@@ -42,6 +42,7 @@
 #include "ui/AnimeHelper.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/UiKit.h"
+#include "wallet/WalletRegistration.h"
 
 namespace ts {
 
@@ -120,6 +121,7 @@ void RegisterClientComponents() {
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
     RegisterHomePopups(registry);
+    RegisterWalletComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

@@ -25,6 +25,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/WidgetRegistration.h"
+#include "ui/UiKit.h"
+#include "wallet/WalletRegistration.h"
 
 namespace ts::test {
 namespace {
@@ -36,6 +38,8 @@ protected:
         RegisterGraphicsComponents();
 #endif
         RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
+        RegisterUiKit(ComponentRegistry::Global());             // the shop and wallet pages
+        RegisterWalletComponents(ComponentRegistry::Global());
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");

@@ -18,6 +18,8 @@
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/LoopListView.h"
 #include "engine/widgets/layout/LayoutSystem.h"
 #include "net/HttpRestful.h"
 #include "records/Api.h"

@@ -61,6 +61,8 @@ inline constexpr std::string_view GetPayCountryList = "/api/v1/pay/GetPayCountry
 inline constexpr std::string_view GetPayTypeList = "/api/v1/pay/GetPayTypeListVersionTwo";
 inline constexpr std::string_view GetPromptMsg = "/api/v1/pay/GetPromptMsg";
 inline constexpr std::string_view TandleRecharge = "/api/v1/pay/TandleRecharge";
+// The state of one of the caller's recharge orders (this server's own).
+inline constexpr std::string_view GetRechargeOrder = "/api/v1/pay/GetRechargeOrder";
 inline constexpr std::string_view GetRechargeGiveAwayList =
     "/api/v1/tandlerechargegiveawayconfig/GetRechargeGiveAwayList";
 inline constexpr std::string_view WithdrawTypes = "/api/v1/pay/GetWithdrawTypeList";

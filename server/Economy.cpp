@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -196,6 +197,11 @@ Status ReadTables(const toml::table& table, Economy& out) {
             }
             out.countries.push_back(std::move(config));
         }
+        // A new country list keeps the pay countries (and their goods) it still has; pay tables
+        // given beside it are read next and checked against it.
+        std::erase_if(out.pay.countries, [&](const PayCountryConfig& pay) { return !out.Country(pay.code); });
+        std::erase_if(out.pay.goods,
+                      [&](const GoodsConfig& goods) { return !out.pay.Country(goods.country); });
     }
     if (const auto* languages = table["languages"].as_array()) {
         out.languages.clear();
@@ -224,6 +230,90 @@ Status ReadTables(const toml::table& table, Economy& out) {
             TS_TRY_ASSIGN(config.releaseMs,
                           (WholeOf<std::int64_t>(n["release_ms"], "notice release_ms", 0, 32503680000000)));
             out.notices.push_back(std::move(config));
+        }
+    }
+    if (const auto* pay = table["pay"].as_table()) {
+        const toml::node_view<const toml::node> p{pay};
+        TS_TRY_ASSIGN(out.pay.orderMinutes, (WholeOf<int>(p["order_minutes"], "pay.order_minutes", 1, 1440)));
+        TS_TRY_ASSIGN(out.pay.openOrdersPerUser,
+                      (WholeOf<int>(p["open_orders_per_user"], "pay.open_orders_per_user", 1, 100)));
+    }
+    if (const auto* types = table["pay_types"].as_array()) {
+        out.pay.types.clear();
+        if (types->size() > 50) return Fail("pay_types: at most 50");
+        for (const auto& node : *types) {
+            const toml::node_view<const toml::node> t{node};
+            PayTypeConfig config;
+            TS_TRY_ASSIGN(config.id, (WholeOf<int>(t["id"], "pay_types.id", 1, 1'000'000)));
+            config.name = TextOf(t["name"]);
+            config.icon = TextOf(t["icon"]);
+            if (config.name.empty())
+                return Fail("pay type " + std::to_string(config.id) + ": a name is needed");
+            if (out.pay.Type(config.id))
+                return Fail("pay type " + std::to_string(config.id) + " is listed twice");
+            out.pay.types.push_back(std::move(config));
+        }
+    }
+    if (const auto* countries = table["pay_countries"].as_array()) {
+        out.pay.countries.clear();
+        for (const auto& node : *countries) {
+            const toml::node_view<const toml::node> c{node};
+            PayCountryConfig config;
+            config.code = TextOf(c["code"]);
+            const std::string where = "pay country " + config.code;
+            TS_TRY_ASSIGN(config.usdRate, MoneyOf(c["usd_rate"], where + " usd_rate"));
+            TS_TRY_ASSIGN(config.decimals, (WholeOf<int>(c["decimals"], where + " decimals", 0, 4)));
+            TS_TRY_ASSIGN(config.minAmount, MoneyOf(c["min_amount"], where + " min_amount"));
+            TS_TRY_ASSIGN(config.maxAmount, MoneyOf(c["max_amount"], where + " max_amount"));
+            config.prompt = TextOf(c["prompt"]);
+            if (const auto* ids = c["pay_types"].as_array()) {
+                for (const auto& id : *ids) {
+                    auto value = id.value<std::int64_t>();
+                    if (!value) return Fail(where + ": pay_types are channel ids");
+                    config.payTypes.push_back(static_cast<int>(*value));
+                }
+            }
+            if (!(config.usdRate > Decimal(0))) return Fail(where + ": usd_rate must be above 0");
+            if (config.maxAmount < config.minAmount || !(config.minAmount > Decimal(0)))
+                return Fail(where + ": min_amount must be above 0 and at most max_amount");
+            if (out.pay.Country(config.code)) return Fail(where + " is listed twice");
+            out.pay.countries.push_back(std::move(config));
+        }
+    }
+    if (const auto* goods = table["goods"].as_array()) {
+        out.pay.goods.clear();
+        for (const auto& node : *goods) {
+            const toml::node_view<const toml::node> g{node};
+            GoodsConfig config;
+            TS_TRY_ASSIGN(config.id, (WholeOf<int>(g["id"], "goods.id", 1, 1'000'000)));
+            const std::string where = "goods " + std::to_string(config.id);
+            config.country = TextOf(g["country"]);
+            TS_TRY_ASSIGN(config.amount, MoneyOf(g["amount"], where + " amount"));
+            TS_TRY_ASSIGN(config.diamonds,
+                          (WholeOf<std::int64_t>(g["diamonds"], where + " diamonds", 1, 1'000'000'000)));
+            if (g["gift_diamonds"]) {
+                TS_TRY_ASSIGN(
+                    config.giftDiamonds,
+                    (WholeOf<std::int64_t>(g["gift_diamonds"], where + " gift_diamonds", 0, 1'000'000'000)));
+            }
+            config.hot = g["hot"].value_or(false);
+            if (!(config.amount > Decimal(0))) return Fail(where + ": amount must be above 0");
+            if (out.pay.Goods(config.id)) return Fail(where + " is listed twice");
+            out.pay.goods.push_back(std::move(config));
+        }
+    }
+    if (const auto* tiers = table["recharge_bonus"].as_array()) {
+        out.pay.bonusTiers.clear();
+        for (const auto& node : *tiers) {
+            const toml::node_view<const toml::node> t{node};
+            BonusTierConfig config;
+            TS_TRY_ASSIGN(config.id, (WholeOf<int>(t["id"], "recharge_bonus.id", 1, 1'000'000)));
+            const std::string where = "recharge bonus " + std::to_string(config.id);
+            TS_TRY_ASSIGN(config.minUsd, MoneyOf(t["min_usd"], where + " min_usd"));
+            TS_TRY_ASSIGN(config.maxUsd, MoneyOf(t["max_usd"], where + " max_usd"));
+            TS_TRY_ASSIGN(config.diamonds,
+                          (WholeOf<std::int64_t>(t["diamonds"], where + " diamonds", 0, 1'000'000'000)));
+            out.pay.bonusTiers.push_back(config);
         }
     }
     if (const auto* demo = table["demo"].as_table()) {
@@ -265,6 +355,29 @@ Status CheckLinks(const Economy& economy) {
     return {};
 }
 
+// What the pay tables name must exist: the countries, the channels and the goods' countries.
+Status CheckPay(const Economy& economy) {
+    const PayConfig& pay = economy.pay;
+    for (const auto& country : pay.countries) {
+        if (!economy.Country(country.code))
+            return Fail("pay country " + country.code + " is not one of the countries");
+        for (const int id : country.payTypes) {
+            if (!pay.Type(id))
+                return Fail("pay country " + country.code + ": no pay type " + std::to_string(id));
+        }
+        if (country.minAmount.Truncate(country.decimals) != country.minAmount ||
+            country.maxAmount.Truncate(country.decimals) != country.maxAmount)
+            return Fail("pay country " + country.code + ": limits with more decimals than the currency has");
+    }
+    for (const auto& goods : pay.goods) {
+        const PayCountryConfig* country = pay.Country(goods.country);
+        if (!country) return Fail("goods " + std::to_string(goods.id) + ": no pay country " + goods.country);
+        if (goods.amount.Truncate(country->decimals) != goods.amount)
+            return Fail("goods " + std::to_string(goods.id) + ": more decimals than the currency has");
+    }
+    return {};
+}
+
 Status ParseInto(std::string_view text, std::string_view sourceName, Economy& out) {
     toml::table table;
     try {
@@ -299,6 +412,35 @@ const PageConfig* Economy::Page(std::string_view path) const {
     return nullptr;
 }
 
+const PayTypeConfig* PayConfig::Type(int id) const {
+    for (const auto& type : types) {
+        if (type.id == id) return &type;
+    }
+    return nullptr;
+}
+
+const PayCountryConfig* PayConfig::Country(std::string_view code) const {
+    for (const auto& country : countries) {
+        if (country.code == code) return &country;
+    }
+    return nullptr;
+}
+
+const GoodsConfig* PayConfig::Goods(int id) const {
+    for (const auto& item : goods) {
+        if (item.id == id) return &item;
+    }
+    return nullptr;
+}
+
+std::int64_t PayConfig::BonusDiamonds(const Decimal& usd) const {
+    const BonusTierConfig* best = nullptr;
+    for (const auto& tier : bonusTiers) {
+        if (tier.minUsd <= usd && (!best || tier.maxUsd > best->maxUsd)) best = &tier;
+    }
+    return best ? best->diamonds : 0;
+}
+
 std::string_view BuildVersion() {
     return TILESTACK_VERSION_NAME;
 }
@@ -322,6 +464,7 @@ Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sour
         if (auto status = ParseInto(overrideToml, sourceName, economy); !status) return Fail(status.error());
     }
     if (auto status = CheckLinks(economy); !status) return Fail(status.error());
+    if (auto status = CheckPay(economy); !status) return Fail(status.error());
     return economy;
 }
 

@@ -66,6 +66,56 @@ struct PageConfig {
     std::string html;  // the body, HTML; "{version}" stands for the app's latest version
 };
 
+// Payment: the channels, the countries paid in, the diamond packages and the bonus tiers of a
+// money recharge. Amounts of a country are in its currency; bonus tiers in US dollars.
+struct PayTypeConfig {
+    int id = 0;
+    std::string name;
+    std::string icon;  // an address, or empty
+};
+
+struct PayCountryConfig {
+    std::string code;  // one of the economy's countries
+    Decimal usdRate;   // units of the country's currency per US dollar (> 0)
+    int decimals = 2;  // decimals an amount of the currency may have
+    Decimal minAmount;
+    Decimal maxAmount;
+    std::vector<int> payTypes;  // ids of the channels offered, in list order
+    std::string prompt;         // the instruction under the recharge amount field
+};
+
+struct GoodsConfig {
+    int id = 0;
+    std::string country;
+    Decimal amount;  // price in the country's currency
+    std::int64_t diamonds = 0;
+    std::int64_t giftDiamonds = 0;
+    bool hot = false;
+};
+
+struct BonusTierConfig {
+    int id = 0;
+    Decimal minUsd;
+    Decimal maxUsd;
+    std::int64_t diamonds = 0;
+};
+
+struct PayConfig {
+    int orderMinutes = 30;      // an order not paid within this time expires
+    int openOrdersPerUser = 5;  // open orders a user may have at once
+    std::vector<PayTypeConfig> types;
+    std::vector<PayCountryConfig> countries;
+    std::vector<GoodsConfig> goods;
+    std::vector<BonusTierConfig> bonusTiers;
+
+    const PayTypeConfig* Type(int id) const;
+    const PayCountryConfig* Country(std::string_view code) const;
+    const GoodsConfig* Goods(int id) const;
+    // The bonus diamonds of a recharge worth `usd`: of the tiers whose minimum it reaches, the one
+    // with the greatest maximum (the first of equals); 0 when none is reached.
+    std::int64_t BonusDiamonds(const Decimal& usd) const;
+};
+
 // Links in the economy are absolute ("https://...") or paths on the server's own public address
 // ("/pages/help"), which the server completes when it answers.
 struct AppConfig {
@@ -98,6 +148,7 @@ struct Economy {
     std::vector<SocialConfig> social;
     std::vector<NoticeConfig> notices;
     std::vector<PageConfig> pages;
+    PayConfig pay;
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     std::vector<TaskConfig> tasks;

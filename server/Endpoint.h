@@ -58,11 +58,23 @@ enum class Msg {
     PassRejectedTriesLeft,  // {0}: tries left
     PassRejectedPlayOver,
     PlayUncheckable,
+    UnknownPayType,
+    UnknownGoods,
+    PriceChanged,
+    BadPayMode,
+    AmountNotPositive,
+    AmountTooPrecise,  // {0}: decimals the currency allows
+    AmountTooSmall,    // {0}: the smallest amount
+    AmountTooLarge,    // {0}: the largest amount
+    TooManyOrders,     // {0}: open orders allowed
+    NoSuchOrder,
 };
 
 std::string MessageText(Msg msg, bool chinese);
 // The text with "{0}" replaced by `value`.
 std::string MessageText(Msg msg, bool chinese, std::int64_t value);
+// The text with "{0}" replaced by `value`.
+std::string MessageText(Msg msg, bool chinese, std::string_view value);
 // Whole minutes, rounded up, of a wait in milliseconds (at least 1).
 std::int64_t MinutesOf(std::int64_t ms);
 
@@ -92,6 +104,7 @@ struct RequestContext {
 
     std::string Text(Msg msg) const;
     std::string Text(Msg msg, std::int64_t value) const;
+    std::string Text(Msg msg, std::string_view value) const;
 };
 
 struct Reply {

@@ -38,6 +38,13 @@ Reply HandleGetUserToDayGiveRecord(RequestContext&);
 Reply HandleGetDiamondsDaily(RequestContext&);
 Reply HandleActivityCallback(RequestContext&);
 Reply HandleGetRankingListData(RequestContext&);
+Reply HandleGetPayCountryList(RequestContext&);
+Reply HandleGetDiamondSaleList(RequestContext&);
+Reply HandleGetPayTypeList(RequestContext&);
+Reply HandleGetPromptMsg(RequestContext&);
+Reply HandleGetRechargeGiveAwayList(RequestContext&);
+Reply HandleTandleRecharge(RequestContext&);
+Reply HandleGetRechargeOrder(RequestContext&);
 
 namespace {
 
@@ -78,6 +85,13 @@ const Endpoint kEndpoints[] = {
     {Api::GetDiamondsDaily, kLogin, HandleGetDiamondsDaily},
     {Api::ActivityCallback, kLogin, HandleActivityCallback},
     {Api::GetRankingListData, kLogin, HandleGetRankingListData, kReadOnly},
+    {Api::GetPayCountryList, kLogin, HandleGetPayCountryList, kReadOnly},
+    {Api::GetDiamondSaleList, kLogin, HandleGetDiamondSaleList, kReadOnly},
+    {Api::GetPayTypeList, kLogin, HandleGetPayTypeList, kReadOnly},
+    {Api::GetPromptMsg, kLogin, HandleGetPromptMsg, kReadOnly},
+    {Api::GetRechargeGiveAwayList, kLogin, HandleGetRechargeGiveAwayList, kReadOnly},
+    {Api::TandleRecharge, kLogin, HandleTandleRecharge},
+    {Api::GetRechargeOrder, kLogin, HandleGetRechargeOrder, kReadOnly},
 };
 
 }  // namespace

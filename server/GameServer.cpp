@@ -79,7 +79,8 @@ Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64
 GameServer::GameServer(GameServerSettings settings, Economy economy)
     : settings_(std::move(settings)),
       economy_(std::move(economy)),
-      hasher_(settings_.hashThreads, settings_.hashQueue) {}
+      hasher_(settings_.hashThreads, settings_.hashQueue),
+      payments_(MakeLocalCheckout()) {}
 
 GameServer::~GameServer() {
     {
@@ -203,6 +204,7 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
         return answer;
     };
     try {
+        if (auto confirmation = payments_->ReadConfirmation(request)) return Confirm(*confirmation);
         const std::string path = request.path.substr(0, request.path.find('?'));
         const Endpoint* endpoint = FindEndpoint(path);
         if (!endpoint) return fail(kNotFound, Msg::UnknownPath);
@@ -449,6 +451,17 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
                  counts.replayMarks);
         !status)
         return Fail("replay marks: " + status.error());
+    // Cancelled and expired orders are kept a while for the player's questions, then deleted;
+    // paid ones stay as long as their ledger rows.
+    constexpr std::int64_t kKeepUnpaidOrdersMs = 30LL * 86'400'000;
+    const std::int64_t endedBefore = nowMs - kKeepUnpaidOrdersMs;
+    if (auto status =
+            step({{"DELETE FROM orders WHERE id IN (SELECT id FROM orders WHERE state <> 'paid' AND "
+                   "expires_at < ? LIMIT ?) AND state <> 'paid'",
+                   {endedBefore, n}}},
+                 counts.orders);
+        !status)
+        return Fail("orders: " + status.error());
     const auto& l = settings_.limits;
     int longest = 0;
     for (const RateLimit* limit : {&l.loginPerAccount, &l.loginPerDevice, &l.loginPerAddress,
@@ -495,6 +508,50 @@ HttpAnswer GameServer::IdentityToken(const HttpRequest& request) const {
     return answer;
 }
 
+HttpAnswer GameServer::Confirm(const Result<Confirmation>& confirmation) {
+    if (!confirmation) return payments_->Page(nullptr, "", "");
+    SettleResult result = SettleResult::Unknown;
+    const Status done = RunWrite([&](Database& db) -> bool {
+        auto settled = SettleOrder(db, *confirmation, NowMs());
+        if (!settled) {
+            Log::Error("pay: " + settled.error());
+            return false;
+        }
+        result = *settled;
+        return true;
+    });
+    if (!done) {
+        Log::Error("pay: " + done.error());
+        HttpAnswer busy;
+        busy.status = 503;
+        busy.contentType = "text/plain;charset=utf-8";
+        busy.body = "The server is busy. Please try again.\n";
+        return busy;
+    }
+    if (result == SettleResult::Paid) Log::Info("pay: an order was paid");
+    return payments_->ConfirmationAnswer(*confirmation, result);
+}
+
+HttpAnswer GameServer::CheckoutPage(const std::string& reference) {
+    // Read only: showing a checkout never changes an order, not even one past its time.
+    auto db = Connection();
+    if (!db) return payments_->Page(nullptr, "", "");
+    std::optional<OrderView> order;
+    {
+        Transaction tx(**db, TransactionKind::Read);
+        if (!tx.Began()) return payments_->Page(nullptr, "", "");
+        if (reference.size() == 64) {
+            auto found = FindOrder(**db, HashSecret(reference), NowMs());
+            if (!found)
+                Log::Error("pay: " + found.error());
+            else
+                order = std::move(*found);
+        }
+    }
+    const PayTypeConfig* type = order ? economy_.pay.Type(order->payType) : nullptr;
+    return payments_->Page(order ? &*order : nullptr, type ? type->name : "", reference);
+}
+
 HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     HttpAnswer answer;
     auto plain = [&](int status, std::string text) {
@@ -506,6 +563,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
         if (auto page = PageAnswer(economy_, path)) return std::move(*page);
+        if (auto reference = payments_->PageReference(request)) return CheckoutPage(*reference);
         if (path.rfind(kFlagPath, 0) == 0) {
             // "/api/v1/tool/flag/GB.png"
             const std::string file = path.substr(kFlagPath.size());

@@ -34,6 +34,7 @@
 #include "server/HttpsServer.h"
 #include "server/IdentityStandIn.h"
 #include "server/PasswordHasher.h"
+#include "server/Payments.h"
 #include "server/RateLimits.h"
 #include "server/WriteLane.h"
 
@@ -80,6 +81,7 @@ struct PruneCounts {
     int pictureCodes = 0;
     int replayMarks = 0;
     int rateLimits = 0;
+    int orders = 0;  // unpaid orders ended long ago
 };
 
 // Outcome codes of the envelope besides 200, 4002, 101 and 102.
@@ -121,7 +123,8 @@ public:
     Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
-    // picture codes, expired replay marks and ended rate limits deleted, in batches of pruneBatch
+    // picture codes, expired replay marks, ended rate limits and unpaid orders expired more than
+    // 30 days ago deleted (paid ones stay with their ledger rows), in batches of pruneBatch
     // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
     // pruneIntervalSeconds.
     Result<PruneCounts> Prune(std::int64_t nowMs);
@@ -135,6 +138,8 @@ public:
     std::map<int, PlayTally> LastRecentPlays();
 
     PasswordHasher& Hasher() { return hasher_; }
+    // The payment provider that takes the orders' payments.
+    PaymentProvider& Payments() { return *payments_; }
 
     const IdentityStandIn& Identity() const { return identity_; }
     const Economy& economy() const { return economy_; }
@@ -152,6 +157,9 @@ private:
     // Runs a write endpoint's `body` in its write transaction (see the threading note above).
     Status RunWrite(const std::function<bool(Database&)>& body);
     HttpAnswer IdentityToken(const HttpRequest& request) const;
+    // The payment provider's word on an order (its callback, the local checkout's form).
+    HttpAnswer Confirm(const Result<Confirmation>& confirmation);
+    HttpAnswer CheckoutPage(const std::string& reference);
     void PruneLoop();
 
     GameServerSettings settings_;
@@ -169,6 +177,7 @@ private:
     std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
     Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
+    std::unique_ptr<PaymentProvider> payments_;
     std::mutex playsMutex_;
     std::map<int, PlayTally> recentPlays_;
     std::optional<std::int64_t> recentPlaysAt_;

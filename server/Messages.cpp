@@ -102,6 +102,29 @@ std::string MessageText(Msg msg, bool chinese) {
         case Msg::DailyRemark:
             return pick({"Your daily bonus of diamonds is ready. Collect it now!",
                          "每日钻石奖励已就绪，快来领取吧！"});
+        case Msg::UnknownPayType:
+            return pick({"This payment method is not offered in this country. Please choose another.",
+                         "该国家或地区不支持此支付方式，请选择其他方式。"});
+        case Msg::UnknownGoods:
+            return pick({"This package is not on sale here.", "该商品在此不出售。"});
+        case Msg::PriceChanged:
+            return pick({"The price of this package has changed. Please open the shop again.",
+                         "该商品价格已变更，请重新打开商城。"});
+        case Msg::BadPayMode:
+            return pick({"Unknown kind of payment.", "未知的支付类型。"});
+        case Msg::AmountNotPositive:
+            return pick({"Please enter an amount above 0.", "请输入大于 0 的金额。"});
+        case Msg::AmountTooPrecise:
+            return pick({"The amount may have at most {0} decimal places.", "金额最多只能有 {0} 位小数。"});
+        case Msg::AmountTooSmall:
+            return pick({"The smallest amount is {0}.", "最低金额为 {0}。"});
+        case Msg::AmountTooLarge:
+            return pick({"The largest amount is {0}.", "最高金额为 {0}。"});
+        case Msg::TooManyOrders:
+            return pick({"You have {0} unpaid orders. Pay or cancel one, or wait until it expires.",
+                         "您有 {0} 笔未支付的订单，请先支付或取消，或等待订单过期。"});
+        case Msg::NoSuchOrder:
+            return pick({"No such order.", "订单不存在。"});
     }
     return "";
 }
@@ -109,6 +132,12 @@ std::string MessageText(Msg msg, bool chinese) {
 std::string MessageText(Msg msg, bool chinese, std::int64_t value) {
     std::string text = MessageText(msg, chinese);
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
+    return text;
+}
+
+std::string MessageText(Msg msg, bool chinese, std::string_view value) {
+    std::string text = MessageText(msg, chinese);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
     return text;
 }
 
@@ -121,6 +150,10 @@ std::string RequestContext::Text(Msg msg) const {
 }
 
 std::string RequestContext::Text(Msg msg, std::int64_t value) const {
+    return MessageText(msg, chinese, value);
+}
+
+std::string RequestContext::Text(Msg msg, std::string_view value) const {
     return MessageText(msg, chinese, value);
 }
 

@@ -169,6 +169,28 @@ CREATE INDEX users_inviter ON users(inviter_id, created_at);
     R"sql(
 CREATE INDEX plays_closed ON plays(closed_at);
 )sql",
+    // 5: orders of diamond packages and money recharges, paid through a checkout page.
+    R"sql(
+CREATE TABLE orders (
+  id             INTEGER PRIMARY KEY,           -- the order id the client is told
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  ref_hash       TEXT NOT NULL UNIQUE,          -- SHA-256 of the checkout reference, never stored itself
+  provider       TEXT NOT NULL,                 -- the payment provider that takes the payment
+  mode           INTEGER NOT NULL,              -- 0 a diamond package, 1 a money recharge
+  country        TEXT NOT NULL,
+  currency       TEXT NOT NULL,                 -- the currency symbol of the amount
+  amount         DECIMAL NOT NULL,              -- the price, in that currency
+  pay_type       INTEGER NOT NULL,
+  goods_id       INTEGER NOT NULL,              -- the package, 0 for a money recharge
+  diamonds       INTEGER NOT NULL,              -- credited when paid
+  money          DECIMAL NOT NULL,              -- credited when paid, in US dollars
+  state          TEXT NOT NULL,                 -- open, paid, cancelled or expired
+  created_at     INTEGER NOT NULL,
+  expires_at     INTEGER NOT NULL,
+  closed_at      INTEGER
+);
+CREATE INDEX orders_user ON orders(user_id, state);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

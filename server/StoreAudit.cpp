@@ -59,6 +59,35 @@ const QueryInvariant kQueryInvariants[] = {
          return "play " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) + "): stake " +
                 row.Text(2) + " has no ledger row";
      }},
+    {"order credited twice",
+     "SELECT o.id, o.user_id, COUNT(*) FROM orders o JOIN ledger l ON l.user_id = o.user_id AND "
+     "l.reference = 'order:' || o.id AND l.reason IN ('order', 'order_bonus') "
+     "GROUP BY o.id, o.user_id, o.mode, o.diamonds "
+     "HAVING COUNT(*) > CASE WHEN o.mode = 1 AND o.diamonds > 0 THEN 2 ELSE 1 END ORDER BY o.id",
+     [](const Statement& row) {
+         return "order " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) + ") has " +
+                std::to_string(row.Int(2)) + " credits";
+     }},
+    {"order credit without paid order",
+     "SELECT l.user_id, l.reference, l.reason FROM ledger l WHERE l.reason IN ('order', 'order_bonus') AND "
+     "NOT EXISTS (SELECT 1 FROM orders o WHERE o.user_id = l.user_id AND 'order:' || o.id = l.reference AND "
+     "o.state = 'paid') ORDER BY l.user_id, l.id",
+     [](const Statement& row) {
+         return "user " + std::to_string(row.Int(0)) + ": " + row.Text(2) + " '" + row.Text(1) +
+                "' credits no paid order of theirs";
+     }},
+    {"paid order not credited",
+     "SELECT o.id, o.user_id FROM orders o WHERE o.state = 'paid' AND (NOT EXISTS (SELECT 1 FROM ledger l "
+     "WHERE l.user_id = o.user_id AND l.reason = 'order' AND l.reference = 'order:' || o.id AND "
+     "((o.mode = 0 AND l.currency = 'diamond' AND CAST(l.amount AS REAL) = CAST(o.diamonds AS REAL)) OR "
+     "(o.mode = 1 AND l.currency = 'money' AND CAST(l.amount AS REAL) = CAST(o.money AS REAL)))) OR "
+     "(o.mode = 1 AND o.diamonds > 0 AND NOT EXISTS (SELECT 1 FROM ledger l WHERE l.user_id = o.user_id AND "
+     "l.reason = 'order_bonus' AND l.reference = 'order:' || o.id AND "
+     "CAST(l.amount AS REAL) = CAST(o.diamonds AS REAL)))) ORDER BY o.id",
+     [](const Statement& row) {
+         return "order " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) +
+                ") is paid but its credit is missing or differs";
+     }},
     {"play open twice",
      "SELECT user_id, COUNT(*) FROM plays WHERE state = 'open' GROUP BY user_id HAVING COUNT(*) > 1 "
      "ORDER BY user_id",

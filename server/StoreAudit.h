@@ -8,7 +8,9 @@
 //  - no movement (account, reason, reference) is booked twice;
 //  - every reward belongs to a recorded pass of the same account, every pass to a passed play of
 //    the same account, every staked play has its stake booked;
-//  - no account has more than one open play.
+//  - no account has more than one open play;
+//  - every paid order is credited once with its amounts, and nothing but a paid order is
+//    credited as one (a cancelled or expired order never).
 //
 // The queries are kept in StoreAudit.cpp in the SQL that SQLite and PostgreSQL both accept, so
 // any store can run them. Sums of money are added in code with Decimal, since SQLite has no

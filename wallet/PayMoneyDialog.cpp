@@ -134,7 +134,7 @@ void PayMoneyDialog::PayNow() {
         order.Money = shopItem.Amount;
         order.CountryCode = req.CountryCode;
         order.PayType = channel.PayTypeID;
-        order.PayMode = 0;
+        order.PayMode = kPayModeShop;
         order.DiamondSaleId = shopItem.Id;
         Loading::Show("LoadingCanvas");
         paying_ = true;

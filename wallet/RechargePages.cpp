@@ -247,7 +247,7 @@ void AmountRechargePageSc::PayNow() {
     order.Money = *money;
     order.PayType = lastSelectRechargeType->GetData().PayTypeID;
     order.CountryCode = lastSelectCountry->GetData().CountryCode;
-    order.PayMode = 1;
+    order.PayMode = kPayModeAmount;
     order.DiamondSaleId = 0;
     sending_ = true;
     Loading::Show("LoadingCanvas");

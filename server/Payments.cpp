@@ -126,7 +126,8 @@ HttpAnswer HtmlPage(int status, std::string_view heading, const std::string& bod
         "main{max-width:30em;margin:0 auto;padding:1.5em}h1{font-size:1.5em;color:#7a4b12}"
         "dl{display:grid;grid-template-columns:auto 1fr;gap:.4em 1em}dt{color:#6b6b6b}dd{margin:0}"
         ".amount{font-size:1.6em;font-weight:bold}form{display:inline-block;margin:1em 1em 0 0}"
-        "button{font-size:1.1em;padding:.6em 1.6em;border-radius:.5em;border:0;cursor:pointer}"
+        "button{font-size:1.1em;padding:.6em "
+        "1.6em;border-radius:.5em;border:0;cursor:pointer;white-space:nowrap}"
         ".pay{background:#2e8b3a;color:#fff}.cancel{background:#ddd;color:#333}"
         ".state{padding:.8em;border-radius:.5em;background:#fff}.note{color:#6b6b6b;font-size:.9em}"
         "</style></head><body><main><h1>" +

@@ -20,7 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // One break of each kind the checks below count: a reward of a play never passed (play 9), a
-// staked play without its stake (play 2) and a second open play of user 1 (play 3).
+// staked play without its stake (play 2), a second open play of user 1 (play 3), a paid order
+// without its credit (order 1), a cancelled order credited (order 2) and an order credited twice
+// (order 3).
 constexpr const char* kFixture = R"sql(
 DROP SCHEMA IF EXISTS audit_fixture CASCADE;
 CREATE SCHEMA audit_fixture;
@@ -34,14 +36,18 @@ CREATE TABLE plays (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, level_num IN
   day TEXT NOT NULL, stake NUMERIC NOT NULL, state TEXT NOT NULL, created_at BIGINT NOT NULL);
 CREATE TABLE passes (play_id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, level_num INTEGER NOT NULL,
   day TEXT NOT NULL, reward NUMERIC NOT NULL, created_at BIGINT NOT NULL);
+CREATE TABLE orders (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, mode BIGINT NOT NULL,
+  diamonds BIGINT NOT NULL, money NUMERIC NOT NULL, state TEXT NOT NULL);
 INSERT INTO users VALUES (1, 'a'), (2, 'b');
+INSERT INTO orders VALUES (1, 1, 0, 100, 0, 'paid'), (2, 1, 0, 50, 0, 'cancelled'), (3, 2, 0, 10, 0, 'paid');
 INSERT INTO balances VALUES (1, 100, 2.10), (2, 100, 1.00);
 INSERT INTO plays VALUES (1, 1, 2, 'd', 0.50, 'passed', 0), (2, 1, 2, 'd', 0.50, 'open', 0),
   (3, 1, 1, 'd', 0, 'open', 0);
 INSERT INTO passes VALUES (1, 1, 2, 'd', 0.80, 0);
 INSERT INTO ledger VALUES (1, 1, 'money', 1.00, 1.00, 'gift', 'signup:money', 0),
   (2, 1, 'money', -0.50, 0.50, 'stake', 'play:1', 0), (3, 1, 'money', 0.80, 1.30, 'reward', 'play:1', 0),
-  (4, 1, 'money', 0.80, 2.10, 'reward', 'play:9', 0);
+  (4, 1, 'money', 0.80, 2.10, 'reward', 'play:9', 0), (5, 1, 'diamond', 50, 150, 'order', 'order:2', 0),
+  (6, 2, 'diamond', 10, 110, 'order', 'order:3', 0), (7, 2, 'diamond', 10, 120, 'order_bonus', 'order:3', 0);
 )sql";
 
 // Rows psql printed for `sql` (unaligned, tuples only), or -1 when it failed.
@@ -68,7 +74,7 @@ TEST(AuditQueriesPostgres, EveryQueryRunsAndFindsItsBreaks) {
 
     const std::vector<std::string> queries = AuditQueries();
     // In the order of AuditQueries(): the checks, then the balances and the ledger.
-    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 2, 4};
+    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 1, 1, 1, 2, 7};
     ASSERT_EQ(queries.size(), expected.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
         EXPECT_EQ(Rows(dir, queries[i]), expected[i]) << queries[i];

@@ -49,6 +49,7 @@
 #include "ui/BaseDialog.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/UiKit.h"
+#include "wallet/WalletRegistration.h"
 
 namespace ts {
 
@@ -132,6 +133,7 @@ void RegisterClientComponents() {
     RegisterHomePopups(registry);
     RegisterHomePages(registry);
     RegisterAccountComponents(registry);
+    RegisterWalletComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

@@ -11,6 +11,8 @@
 #include "game/GameSceneInit.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
+#include "wallet/RechargePages.h"
+#include "wallet/ShopPages.h"
 
 namespace ts {
 
@@ -159,9 +161,17 @@ void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, in
     NotThereYet("ShowInviteWithPrize(" + std::to_string(type) + ")");
 }
 
-// FIXME: ShopMainPage.OpenShopPage
+void PageManager::OpenShopPopUp() {
+    ShopPopUp::Show(nullptr, "DialogCanvas");
+}
+
 void PageManager::OpenShopPage() {
-    PendingView("OpenShopPage", BringUp(shopMainPage.Get()));
+    GameObject* page = BringUp(shopMainPage.Get());
+    if (auto* shop = page ? page->GetComponent<ShopMainPage>() : nullptr) {
+        shop->OpenShopPage();
+        return;
+    }
+    PendingView("OpenShopPage", page);
 }
 // FIXME: WalletMainPage.OpenWalletPage
 void PageManager::OpenWalletPage() {
@@ -170,9 +180,18 @@ void PageManager::OpenWalletPage() {
 void PageManager::OpenBonusPage() {
     BringUp(walletMainPage.Get());
 }
-// FIXME: WalletMainPage.OpenRechargePage
+// FIXME: WalletMainPage.OpenRechargePage once the wallet page is built; until then the recharge page
+// under the wallet page is brought up and slid in here, as the wallet page will do it.
 void PageManager::OpenRechargePage() {
-    PendingView("OpenRechargePage", BringUp(walletMainPage.Get()));
+    GameObject* wallet = BringUp(walletMainPage.Get());
+    auto* recharge = wallet ? wallet->GetComponentInChildren<RechargePageSc>(Inactive::Include) : nullptr;
+    if (!recharge) {
+        PendingView("OpenRechargePage", wallet);
+        return;
+    }
+    GameObject* page = recharge->gameObject();
+    page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
+    AnimeHelper::OpenPage(page);
 }
 // FIXME: WalletMainPage.OpenWithdrawPage(id)
 void PageManager::OpenWithdrawPage(int id) {

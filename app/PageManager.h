@@ -71,7 +71,7 @@ public:
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
-    // Offers OpenShopPage as the engine's ShopOpener while it lives.
+    // Offers the shop pop-up as the engine's ShopOpener while it lives.
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
@@ -82,7 +82,10 @@ public:
                 OpenTeamRewardMainPage)
 
 private:
-    ShopOpener shopOpener_{[this] { OpenShopPage(); }};
+    ShopOpener shopOpener_{[] { OpenShopPopUp(); }};
+
+    // The shop pop-up over the dialogs' host.
+    static void OpenShopPopUp();
 
     // Makes the page the last child of its parent and activates it.
     static GameObject* BringUp(GameObject* page);

@@ -28,6 +28,7 @@
 #include "game/dialogs/LevelDialogs.h"
 #include "home/HomePageRegistration.h"
 #include "ui/UiKit.h"
+#include "wallet/WalletRegistration.h"
 
 namespace ts::test {
 namespace {
@@ -42,6 +43,8 @@ protected:
         RegisterUiKit(ComponentRegistry::Global());
         RegisterLevelDialogs(ComponentRegistry::Global());
         RegisterHomePages(ComponentRegistry::Global());  // the home page's start-up and panel
+        // the shop and wallet pages
+        RegisterWalletComponents(ComponentRegistry::Global());
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");

@@ -140,8 +140,13 @@ TEST_F(HomePanelTest, TapsReachTheStartDialogsTheTopUpAndTheGame) {
     EXPECT_TRUE(start->amountLowPanel->activeSelf());
     ASSERT_TRUE(TapObject(driver_, "Main/DialogCanvas/StartGameDialog/DialogPanel/Confirm"));
     Seconds(1);
-    EXPECT_EQ(TextAt("Main/DialogCanvas/ToastSlot/Text"), LangConst::GetValue("19750"))
-        << "the recharge page says plainly it is not there yet";
+    GameObject* recharge = Find("Main/UICanvas/WalletMainPage/RechargePage");
+    ASSERT_NE(recharge, nullptr);
+    EXPECT_TRUE(recharge->activeInHierarchy())
+        << "a stake the balance does not cover leads to the recharge page";
+    recharge->SetActive(false);
+    Find("Main/UICanvas/WalletMainPage")->SetActive(false);
+    Seconds(0.5);
 
     TapCard(3);  // hard
     EXPECT_NE(engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartLevelGameSc>(), nullptr);

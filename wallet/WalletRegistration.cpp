@@ -1,0 +1,28 @@
+#include "wallet/WalletRegistration.h"
+
+// The field types of the declarations must be complete here, where they are registered.
+#include "engine/graphics/GraphicsRegistration.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Text.h"
+#include "engine/scene/ComponentDeclaration.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/LoopListView.h"
+#include "engine/widgets/Toggle.h"
+#include "wallet/LowBalanceDialog.h"
+#include "wallet/PayMoneyDialog.h"
+#include "wallet/RechargePages.h"
+#include "wallet/ShopItems.h"
+#include "wallet/ShopPages.h"
+#include "wallet/WalletColumn.h"
+
+namespace ts {
+
+void RegisterWalletComponents(ComponentRegistry& registry) {
+    RegisterComponents<WalletColumn, CountryAmountTypeSc, ShopDecItemScriptrScript, ShopDiamond, ShopPopUp,
+                       ShopMainPage, SelectPlay, PayMoneyDialog, PayTypesAdapter, AmountRechargePageSc,
+                       RechargePageSc, LowBalanceDialog>(registry);
+}
+
+}  // namespace ts

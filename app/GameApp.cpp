@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountRegistration.h"
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
 #include "app/MusicPlayer.h"
@@ -14,6 +15,7 @@
 #include "app/SceneUtils.h"
 #include "core/GameManagerle.h"
 #include "core/LangConst.h"
+#include "core/SceneData.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
@@ -119,6 +121,7 @@ void RegisterClientComponents() {
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
     RegisterHomePopups(registry);
+    RegisterAccountComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {
@@ -149,6 +152,8 @@ void InstallClientSystems(Engine& engine) {
         std::make_unique<SceneChanger>(SceneChanger{[](std::string_view scene) {
             SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt);
         }}));
+    engine.services().Provide<SceneDataSource>(std::make_unique<SceneDataSource>(
+        SceneDataSource{[] { return SceneMgr::GetInstanse().ReadSceneData(); }}));
     // A login the server no longer accepts: say why, and log out when the player has read it.
     engine.services().Provide<LoginExpiredHandler>(
         std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[](const std::string& msg) {

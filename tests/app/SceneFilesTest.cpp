@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "AppTestScene.h"
+#include "account/AccountRegistration.h"
 #include "app/GameApp.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
@@ -23,6 +24,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/WidgetRegistration.h"
+#include "ui/UiKit.h"
 
 namespace ts::test {
 namespace {
@@ -34,6 +36,8 @@ protected:
         RegisterGraphicsComponents();
 #endif
         RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
+        RegisterUiKit(ComponentRegistry::Global());             // the login scene's choosers and texts
+        RegisterAccountComponents(ComponentRegistry::Global());
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");

@@ -1,6 +1,7 @@
 #include "account/AccountRegistration.h"
 
 // The field types of the declarations must be complete here, where they are registered.
+#include "account/LoginPanelScript.h"
 #include "account/RegionPage.h"
 #include "account/SenceMainScript.h"
 #include "engine/graphics/Image.h"
@@ -12,7 +13,8 @@
 namespace ts {
 
 void RegisterAccountComponents(ComponentRegistry& registry) {
-    RegisterComponents<SenceMainScript, RegionPage, SpinnerItemScript, CountrySpinnerItemScript>(registry);
+    RegisterComponents<SenceMainScript, RegionPage, SpinnerItemScript, CountrySpinnerItemScript,
+                       LoginPanelScript, RegionSelectPageSc>(registry);
     // The items of an open list are copies of the list's item template, made with these.
     CloneRegistry::Register<SpinnerItemScript>(
         [](const SpinnerItemScript& from, SpinnerItemScript& to, const CloneContext& c) {

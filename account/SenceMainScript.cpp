@@ -2,15 +2,15 @@
 
 #include <any>
 
+#include "account/LoginScene.h"
 #include "account/RegionPage.h"
 #include "account/SignInArgument.h"
 #include "core/ConstantField.h"
-#include "core/GameManagerle.h"
 #include "core/SceneData.h"
 #include "core/UserUtils.h"
-#include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/Sprite.h"
 #include "records/Api.h"
 #include "records/base.h"
 #include "ui/AnimeHelper.h"
@@ -206,11 +206,7 @@ void SenceMainScript::OnMainLanguageSetChange() {
 }
 
 void SenceMainScript::ChangeLanguage(const std::string& languageType) {
-    Log::Info("切换语言 -> " + languageType);
-    if (GameManagerle* manager = GetGameManagerle())
-        manager->ChangeLanguage(languageType);
-    else
-        Log::Warning("SenceMainScript: no language manager to switch to " + languageType);
+    LoginScene::SwitchLanguage(languageType);
     onLanguageSetChange.Invoke(curLangIndex);
 }
 
@@ -322,10 +318,7 @@ void SenceMainScript::OnBackPress() {
 }
 
 void SenceMainScript::LoadMainScene() {
-    if (const auto* changer = engine().services().Find<SceneChanger>(); changer && changer->load)
-        changer->load(ConstantField::Scene_GameHome);
-    else
-        engine().LoadScene(std::string(ConstantField::Scene_GameHome));
+    LoginScene::LoadMainScene(engine());
 }
 
 }  // namespace ts

@@ -1,8 +1,12 @@
 #include "account/AccountRegistration.h"
 
 // The field types of the declarations must be complete here, where they are registered.
+#include "account/LoginPage.h"
 #include "account/LoginPanelScript.h"
+#include "account/OtherLoginButton.h"
 #include "account/RegionPage.h"
+#include "account/RegisterGetCode.h"
+#include "account/RegisterPage.h"
 #include "account/SenceMainScript.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
@@ -14,7 +18,8 @@ namespace ts {
 
 void RegisterAccountComponents(ComponentRegistry& registry) {
     RegisterComponents<SenceMainScript, RegionPage, SpinnerItemScript, CountrySpinnerItemScript,
-                       LoginPanelScript, RegionSelectPageSc>(registry);
+                       LoginPanelScript, RegionSelectPageSc, LoginPage, RegisterPage, RegisterGetCode,
+                       OtherLoginButton>(registry);
     // The items of an open list are copies of the list's item template, made with these.
     CloneRegistry::Register<SpinnerItemScript>(
         [](const SpinnerItemScript& from, SpinnerItemScript& to, const CloneContext& c) {

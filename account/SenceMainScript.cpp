@@ -2,12 +2,14 @@
 
 #include <any>
 
+#include "account/LoginPage.h"
 #include "account/LoginScene.h"
 #include "account/RegionPage.h"
-#include "account/SignInArgument.h"
+#include "account/RegisterPage.h"
 #include "core/ConstantField.h"
 #include "core/SceneData.h"
 #include "core/UserUtils.h"
+#include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/Sprite.h"
@@ -52,6 +54,38 @@ int SenceMainScript::AddLanguageSetChangeDelegate(OnLanguageSetChange::Listener 
 
 int SenceMainScript::AddCountrySetChangeDelegate(OnCountrySetChange::Listener d, Component* owner) {
     return onCountrySetChange.AddListener(std::move(d), owner);
+}
+
+void SenceMainScript::AddLoginPageCountryListGetDelegate(const void* subscriber, ListGetDelegate d) {
+    RemoveLoginPageCountryListGetDelegate(subscriber);
+    hostLoginListIds_[subscriber] = AddLoginPageCountryListGetDelegate(std::move(d));
+}
+
+void SenceMainScript::RemoveLoginPageCountryListGetDelegate(const void* subscriber) {
+    if (auto it = hostLoginListIds_.find(subscriber); it != hostLoginListIds_.end()) {
+        onLoginPageCountryListGet.RemoveListener(it->second);
+        hostLoginListIds_.erase(it);
+    }
+}
+
+void SenceMainScript::AddCountrySetChangeDelegate(const void* subscriber, SetChangeDelegate d) {
+    RemoveCountrySetChangeDelegate(subscriber);
+    hostCountryChangeIds_[subscriber] = AddCountrySetChangeDelegate(std::move(d));
+}
+
+void SenceMainScript::RemoveCountrySetChangeDelegate(const void* subscriber) {
+    if (auto it = hostCountryChangeIds_.find(subscriber); it != hostCountryChangeIds_.end()) {
+        onCountrySetChange.RemoveListener(it->second);
+        hostCountryChangeIds_.erase(it);
+    }
+}
+
+void SenceMainScript::CallFacebookLogin() {
+    Log::Warning("SenceMainScript: the facebook sign-in is not available in this build");
+}
+
+void SenceMainScript::CallGoogleLogin() {
+    Log::Warning("SenceMainScript: the google sign-in is not available in this build");
 }
 
 void SenceMainScript::Awake() {
@@ -293,13 +327,13 @@ void SenceMainScript::ToRegionSelectBeforeBindAccountRegister() {
 
 void SenceMainScript::ToBindAccountRegister() {
     TakeRegistrationCountry();
-    if (auto* page = bindRegisterPage->GetComponent<ISignInArgument>())
+    if (auto* page = bindRegisterPage->GetComponent<RegisterPage>())
         page->SetArgument(platformName, userId, IdToken, true);
     ShowPage(bindRegisterPage.Get());
 }
 
 void SenceMainScript::ToBindAccountLogin() {
-    if (auto* page = bindLoginPage->GetComponent<ISignInArgument>())
+    if (auto* page = bindLoginPage->GetComponent<LoginPage>())
         page->SetArgument(platformName, userId, IdToken, true);
     ShowPage(bindLoginPage.Get());
 }

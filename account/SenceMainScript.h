@@ -15,10 +15,12 @@
 // Pages slide in on top and out again; closing the last open page, or the back key on the login
 // page, leads back to the main scene. Main thread only.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "account/LoginSceneHost.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
@@ -30,9 +32,9 @@
 
 namespace ts {
 
-class SenceMainScript : public Component {
+class SenceMainScript : public Component, public LoginSceneHost {
 public:
-    using OptionList = std::vector<Dropdown::OptionData>;
+    using OptionList = LoginSceneHost::OptionList;
     using OnLanguageListGet = UIEvent<int, const OptionList&>;
     using OnLanguageSetChange = UIEvent<int>;
     using OnCountryListGet = UIEvent<int, const OptionList&>;
@@ -77,8 +79,23 @@ public:
     void RemoveLanguageSetChangeDelegate(int id) { onLanguageSetChange.RemoveListener(id); }
     void RemoveCountrySetChangeDelegate(int id) { onCountrySetChange.RemoveListener(id); }
 
+    // The forms' side (LoginSceneHost): the same subscriptions keyed by their subscriber.
+    void AddLoginPageCountryListGetDelegate(const void* subscriber, ListGetDelegate d) override;
+    void RemoveLoginPageCountryListGetDelegate(const void* subscriber) override;
+    void AddCountrySetChangeDelegate(const void* subscriber, SetChangeDelegate d) override;
+    void RemoveCountrySetChangeDelegate(const void* subscriber) override;
+    const RegisterCountryBean* CurSelectCountryData() const override {
+        return curSelectCountryData ? &*curSelectCountryData : nullptr;
+    }
+    const std::vector<SocialPlatformListBean>* GetOtherLoginTypeList() const override {
+        return socialPlatformList ? &*socialPlatformList : nullptr;
+    }
+    // The social sign-ins are not offered by this build yet: logged.
+    void CallFacebookLogin() override;
+    void CallGoogleLogin() override;
+
     // Chooses country `index` for registration (stored as the country setting when it exists).
-    void OnCountrySelectValue(int index);
+    void OnCountrySelectValue(int index) override;
     // Chooses language `index` and switches the app to it.
     void OnLanguageSelectValue(int index);
     // The scene's language drop-down changed.
@@ -91,22 +108,19 @@ public:
     // The name of country `index` − 1 (a list item's place, the template being place 0); "N/A"
     // outside the list.
     std::string GetAreaName(int index) const;
-    const RegisterCountryBean* GetCountryData(int index) const;
-    const std::optional<std::vector<SocialPlatformListBean>>& GetOtherLoginTypeList() const {
-        return socialPlatformList;
-    }
+    const RegisterCountryBean* GetCountryData(int index) const override;
 
     // Slides `page` in on top; `action` runs when it is in.
     void ShowPage(GameObject* page, std::function<void()> action = {});
     // Slides `page` out; then `action` runs, and with no page left open the main scene loads.
     void ClosePage(GameObject* page, std::function<void()> action = {});
     void OpenRegisterPage();
-    void ShowRegionSelectPage();
-    void ToRegionSelectBeforeBindAccountRegister();
+    void ShowRegionSelectPage() override;
+    void ToRegionSelectBeforeBindAccountRegister() override;
     void ToBindAccountRegister();
     void ToBindAccountLogin();
     // The back key: closes the top page, or leaves the scene (see the source for the rules).
-    void OnBackPress();
+    void OnBackPress() override;
 
     void Awake() override;
     void Start() override;
@@ -139,6 +153,8 @@ private:
     int spinnerChangeId_ = 0;
     int spinnerValueId_ = 0;
     int countryListVersion_ = 0;  // flags of an older list are dropped
+    std::map<const void*, int> hostLoginListIds_;
+    std::map<const void*, int> hostCountryChangeIds_;
 };
 
 }  // namespace ts

@@ -13,6 +13,8 @@
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
+# $TILESTACK_FIXED_PICTURE_CODE makes every picture code that text, for automated runs that
+# register through the form (the server takes it only on loopback).
 # $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
 # once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail
@@ -54,8 +56,12 @@ start() {
   fi
   : >"$dir/server.log"
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
+  # Automated runs may fix every picture code (the server takes that only on loopback).
+  local fixed=()
+  [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
+    "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"

@@ -7,6 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
 #include "ui/DropdownEx.h"
+#include "ui/FormWidgets.h"
 #include "ui/HorizontalScrollTextView.h"
 #include "ui/LoadImageHelper.h"
 #include "ui/LoadMoreListView.h"
@@ -26,6 +27,7 @@ void RegisterUiKit(ComponentRegistry& registry) {
                        HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
                        LoadMoreListView>(registry);
     RegisterDropdownParts(registry);
+    RegisterFormWidgets(registry);
 }
 
 void RegisterUiKit() {

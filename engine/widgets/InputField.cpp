@@ -340,7 +340,7 @@ void InputField::OnEndDrag(PointerEventData&) {}
 
 void InputField::OnKeyDown(KeyEventData& e) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    if (e.key() == Key::Tab) {
+    if (e.key() == Key::Tab && tabNavigation) {
         e.Use();
         MoveToNextField(e.shift());
         return;

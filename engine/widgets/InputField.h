@@ -68,6 +68,9 @@ public:
     float caretBlinkRate = 0.85f;
     char32_t asteriskChar = U'*';
     bool onFocusSelectAll = true;  // when focused by keyboard or code
+    // Tab and Shift+Tab move to the next field in reading order; off where a form keeps its own
+    // order of fields (TabInputField).
+    bool tabNavigation = true;
 
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;

@@ -98,6 +98,7 @@ void RegisterWidgetCloning() {
         t.caretBlinkRate = f.caretBlinkRate;
         t.asteriskChar = f.asteriskChar;
         t.onFocusSelectAll = f.onFocusSelectAll;
+        t.tabNavigation = f.tabNavigation;
         t.readOnly = f.readOnly;
         t.SetContentType(f.contentType());
         t.SetCharacterLimit(f.characterLimit());

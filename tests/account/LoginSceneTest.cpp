@@ -61,7 +61,7 @@ TEST_F(LoginSceneTest, RegionThenRegistrationBackStepByStep) {
     Slide();
     EXPECT_THAT(Shown(), ElementsAre("LoginPage", "RegionPage"));
     EXPECT_FALSE(SpinnerShown(main_)) << "the region page has its own";
-    ASSERT_TRUE(Tap("Login/UICanvas/LoginController/RegionPage/Column/Header/Back"));
+    ASSERT_TRUE(Tap("Login/UICanvas/LoginController/RegionPage/Header/Back"));
     Slide();
     EXPECT_THAT(Shown(), ElementsAre("LoginPage"));
     EXPECT_TRUE(loaded_.empty());
@@ -74,7 +74,7 @@ TEST_F(LoginSceneTest, EnteredForRegistrationTheRegionPageLeavesTheSceneAndTheDa
         Enter(SceneData{{"toshowthree", std::vector<SocialPlatformListBean>{google}}, {"register", true}}));
     Slide();
     EXPECT_TRUE(main_->BackToMainScenes);
-    ASSERT_TRUE(main_->GetOtherLoginTypeList().has_value());
+    ASSERT_NE(main_->GetOtherLoginTypeList(), nullptr);
     EXPECT_EQ(main_->GetOtherLoginTypeList()->at(0).PlatformName, "google");
     EXPECT_THAT(Shown(), ElementsAre("LoginPage", "RegionPage"));
     EXPECT_FALSE(SpinnerShown(main_));
@@ -94,7 +94,7 @@ TEST_F(LoginSceneTest, EnteredForRegistrationTheRegionPageLeavesTheSceneAndTheDa
     ASSERT_TRUE(Reload());
     Slide();
     EXPECT_FALSE(main_->BackToMainScenes);
-    EXPECT_FALSE(main_->GetOtherLoginTypeList().has_value());
+    EXPECT_EQ(main_->GetOtherLoginTypeList(), nullptr);
     EXPECT_THAT(Shown(), ElementsAre("LoginPage"));
 }
 
@@ -111,8 +111,7 @@ TEST_F(LoginSceneTest, ChoicesOnTheRegionPageAreStoredAndSwitchTheLanguage) {
     ASSERT_GE(chinese, 0);
     language->SetValue(chinese);
     EXPECT_EQ(UserUtils::GetLanguageSetting(), "zh-CN");
-    EXPECT_EQ(TextAt("Login/UICanvas/LoginController/RegionPage/Column/Header/TitleBar/TitleText"),
-              "地区与语言");
+    EXPECT_EQ(TextAt("Login/UICanvas/LoginController/RegionPage/Header/TitleBar/TitleText"), "地区与语言");
     EXPECT_EQ(main_->LanguageSpinner->value(), chinese) << "the scene's chooser follows";
 
     // A country picked by tapping its item is stored as the country setting.

@@ -21,4 +21,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   rm -f "$TILESTACK_SERVER_DB"
   exec bash scripts/local-server.sh run "$build/app/tilestack" --headless --autoplay --levels 3 --screenshots "$shots" "$@"
 fi
+# Until the login pages land, a plain run logs in the local server's demo account.
+[ $# -gt 0 ] || set -- --demo-login
 exec bash scripts/local-server.sh run "$build/app/tilestack" "$@"

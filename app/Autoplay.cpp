@@ -14,6 +14,7 @@
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
 #include "app/GameControl.h"
+#include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
 #include "core/NumberText.h"
 #include "core/UserUtils.h"
@@ -29,6 +30,8 @@
 #include "game/ItemTableType.h"
 #include "game/PanelScript.h"
 #include "game/dialogs/PassGamePageScript.h"
+#include "home/HomePageScript.h"
+#include "home/HomePanelCtrlSc.h"
 #include "levels/Solver.h"
 #include "net/ApiCalls.h"
 #include "records/account.h"
@@ -115,6 +118,36 @@ private:
         auto user = Call<LoginResultBean>(Api::Login, request, std::string());
         if (!user) return Fail("the demo account's login failed: " + user.error());
         UserUtils::SaveLoginInfo(*user);
+        // The main scene again, logged in: the start-up lands on the home page.
+        SceneMgr::GetInstanse().ToNewScene(std::string(kFirstScene), std::nullopt);
+        driver_.Step();
+        return WaitForHome("the home page after the login");
+    }
+
+    HomePanelCtrlSc* HomePanel() const {
+        GameControl* control = Controller();
+        HomePageScript* home = control ? control->GetHomePageScript() : nullptr;
+        return home && home->initOk ? home->homePanelCtrlSc.Get() : nullptr;
+    }
+
+    // The home panel shown with the day's level list, no loading run holding the screen, and the
+    // entry pop-ups (notices, daily bonus) closed with the back key as a player would.
+    Status WaitForHome(const std::string& what) {
+        if (Status home = StepUntil(
+                [this] {
+                    HomePanelCtrlSc* panel = HomePanel();
+                    LoadingControl* loading = Controller() ? Controller()->GetLoadingControl() : nullptr;
+                    return panel && panel->gameObject()->activeInHierarchy() && panel->_gameLevelInfo &&
+                           loading && !loading->OnRunning;
+                },
+                30, what);
+            !home)
+            return home;
+        driver_.StepSeconds(1);
+        for (int i = 0; i < 5 && DialogOpen(); ++i) {
+            driver_.PressKey(Key::Escape);
+            driver_.StepSeconds(1);
+        }
         return {};
     }
 
@@ -179,7 +212,11 @@ private:
         auto before = Balance(0);
         if (!before) return Fail(before.error());
         if (Status idle = WaitForIdleLoading("the loading screen's end"); !idle) return idle;
-        Controller()->RouterGamePage(level);
+        Screenshot(level, "home");
+        // The level starts from the home page, as its card or start button starts it.
+        HomePanelCtrlSc* panel = HomePanel();
+        if (!panel) return Fail("the home page is not shown");
+        panel->StartGameNow(level);
         // A level the server refuses (already passed, too little credit) says why in a dialog.
         if (Status built = StepUntil([this] { return BoardReady() || DialogOpen(); }, 30,
                                      "the board's building from the server's layout");
@@ -220,7 +257,7 @@ private:
             if (GameControl* control = Controller();
                 control->GamePage && control->GamePage->activeInHierarchy())
                 control->RouterHomePageFromGame("");
-            if (Status home = WaitForIdleLoading("the way home"); !home) return home;
+            if (Status home = WaitForHome("the way home"); !home) return home;
         }
         return {};
     }

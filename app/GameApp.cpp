@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,13 @@
 #include "account/AccountRegistration.h"
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
+#include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
 #include "core/GameManagerle.h"
 #include "core/LangConst.h"
+#include "core/LangStartChoice.h"
 #include "core/SceneData.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
@@ -35,12 +38,16 @@
 #include "game/GameComponents.h"
 #include "game/PanelScript.h"
 #include "game/dialogs/LevelDialogs.h"
+#include "home/HomePageRegistration.h"
+#include "home/HomePageScript.h"
+#include "home/HomePanelCtrlSc.h"
 #include "home/HomePopupsRegistration.h"
 #include "home/TaskDialog.h"
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
 #include "ui/AnimeHelper.h"
+#include "ui/BaseDialog.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/UiKit.h"
 
@@ -69,6 +76,8 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
             return options;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--demo-login") {
+            options.demoLogin = true;
         } else if (arg == "--gallery") {
             options.gallery = true;
         } else if (arg == "--autoplay") {
@@ -105,8 +114,9 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
     if (options.autoplay && options.playLevel) return Fail("--autoplay and --play-level exclude each other");
     if (!options.autoplay && (options.levels != 1 || !options.screenshots.empty() || !options.server.empty()))
         return Fail("--levels, --screenshots and --server belong to --autoplay");
-    if (options.demo && (options.autoplay || options.playLevel))
+    if (options.demo && (options.autoplay || options.playLevel || options.demoLogin))
         return Fail("--demo runs the demo scene alone");
+    if (options.autoplay && options.demoLogin) return Fail("--autoplay logs in by itself");
     return options;
 }
 
@@ -121,6 +131,7 @@ void RegisterClientComponents() {
     RegisterLevelDialogs(registry);
     RegisterGameComponents(registry);
     RegisterHomePopups(registry);
+    RegisterHomePages(registry);
     RegisterAccountComponents(registry);
 }
 
@@ -185,50 +196,106 @@ void InstallClientSystems(Engine& engine) {
 
 void StartGame(Engine& engine) {
     RegisterAppComponents(ComponentRegistry::Global());
-    LangConst::SetLanguageSettingWriter(
-        [](const std::string& language) { UserUtils::SaveLanguageSetting(language); });
+    engine.services().Provide<LanguageSettingWriter>(
+        std::make_unique<LanguageSettingWriter>(LanguageSettingWriter{
+            [](const std::string& language) { UserUtils::SaveLanguageSetting(language); }}));
+    engine.services().Provide<DeviceLocaleProvider>(std::make_unique<DeviceLocaleProvider>(
+        DeviceLocaleProvider{[] { return Platform::Current().Device().Locale(); }}));
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
 }
 
 namespace {
 
-// Routes to a level once the main scene's controller has started and no loading run holds the
-// screen (a route asked for during one is dropped), then goes.
-class LevelRoute final : public Component {
+// Logs in the demo account, loads the main scene again and waits on the persistent scene until
+// the home panel is shown with its level list and no loading run holds the screen; then starts
+// `level` there (0: none) and goes.
+class DemoStart final : public Component {
 public:
-    int level = 1;
+    int level = 0;
+
+    void Start() override {
+        LoginReq request;
+        request.Account = std::string(kDemoAccount);
+        request.Password = std::string(kDemoPassword);
+        request.AccountType = "Email";
+        Ref<DemoStart> self = this;
+        Api::Post<LoginResultBean>(
+            Api::Login, request, std::string(), [self](bool isOk, std::string msg, LoginResultBean user) {
+                DemoStart* start = self.Get();
+                if (!start) return;
+                if (!isOk) {
+                    Log::Error("--demo-login: the demo account's login failed: " + msg);
+                    Destroy(start->gameObject());
+                    return;
+                }
+                UserUtils::SaveLoginInfo(user);
+                Log::Info("--demo-login: logged in " + std::string(kDemoAccount));
+                start->loggedIn_ = true;
+                SceneMgr::GetInstanse().ToNewScene(std::string(kFirstScene), std::nullopt);
+            });
+    }
 
     void Update() override {
+        if (!loggedIn_) return;
         GameControl* control = SceneUtils::GetGameController();
         LoadingControl* loading = control ? control->GetLoadingControl() : nullptr;
-        if (!loading || loading->OnRunning) return;
-        control->RouterGamePage(level);
+        HomePageScript* home = control ? control->GetHomePageScript() : nullptr;
+        if (!loading || loading->OnRunning || !home || !home->initOk) return;
+        HomePanelCtrlSc* panel = home->homePanelCtrlSc.Get();
+        if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->_gameLevelInfo) return;
+        if (level > 0) {
+            // The home page's entry pop-ups (notices, then the daily bonus) come first: they are
+            // closed as a player would close them, and the level starts once none has been open
+            // for a while, so none is left over the board.
+            if (CloseOpenDialogs()) {
+                quietSeconds_ = 0;
+                return;
+            }
+            quietSeconds_ += engine().time().unscaledDeltaTime();
+            if (quietSeconds_ < kQuietSeconds) return;
+            Log::Info("--play-level: opening level " + std::to_string(level));
+            panel->StartGameNow(level);
+        }
         Destroy(gameObject());
     }
+
+private:
+    static constexpr float kQuietSeconds = 1.5f;
+
+    // Closes every open dialog under "DialogCanvas"; true when one was open.
+    bool CloseOpenDialogs() {
+        GameObject* host = engine().FindWithTag("DialogCanvas");
+        if (!host) return false;
+        bool open = false;
+        for (BaseDialog* dialog : host->GetComponentsInChildren<BaseDialog>()) {
+            open = true;
+            if (std::ranges::none_of(closing_,
+                                     [dialog](const Ref<BaseDialog>& ref) { return ref.Get() == dialog; })) {
+                closing_.emplace_back(dialog);
+                dialog->CloseDialog();
+            }
+        }
+        return open;
+    }
+
+    bool loggedIn_ = false;
+    float quietSeconds_ = 0;
+    std::vector<Ref<BaseDialog>> closing_;  // asked to close already
 };
+
+void StartDemo(Engine& engine, int level) {
+    engine.persistentScene().CreateGameObject("DemoStart")->AddComponent<DemoStart>()->level = level;
+}
 
 }  // namespace
 
+void DemoLoginOnStart(Engine& engine) {
+    StartDemo(engine, 0);
+}
+
 void PlayLevelOnStart(Engine& engine, int level) {
-    LoginReq request;
-    request.Account = std::string(kDemoAccount);
-    request.Password = std::string(kDemoPassword);
-    request.AccountType = "Email";
-    Api::Post<LoginResultBean>(Api::Login, request, std::string(),
-                               [&engine, level](bool isOk, std::string msg, LoginResultBean user) {
-                                   if (!isOk) {
-                                       Log::Error("--play-level: the demo account's login failed: " + msg);
-                                       return;
-                                   }
-                                   UserUtils::SaveLoginInfo(user);
-                                   Log::Info("--play-level: logged in " + std::string(kDemoAccount) +
-                                             ", opening level " + std::to_string(level));
-                                   Scene* scene = engine.activeScene();
-                                   if (!scene) return;
-                                   scene->CreateGameObject("LevelRoute")->AddComponent<LevelRoute>()->level =
-                                       level;
-                               });
+    StartDemo(engine, level);
 }
 
 }  // namespace ts

@@ -39,6 +39,7 @@ struct GameOptions {
     bool demo = false;                              // --demo: the engine's demo scene
     bool gallery = false;                           // --gallery: the UI gallery scene
     std::optional<int> playLevel;                   // --play-level N (developer option)
+    bool demoLogin = false;                         // --demo-login (developer option)
     bool autoplay = false;                          // --autoplay (with --headless)
     int levels = 1;                                 // --levels N
     std::filesystem::path screenshots;              // --screenshots DIR
@@ -48,7 +49,7 @@ struct GameOptions {
 
 inline constexpr std::string_view kGameUsage =
     "usage: tilestack [--settings FILE] [--headless] [--frames N] [--screenshot FILE.png] [--size WxH]\n"
-    "                 [--demo | --gallery | --play-level N]\n"
+    "                 [--demo | --gallery | --demo-login | --play-level N]\n"
     "       tilestack --headless --autoplay [--levels N] [--screenshots DIR] [--server URL] [--settings "
     "FILE]";
 
@@ -68,12 +69,15 @@ Status SetUpClient(const GameOptions& options);
 // (AnimeHelper's), music over the audio backend.
 void InstallClientSystems(Engine& engine);
 
-// Registers the app's components, binds the language setting, installs the UI system and loads
-// the first scene.
+// Registers the app's components, provides the language setting's writer (the preference store)
+// and the device locale (the platform's device), installs the UI system and loads the first scene.
 void StartGame(Engine& engine);
 
-// Developer option: logs in the demo account, then routes to the game page of `level` once the
-// main scene's controller is there. Failures are logged.
+// Developer options, until the login pages land. DemoLoginOnStart logs in the demo account and
+// loads the main scene again, so the start-up runs logged in and lands on the home page.
+// PlayLevelOnStart does the same and then starts `level` from the home page, as its start button
+// would (tests and tools that go straight to a level). Failures are logged.
+void DemoLoginOnStart(Engine& engine);
 void PlayLevelOnStart(Engine& engine, int level);
 
 }  // namespace ts

@@ -4,7 +4,9 @@
 
 #include "app/LoadingControl.h"
 #include "app/PageManager.h"
+#include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
+#include "core/ConstantField.h"
 #include "core/FileUtils.h"
 #include "core/LangConst.h"
 #include "core/UserUtils.h"
@@ -13,6 +15,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/GameSceneInit.h"
+#include "home/HomePageScript.h"
+#include "home/HomePanelCtrlSc.h"
 #include "ui/ControlUtils.h"
 
 namespace ts {
@@ -27,6 +31,18 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 
 void GameControl::Awake() {
     engine().services().Provide<GameRoutes>(*this, this);
+    homeRoutes_.RouterHomePageFromSplash = [this] { RouterHomePageFromSplash(); };
+    homeRoutes_.ToLoginScene = [this](std::vector<SocialPlatformListBean> socialPlatforms,
+                                      bool registerForm) {
+        ToLoginScene(std::move(socialPlatforms), registerForm);
+    };
+    homeRoutes_.OpenPage = [this](HomeSubPage page) {
+        if (PageManager* pages = pageManager.Get()) pages->OpenHomeSubPage(page);
+    };
+    homeRoutes_.ShowInviteWithPrize = [this](int type, std::function<void(bool, int)> onClose) {
+        if (PageManager* pages = pageManager.Get()) pages->ShowInviteWithPrize(type, std::move(onClose));
+    };
+    engine().services().Provide<HomeRoutes>(homeRoutes_, this);
     engine().time().SetTargetFrameRate(60);
     EnsureLanguageManager();
     LoadLanguageTable();
@@ -116,8 +132,8 @@ void GameControl::ShowHomePageCovered(const std::string& tag) {
     PauseBgMusic();
     SetActive(GamePage, false);
     if (tag == ReturnTags::ShowDialog) {
-        // FIXME: the home level panel's needShowPassGameCompleteDialog = true, once the home page lands.
-        Log::Warning("GameControl: the home level panel is not built yet (all-done dialog)");
+        if (HomePageScript* home = homePageScript.Get())
+            home->homePanelCtrlSc->needShowPassGameCompleteDialog = true;
     } else if (tag == ReturnTags::ToRecharge) {
         if (PageManager* pages = pageManager.Get()) pages->OpenRechargePage();
     }
@@ -144,6 +160,12 @@ void GameControl::RouterHomePageFromSplash() {
             }
         },
         nullptr);
+}
+
+void GameControl::ToLoginScene(std::vector<SocialPlatformListBean> socialPlatforms, bool registerForm) {
+    SceneData data{{"toshowthree", std::move(socialPlatforms)}};
+    if (registerForm) data.emplace("register", true);
+    SceneMgr::GetInstanse().ToNewScene(std::string(ConstantField::Scene_LoginAndRegister), std::move(data));
 }
 
 void GameControl::SetBgMusic(const std::string& clip, bool playingNow) {
@@ -190,7 +212,7 @@ void GameControl::ChangeLanguage(const std::string& LanguageName) {
     if (GameManagerle* manager = gameManagerle.Get())
         manager->ChangeLanguage(LanguageName);
     else
-        LangConst::ChangeLanguage(LanguageName);
+        LangConst::ChangeLanguage(engine(), LanguageName);
 }
 
 void GameControl::OpenWithdrawPage(int id) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
@@ -34,6 +35,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/GameRoutes.h"
+#include "home/HomePageScript.h"
+#include "home/HomeRoutes.h"
 
 namespace ts {
 
@@ -57,17 +60,18 @@ public:
     Ref<GameObject> LoadingCanvas;  // the loading screen, holding LoadingControl
     std::string HomeMusic;          // sound resource paths
     std::string GamingMusic;
-    // FIXME: HomeSettingScript, TeamRewardMainPage, the team friends page and HomePageScript when
-    // those pages land; until then the page objects.
+    // FIXME: HomeSettingScript, TeamRewardMainPage and the team friends page when those pages
+    // land; until then the page objects.
     Ref<GameObject> settingScript;
     Ref<GameObject> teamRewardScript;
     Ref<GameObject> teamFriendsScript;
-    Ref<GameObject> homePageScript;
+    Ref<HomePageScript> homePageScript;
     std::unique_ptr<MusicPlayer> audioSource;
     Ref<LoadingControl> loadingControl;
     Ref<GameManagerle> gameManagerle;
 
-    // GameRoutes: the controller offers itself to the engine's services while it lives.
+    // GameRoutes: the controller offers itself to the engine's services while it lives, and
+    // the home page's routes (HomeRoutes) with it.
     void RouterGamePage(int level) override;
     void RouterHomePageFromGame(const std::string& tag, int64_t data = 0) override;
     void RouterHomePageFromSplash();
@@ -92,7 +96,7 @@ public:
     GameObject* GetTeamRewardScript() const { return teamRewardScript.Get(); }
     GameObject* GetTeamFriendsScript() const { return teamFriendsScript.Get(); }
     LoadingControl* GetLoadingControl() const { return loadingControl.Get(); }
-    GameObject* GetHomePageScript() const { return homePageScript.Get(); }
+    HomePageScript* GetHomePageScript() const { return homePageScript.Get(); }
 
     void Awake() override;
     void Start() override;
@@ -110,6 +114,9 @@ private:
     void ShowGamePageCovered();
     void ShowHomePageCovered(const std::string& tag);
     void SetBgMusic(const std::string& clip, bool playingNow);
+    void ToLoginScene(std::vector<SocialPlatformListBean> socialPlatforms, bool registerForm);
+
+    HomeRoutes homeRoutes_;
 };
 
 }  // namespace ts

@@ -3,12 +3,14 @@
 #include <string>
 #include <utility>
 
+#include "core/LangConst.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameSceneInit.h"
 #include "ui/AnimeHelper.h"
+#include "ui/Toast.h"
 
 namespace ts {
 
@@ -63,7 +65,10 @@ void PageManager::FirstInit() {
 }
 
 void PageManager::OpenPage(GameObject* pageObj, Action action) {
-    if (!pageObj) return;
+    if (!pageObj) {
+        NotThereYet("OpenPage");
+        return;
+    }
     pageObj->SetAsLastSibling();
     pageObj->SetActive(true);
     const PageSlides* slides = engine().services().Find<PageSlides>();
@@ -116,6 +121,42 @@ void PageManager::PendingView(std::string_view opener, const GameObject* page) {
     line += opener;
     line += page ? ": the page's own view is not built yet" : ": no page is wired";
     Log::Warning(line);
+    Toast::Show(LangConst::GetValue(kNotThereYetKey), "DialogCanvas");
+}
+
+void PageManager::NotThereYet(std::string_view opener) {
+    PendingView(opener, nullptr);
+}
+
+void PageManager::OpenHomeSubPage(HomeSubPage page) {
+    switch (page) {
+        case HomeSubPage::Setting:
+            OpenSettingPage();
+            return;
+        case HomeSubPage::Ranking:
+            OpenRankingPage();
+            return;
+        case HomeSubPage::PassLevelReward:
+            OpenPassLevelRewardPage();
+            return;
+        case HomeSubPage::Shop:
+            OpenShopPage();
+            return;
+        case HomeSubPage::Wallet:
+            OpenWalletPage();
+            return;
+        case HomeSubPage::Recharge:
+            OpenRechargePage();
+            return;
+        case HomeSubPage::TeamReward:
+            OpenTeamRewardMainPage();
+            return;
+    }
+}
+
+// FIXME: InvitWPDialog.Show(type, onClose) once the invitations land.
+void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> /*onClose*/) {
+    NotThereYet("ShowInviteWithPrize(" + std::to_string(type) + ")");
 }
 
 // FIXME: ShopMainPage.OpenShopPage

@@ -9,9 +9,9 @@
 // over the same 0.3 s.
 //
 // FIXME: the pages themselves arrive with their own classes (HomeSettingScript, ShopMainPage,
-// WalletMainPage, TeamRewardMainPage, PassRewardPage, HomePageScript); until then their fields
-// hold the page objects, and the openers that must ask a page to open its own first view bring
-// the page up and log that the view is not there yet.
+// WalletMainPage, TeamRewardMainPage, PassRewardPage); until then their fields hold the page
+// objects. An opener whose page (or the page's own first view) is not there yet says so to the
+// player in a toast and in the log.
 
 #include <functional>
 #include <string_view>
@@ -20,6 +20,7 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "home/HomeRoutes.h"
 #include "ui/PageOpeners.h"
 
 namespace ts {
@@ -60,6 +61,13 @@ public:
     void OpenWithdrawPage(int id);
     void OpenWithdrawRecordsPage(int type, int tab, Action action);
     void OpenTeamRewardMainPage();
+    // The opener of a home sub-page by name (the home panel's buttons).
+    void OpenHomeSubPage(HomeSubPage page);
+    // The invite-with-prize dialog; not built yet, so it says so and `onClose` never runs.
+    void ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> onClose);
+
+    // The text of the toast an opener shows for a page that is not there yet.
+    static constexpr std::string_view kNotThereYetKey = "19750";
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
@@ -78,8 +86,9 @@ private:
 
     // Makes the page the last child of its parent and activates it.
     static GameObject* BringUp(GameObject* page);
-    // A page-specific opener whose page is not built yet.
+    // An opener whose page or view is not built yet: a toast for the player, a line in the log.
     static void PendingView(std::string_view opener, const GameObject* page);
+    static void NotThereYet(std::string_view opener);
 };
 
 }  // namespace ts

@@ -11,7 +11,7 @@ OnIconChanged GameManagerle::onIconChanged;
 
 void GameManagerle::ChangeLanguage(const std::string& languageType) {
     lastLanguageType = languageType;
-    LangConst::ChangeLanguage(languageType);
+    LangConst::ChangeLanguage(engine(), languageType);
     SetupLanguage();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 
 namespace ts {
 namespace {
@@ -13,7 +14,6 @@ struct Table {
     std::optional<std::string> currentCode;  // the code whose map is current
     std::unordered_map<std::string, LangConst::LangMap> langMaps;
     std::vector<std::string> langKeys;
-    LangConst::LanguageSettingWriter settingWriter;
 };
 
 Table& State() {
@@ -100,13 +100,16 @@ Status LangConst::LoadWorkbook(std::span<const std::uint8_t> bytes) {
 void LangConst::ChangeLanguage(const std::string& languageType) {
     auto& state = State();
     if (state.langKeys.empty()) return;
-    if (state.settingWriter) state.settingWriter(languageType);
     const auto it = std::find(state.langKeys.begin(), state.langKeys.end(), languageType);
     state.currentCode = it == state.langKeys.end() ? state.langKeys.front() : *it;
 }
 
-void LangConst::SetLanguageSettingWriter(LanguageSettingWriter writer) {
-    State().settingWriter = std::move(writer);
+void LangConst::ChangeLanguage(Engine& engine, const std::string& languageType) {
+    if (State().langKeys.empty()) return;
+    if (const LanguageSettingWriter* writer = engine.services().Find<LanguageSettingWriter>();
+        writer && writer->write)
+        writer->write(languageType);
+    ChangeLanguage(languageType);
 }
 
 std::string LangConst::LabelText(std::string_view key, const TextFunc& func) {
@@ -129,9 +132,7 @@ std::string LangConst::IconPath(std::string_view langName, std::string_view fold
 }
 
 void LangConst::Reset() {
-    auto writer = std::move(State().settingWriter);
     State() = Table{};
-    State().settingWriter = std::move(writer);
 }
 
 }  // namespace ts

@@ -31,12 +31,18 @@
 
 namespace ts {
 
+class Engine;
+
+// Stores a chosen language code as the language setting; found among the engine's services. The
+// game stores it as the "Language-setting" preference (UserUtils::SaveLanguageSetting).
+struct LanguageSettingWriter {
+    std::function<void(const std::string& languageType)> write;
+};
+
 class LangConst {
 public:
     using LangMap = std::unordered_map<std::string, std::string>;  // key -> text
     using TextFunc = std::function<std::string(const std::string&)>;
-    // Stores the chosen language code under "Language-setting" (bound to the preference store).
-    using LanguageSettingWriter = std::function<void(const std::string& languageType)>;
 
     // The texts of the first language column; null until the table is loaded.
     static const LangMap* DefaultLanguage();
@@ -60,11 +66,12 @@ public:
     // workbook is logged and leaves the table empty (the failure is also returned).
     static Status LoadWorkbook(std::span<const std::uint8_t> bytes);
 
-    // Selects `languageType` (the default column when the table does not list it) and stores
-    // the code, unchanged, as the language setting. Does nothing while no codes are loaded.
+    // Selects `languageType` (the default column when the table does not list it). Does nothing
+    // while no codes are loaded.
     static void ChangeLanguage(const std::string& languageType);
-
-    static void SetLanguageSettingWriter(LanguageSettingWriter writer);
+    // The same, and stores the code, unchanged, through the LanguageSettingWriter among `engine`'s
+    // services (none: nothing is stored).
+    static void ChangeLanguage(Engine& engine, const std::string& languageType);
 
     // What a text label shows for its key: "" for an empty key, else GetValue(key), passed
     // through `func` when one is set.

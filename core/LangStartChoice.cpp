@@ -4,14 +4,10 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 
 namespace ts {
 namespace {
-
-LangStartChoice::LocaleProvider& Provider() {
-    static LangStartChoice::LocaleProvider provider;
-    return provider;
-}
 
 bool IsEnabled(const std::vector<std::string>& enabledLangs, const std::string& code) {
     return std::find(enabledLangs.begin(), enabledLangs.end(), code) != enabledLangs.end();
@@ -54,14 +50,11 @@ void LangStartChoice::OnAttribution(const std::vector<std::string>& enabledLangs
     seams.FirstGetLanguageSuccess(true);
 }
 
-void LangStartChoice::SetDeviceLocaleProvider(LocaleProvider provider) {
-    Provider() = std::move(provider);
-}
-
-std::optional<std::string> LangStartChoice::GetDevicesCurrentLanguage() {
-    if (!Provider()) return std::nullopt;
+std::optional<std::string> LangStartChoice::GetDevicesCurrentLanguage(const Engine& engine) {
+    const DeviceLocaleProvider* provider = engine.services().Find<DeviceLocaleProvider>();
+    if (!provider || !provider->locale) return std::nullopt;
     try {
-        auto locale = Provider()();
+        auto locale = provider->locale();
         if (locale && locale->empty()) return std::nullopt;
         return locale;
     } catch (const std::exception& error) {

@@ -19,6 +19,14 @@
 
 namespace ts {
 
+class Engine;
+
+// The device's locale as the platform names it ("en_GB" or "en-GB"), or none; found among the
+// engine's services. The game's reads the platform's device (engine/platform/DeviceInfo).
+struct DeviceLocaleProvider {
+    std::function<std::optional<std::string>()> locale;
+};
+
 struct LangStartSeams {
     std::function<bool()> IsFirstGetLanguage;                      // "FirstGetLanguage" is 1
     std::function<void(bool firstGetOk)> FirstGetLanguageSuccess;  // true: writes 0
@@ -44,11 +52,9 @@ public:
     static void OnAttribution(const std::vector<std::string>& enabledLangs, bool ok,
                               const std::optional<std::string>& countryCode, const LangStartSeams& seams);
 
-    // The device locale as the platform gives it ("en_GB"), or none; an empty text or a failing
-    // provider count as none. Desktop builds have none unless a provider is set.
-    using LocaleProvider = std::function<std::optional<std::string>()>;
-    static void SetDeviceLocaleProvider(LocaleProvider provider);
-    static std::optional<std::string> GetDevicesCurrentLanguage();
+    // The device locale from `engine`'s DeviceLocaleProvider, or none: without a provider, and
+    // when it gives an empty text or fails.
+    static std::optional<std::string> GetDevicesCurrentLanguage(const Engine& engine);
 };
 
 }  // namespace ts

@@ -13,10 +13,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HeadlessInput.h"
 #include "engine/ui/UISystem.h"
 #include "game/BagPanelScript.h"
+#include "game/GameBoardHost.h"
 #include "game/GetPropDialogScript.h"
 #include "game/ItemSlotScript.h"
 #include "game/LevelScreenLayout.h"
@@ -24,6 +27,7 @@
 #include "game/PanelScript.h"
 #include "game/PlayExchanges.h"
 #include "game/SellPanelScript.h"
+#include "ui/SortingLayers.h"
 
 namespace ts {
 
@@ -48,8 +52,6 @@ bool ParseInt(std::string_view text, int& out) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-constexpr const char* kBalanceTemplate = "Prefer/Slot/闯关界面/余额/DiamondBalance";
-
 JsonValue Number(float value) {
     return JsonValue::MakeNumber(ShortestText(value));
 }
@@ -60,7 +62,42 @@ JsonValue Strings(const std::vector<std::string>& values) {
     return array;
 }
 
+// The hosts of the main scene file, at their sorting layers, on portrait canvases of 1080 × 1920
+// reference units that keep their height (the main scene's follow the width; the page lays
+// itself out the same on either, and the board's units here stay those of the reference height).
+GameObject* MakeHost(Scene& scene, const char* name, int sortingOrder) {
+    GameObject* object = scene.CreateGameObject(name);
+    object->SetTag(name);
+    auto* canvas = object->AddComponent<Canvas>();
+    canvas->SetMatchWidthOrHeight(1.0f);
+    canvas->sortingOrder = sortingOrder;
+    object->AddComponent<GraphicRaycaster>();
+    return object;
+}
+
 }  // namespace
+
+Status BoardSimulation::BuildScreen(const BoardSimulationOptions& options) {
+    GamePageBuilder::RegisterComponents();
+    Scene& scene = engine_->CreateScene("GameMainScene");
+    GameObject* ui = MakeHost(scene, "UICanvas", SortingLayer::kBoard);
+    GameObject* dialogs = MakeHost(scene, "DialogCanvas", SortingLayer::kDialogs);
+    GameObject* loading = MakeHost(scene, "LoadingCanvas", SortingLayer::kLoadingOverlay);
+    scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* screen = Resources::Instantiate(GamePageBuilder::kGameScreen, ui);
+    GameBoardHost* host = screen ? screen->GetComponentInChildren<GameBoardHost>() : nullptr;
+    if (!host || !host->page().board)
+        return Fail("the game screen \"" + std::string(GamePageBuilder::kGameScreen) + "\" did not load");
+    page_ = host->page();
+    page_.canvas = ui;
+    page_.dialogCanvas = dialogs;
+    page_.loadingCanvas = loading;
+    if (auto* layout = page_.page->GetComponent<LevelScreenLayout>()) {
+        layout->boardWidth = options.boardWidth;
+        layout->Apply();
+    }
+    return {};
+}
 
 BoardSimulation::~BoardSimulation() {
     // The tree goes before the renderer it may still point at.
@@ -86,17 +123,13 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::Create(GameLevelDataBe
         render.clearColor = Color{0.98f, 0.93f, 0.86f, 1.0f};
     }
 
-    Scene& scene = sim->engine_->CreateScene("GameMainScene");
-    GamePageOptions pageOptions;
-    pageOptions.boardWidth = options.boardWidth;
-    sim->page_ = GamePageBuilder::Build(scene, pageOptions);
-
+    if (Status built = sim->BuildScreen(options); !built) return Fail(built.error());
     PanelScript* board = sim->page_.board;
-    if (!board)
-        return Fail("the game page template \"" + std::string(GamePageBuilder::kGamePage) +
-                    "\" did not load");
-    // The balance control stands in the top bar as on a played level; no balance arrives here.
-    sim->page_.balance = Resources::Instantiate(kBalanceTemplate, sim->page_.page);
+    // No server answers here, so the board leaves the panels of the server's figures alone: the
+    // balance stands in the top bar unrefreshed, and no game-over or pass page opens.
+    board->ctrlDiamondBalanceSc = nullptr;
+    board->gameOverPanel = nullptr;
+    board->gamePassPage = nullptr;
     BoardSimulation* self = sim.get();
     board->GameLevel = options.level;
     if (GameObject* title = sim->page_.page->Find("LevelTitle"))
@@ -130,13 +163,8 @@ Result<std::unique_ptr<BoardSimulation>> BoardSimulation::CreateForServer(
     sim->engine_ = std::make_unique<Engine>(engineOptions);
     sim->driver_ = std::make_unique<HeadlessDriver>(*sim->engine_);
     UISystem::Install(*sim->engine_);
-    Scene& scene = sim->engine_->CreateScene("GameMainScene");
-    GamePageOptions pageOptions;
-    pageOptions.boardWidth = options.boardWidth;
-    sim->page_ = GamePageBuilder::Build(scene, pageOptions);
+    if (Status built = sim->BuildScreen(options); !built) return Fail(built.error());
     PanelScript* board = sim->page_.board;
-    if (!board || !GamePageBuilder::AttachLevelPanels(sim->page_))
-        return Fail("the game page's templates did not load");
     BoardSimulation* self = sim.get();
     if (options.seed) board->seed = PlaySeed::Fixed(*options.seed);
     board->services.playSound = [self](std::string_view clip) { self->sounds_.push_back(ClipName(clip)); };
@@ -189,7 +217,7 @@ Status BoardSimulation::PressProp(std::string_view prop) {
     GameObject* dialog = page_.dialogCanvas->FindChild("GetPropPanel");
     if (!dialog) return {};
     driver_->StepUntilIdle();
-    if (GameObject* buy = dialog->Find("Panel/BuyBtn")) driver_->Tap(CentreOf(*buy));
+    if (GameObject* buy = dialog->Find("DialogPanel/BuyBtn")) driver_->Tap(CentreOf(*buy));
     return {};
 }
 

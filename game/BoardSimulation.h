@@ -92,6 +92,9 @@ public:
 
 private:
     BoardSimulation() = default;
+    // The scene as the main scene file has it around the game page: its canvases, an event
+    // system, and the game screen whose host builds the page with its level panels.
+    Status BuildScreen(const BoardSimulationOptions& options);
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<HeadlessDriver> driver_;

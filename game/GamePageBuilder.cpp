@@ -11,9 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIRegistration.h"
 #include "engine/widgets/WidgetRegistration.h"
@@ -35,21 +33,6 @@
 
 namespace ts {
 
-namespace {
-
-GameObject* MakeCanvas(Scene& scene, const char* name, int sortingOrder) {
-    GameObject* object = scene.CreateGameObject(name);
-    object->SetTag(name);
-    auto* canvas = object->AddComponent<Canvas>();
-    canvas->SetReferenceResolution(GamePageBuilder::kReferenceWidth, GamePageBuilder::kReferenceHeight);
-    canvas->SetMatchWidthOrHeight(1.0f);
-    canvas->sortingOrder = sortingOrder;
-    object->AddComponent<GraphicRaycaster>();
-    return object;
-}
-
-}  // namespace
-
 void GamePageBuilder::RegisterComponents() {
     static const bool registered = [] {
         ComponentRegistry& registry = ComponentRegistry::Global();
@@ -63,22 +46,6 @@ void GamePageBuilder::RegisterComponents() {
         return true;
     }();
     (void)registered;
-}
-
-GamePage GamePageBuilder::Build(Scene& scene, const GamePageOptions& options) {
-    RegisterComponents();
-    GamePage page;
-    page.canvas = MakeCanvas(scene, "UICanvas", 0);
-    page.dialogCanvas = MakeCanvas(scene, "DialogCanvas", SortingLayer::kDialogs);
-    page.loadingCanvas = MakeCanvas(scene, "LoadingCanvas", SortingLayer::kLoadingOverlay);
-    scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
-
-    const GamePage built = BuildPage(page.canvas, options);
-    page.page = built.page;
-    page.board = built.board;
-    page.tray = built.tray;
-    page.bag = built.bag;
-    return page;
 }
 
 GamePage GamePageBuilder::BuildPage(GameObject* parent, const GamePageOptions& options) {

@@ -10,13 +10,13 @@
 //   IconSlot              a tile: face, picture "icon", its own sorting canvas;
 //   消除动画/ClearIconSlot the clearing effect (made inactive; Show places and starts it);
 //   GetPropPanel          the prop dialog (made inactive; the caller places and opens it);
-// and, for a level played against the server, the level panels of AttachLevelPanels.
-// Build makes the canvases the page lives on — "UICanvas" (tag "UICanvas"), the hosts
-// "DialogCanvas" and "LoadingCanvas" — and an "EventSystem", then the page under "UICanvas".
+// and the level panels of AttachLevelPanels. The page is built one way: the game screen
+// "Prefer/Slot/闯关界面/GameScreen", which the main scene file nests and the board tool
+// instantiates, holds a GameBoardHost that builds the page and its panels (BuildPage,
+// AttachLevelPanels) under itself.
 //
-// Layout: a portrait canvas of 1080 × 1920 reference units that keeps its height (the width
-// follows the screen's shape); the page's LevelScreenLayout places its parts and sizes the board,
-// the largest square that fits, or `boardWidth` units wide when that is given.
+// Layout: the page's LevelScreenLayout places its parts from the screen's edges and sizes the
+// board, the largest square that fits, or `boardWidth` units wide when that is given.
 
 #include "engine/math/Vector2.h"
 #include "ui/SortingLayers.h"
@@ -26,7 +26,6 @@ namespace ts {
 class BagPanelScript;
 class GameObject;
 class PanelScript;
-class Scene;
 class SellPanelScript;
 
 struct GamePageOptions {
@@ -50,16 +49,14 @@ struct GamePage {
 
 class GamePageBuilder {
 public:
-    static constexpr float kReferenceWidth = 1080.0f;
-    static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr const char* kGameScreen = "Prefer/Slot/闯关界面/GameScreen";
     static constexpr const char* kGamePage = "Prefer/Slot/闯关界面/GamePage";
     static constexpr const char* kTile = "Prefer/Slot/闯关界面/IconSlot";
     // The sorting order of the panels over the board (see ui/SortingLayers.h).
     static constexpr int kPanelSortingOrder = SortingLayer::kLevelPanel;
 
-    // Null members when a template is missing or broken (logged).
-    static GamePage Build(Scene& scene, const GamePageOptions& options = {});
-    // The page alone (no canvases) under `parent`: page, board, tray and bag.
+    // The page alone (no canvases) under `parent`: page, board, tray and bag; null members when a
+    // template is missing or broken (logged).
     static GamePage BuildPage(GameObject* parent, const GamePageOptions& options = {});
     static GameObject* CreateTile(GameObject* parent);
     static GameObject* CreateClearIconSlot(GameObject* parent);

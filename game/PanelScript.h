@@ -1,39 +1,21 @@
 #pragma once
-// PanelScript: the board controller — the tiles of a level, their covering, and the props.
-//
-// Building. `FormatData(layout)` makes the level's picture list, clears the previous level,
-// creates one tile per layout item (layer after layer, in order) anchored to the board's left
-// and top edges on a grid of board width / 64, waits until every tile has started, and lets them
-// fall in. The board is locked while they fly; when the last one lands the first covering pass
-// runs. Until then every tile counts as covered.
-//
-// Covering. The rules and their spatial index are levels::CoverIndex: the board builds one from
-// the layout, asks it for a full pass after the fly-in, tells it when a tile leaves the board or
-// comes back (undo), and applies the states it reports as changed to the tiles. A tile's index
-// there is its place in the build order (`ItemSlotScript::tileIndex`).
-//
-// Props. Each prop button checks its availability flag, that nothing flies and the board is
-// unlocked, and its precondition; then the confirmation dialog opens, and a confirmed use is
-// charged through the server (`UserProps`) before the prop acts. The flags follow the answers.
-//
-// Server half. A play is a game record on the server. `LoadLevelData(level)` sends three
-// exchanges side by side — the level's information (its reward; the loading screen waits for
-// it), the balance, and the start, whose answer is the layout with the record's id (`OrderId`) —
-// and builds the board when the layout arrives, whatever the order of the answers. A refused
-// start or information ends in a message whose dismissal goes home. The prop uses, the pass
-// report (with the tray's cleared pictures) and the failure report name that record. Every
-// exchange is a request of the board, stopped when the board is disabled or goes; the start,
-// balance, prop-use and task-list exchanges are kept one per path in `_PostTask` (a newer one
-// replaces a pending one). The prop use, balance, pass and failure go through the engine's
-// PlayExchanges service (the server's unless the board tool installs a local stand-in).
+// PanelScript: the board controller — the tiles of a level, the props, and the client half of a
+// play. Its fields are the page's bindings and the play's state; the work is done by parts with
+// one job each, kept by the board and reaching it (and each other) through it:
+//   BoardTiles     building a level's tiles, their covering, and the board's motions (fly-in,
+//                  shuffle, a tile put back), awaited as tween groups;
+//   BoardProps     the prop buttons, their preconditions, confirmation and charged actions;
+//   BoardFeedback  clips, vibration, toasts and the loading overlay;
+//   BoardRequests  the play's exchanges with the server: level information, balance, start,
+//                  prop uses, task list, pass and failure reports (all requests of the board);
+//   BoardOutcome   a lost or passed level, the pass page, and the routes home or onwards.
+// Each part's header tells its rules. A part holds a Ref to the board; what may answer after the
+// board is gone (a dialog, a tile's flight) checks it, while the board's own requests and
+// routines end with the board. The tray reports a full tray (`GameOver`) and an empty one
+// (`CheckState`); the tiles report a tap (`RefreshWithRemove`) and an undo (`Refresh`).
 //
 // Routes, music and the loading run are the main controller's (the GameRoutes service); the
 // earning tasks offered when the balance is too low open through the TaskDialogOpener service.
-//
-// Outcome. The tray reports a full tray (`GameOver`: the game-over panel, with the revive offer
-// while a revive is left) and an empty one (`CheckState`); the board passes the level when the
-// board, the tray and the bag hold no tile, and the pass page (or, after the free first level,
-// the tips and start dialogs) follows the server's answer.
 
 #include <array>
 #include <functional>
@@ -47,11 +29,15 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDeclaration.h"
-#include "engine/tween/TweenGroup.h"
 #include "game/BoardServices.h"
 #include "game/ItemSlotScript.h"
 #include "game/PlayExchanges.h"
 #include "game/PlaySeed.h"
+#include "game/board/BoardFeedback.h"
+#include "game/board/BoardOutcome.h"
+#include "game/board/BoardProps.h"
+#include "game/board/BoardRequests.h"
+#include "game/board/BoardTiles.h"
 #include "game/dialogs/LevelBoard.h"
 #include "levels/CoverIndex.h"
 #include "levels/Random.h"
@@ -73,8 +59,6 @@ class GameObject;
 class Image;
 class NumberConerSc;
 class SellPanelScript;
-
-enum class BoardState { Playing, Lost, Cleared };
 
 // What a successful task-list answer opens (the task dialog and what follows from it), found
 // among the engine's services; without one the offer is logged.
@@ -137,72 +121,91 @@ public:
     PlaySeed seed;
     levels::Random random{1};
 
+    PanelScript();
+
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
     // Board.
-    void FormatData(GameLevelDataBean data);
+    void FormatData(GameLevelDataBean data) { tiles_.Build(std::move(data)); }
     void StartGameFromHomePage(GameLevelDataBean result) { FormatData(std::move(result)); }
-    void RefreshJsonNumToPxRatio();
+    void RefreshJsonNumToPxRatio() { tiles_.MeasureGrid(); }
     ItemSlotScript* CreateTile(LayerItemsItem& item, float slotWidth, float slotHeight, int32_t layerNum,
-                               int32_t index);
-    void LoadIconsAnimat();
-    void RefreshWithRemove(ItemSlotScript* removeItem, const std::array<Vector2, 4>& corners);
-    void Refresh(ItemSlotScript* positionItem, const std::array<Vector2, 4>& corners);
-    void Refresh(bool reSetOverlap);
+                               int32_t index) {
+        return tiles_.CreateTile(item, slotWidth, slotHeight, layerNum, index);
+    }
+    void LoadIconsAnimat() { tiles_.FlyIn(); }
+    void RefreshWithRemove(ItemSlotScript* removeItem, const std::array<Vector2, 4>&) {
+        tiles_.RefreshWithRemove(removeItem);
+    }
+    void Refresh(ItemSlotScript* positionItem, const std::array<Vector2, 4>&) {
+        tiles_.Refresh(positionItem);
+    }
+    void Refresh(bool reSetOverlap) { tiles_.Refresh(reSetOverlap); }
     void ClearLevelData();
-    void IsViewSizeChanged();
+    void IsViewSizeChanged() { tiles_.Relayout(); }
 
     // Props.
-    void OnMoveOutBtnClick() { StartButtonProp(PropsType::MoveOut); }
-    void OnRevokeBtnClick() { StartButtonProp(PropsType::Revoke); }
-    void OnUpsetBtnClick() { StartButtonProp(PropsType::Upset); }
-    void Revoke();
-    void MoveToBag();
-    void RefreshIcons();
-    void RunRefreshIconCompleteAnimat();
-    void Revive(bool reviveSucc);
-    void RefreshBtnClickTimes();
-    void UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action);
+    void OnMoveOutBtnClick() { props_.Press(PropsType::MoveOut); }
+    void OnRevokeBtnClick() { props_.Press(PropsType::Revoke); }
+    void OnUpsetBtnClick() { props_.Press(PropsType::Upset); }
+    void Revoke() { props_.Revoke(); }
+    void MoveToBag() { props_.MoveToBag(); }
+    void RefreshIcons() { props_.Shuffle(); }
+    void RunRefreshIconCompleteAnimat() { tiles_.Deal(); }
+    void Revive(bool) { outcome_.Revived(); }
+    void RefreshBtnClickTimes() { props_.ShowAvailability(); }
+    void UserProps(PropsType propsType, std::function<void(bool isOk, bool hasTimes)> action) {
+        requests_.UseProp(propsType, std::move(action));
+    }
 
     // Loading a level.
     void LoadLevelData(int level) override;
-    void GetLevelBonus(int32_t _gameLevel);
-    void GetData(int32_t gameLevel);
-    void RefreshDiamondBalance(int32_t gameLevel);
-    void RefreshMoneyCLick();
+    void GetLevelBonus(int32_t _gameLevel) { requests_.GetLevelBonus(_gameLevel); }
+    void GetData(int32_t gameLevel) { requests_.GetData(gameLevel); }
+    void RefreshDiamondBalance(int32_t gameLevel) { requests_.RefreshBalance(gameLevel); }
+    void RefreshMoneyCLick() { requests_.RefreshBalanceUnlessRunning(); }
     // The earning tasks, offered when the balance is too low for a prop.
-    void GetShareInfoData();
+    void GetShareInfoData() { requests_.OfferTasks(); }
 
     // Outcome (told by the tray).
-    void GameOver();
-    void CheckState();
-    void GameLevelUp();
-    void ShowGamePassPage(const PassGameResultBean& data, int32_t orderId);
+    void GameOver() { outcome_.GameOver(); }
+    void CheckState() { outcome_.CheckState(); }
+    void GameLevelUp() { outcome_.GameLevelUp(); }
+    void ShowGamePassPage(const PassGameResultBean& data, int32_t orderId) {
+        outcome_.ShowGamePassPage(data, orderId);
+    }
     void RestartCurLevel();
-    BoardState state() const { return state_; }
+    BoardState state() const { return outcome_.state(); }
 
     // LevelBoard.
     bool CanRevive() const override { return HasReviveTimes; }
-    void ReviveBtnClick() override;
-    void PostGameOver() override;
-    void Back2Home(const std::string& tag, int orderId) override;
-    void ToNextGameLevel(int nextLevel) override;
-    void SetBackgroundMusic(bool playing) override;
+    void ReviveBtnClick() override { props_.Revive(); }
+    void PostGameOver() override { requests_.ReportFailure(); }
+    void Back2Home(const std::string& tag, int orderId) override { outcome_.Back2Home(tag, orderId); }
+    void ToNextGameLevel(int nextLevel) override { outcome_.ToNextGameLevel(nextLevel); }
+    void SetBackgroundMusic(bool playing) override { outcome_.SetBackgroundMusic(playing); }
 
     // Feedback through the services.
-    void PlaySound(const char* clip);
-    void Vibrate();
-    void Toast(const char* key);
+    void PlaySound(const char* clip) { feedback_.PlayClip(clip); }
+    void Vibrate() { feedback_.Vibrate(); }
+    void Toast(const char* key) { feedback_.Toast(key); }
 
     // The tile of a build-order index, or null once it is gone.
-    ItemSlotScript* TileAt(levels::TileIndex index) const;
-    size_t TileCount() const { return tiles_.size(); }
-    const levels::CoverIndex* coverIndex() const { return coverIndex_.get(); }
+    ItemSlotScript* TileAt(levels::TileIndex index) const { return tiles_.TileAt(index); }
+    size_t TileCount() const { return tiles_.TileCount(); }
+    const levels::CoverIndex* coverIndex() const { return tiles_.coverIndex(); }
     // No tile flight, shift or shuffle of the board, tray or bag runs.
-    bool IsSettled() const;
+    bool IsSettled() const { return tiles_.IsSettled(); }
+
+    // The parts.
+    BoardTiles& tiles() { return tiles_; }
+    BoardProps& props() { return props_; }
+    const BoardFeedback& feedback() const { return feedback_; }
+    BoardRequests& requests() { return requests_; }
+    BoardOutcome& outcome() { return outcome_; }
 
     TS_COMPONENT(PanelScript, Component)
     TS_REQUIRED(UpsetBtn, RevokeBtn, MoveOutBtn, UpsetNumber, RevokeNumber, MoveOutNumber, sellPanelScript,
@@ -211,32 +214,11 @@ public:
               ctrlDiamondBalanceSc, LevelNameText, LevelBonusText, victoryAudio, gameOverAudio)
 
 private:
-    Routine BuildRoutine(GameLevelDataBean data);
-    Routine RelayoutRoutine();
-    Routine FlyInRoutine();
-    Routine ShuffleRoutine();
-    Routine UnlockWhenDone(TweenGroup motions);
-    // The pass page, or the first level's offer, once the last triple's burst has played.
-    Routine ShowPassWhenCleared(PassGameResultBean result, int32_t orderId);
-    void MakePictureList();
-    void ApplyCovering(std::span<const levels::TileIndex> changed);
-    void StartButtonProp(PropsType propsType);
-    bool& FlagOf(PropsType propsType);
-    void BindButtons();
-    void ShowLoading(bool shown);
-    void ToastText(const std::string& text);
-    void PlayClip(const std::string& clip);
-    void FirstLevelPassed(const PassGameResultBean& data);
-    // What a message dialog calls when dismissed: home, unless the board is gone by then.
-    std::function<void()> HomeWhenDismissed();
-    PlayExchanges& Exchanges();
-    GameRoutes* Routes() const;
-
-    std::unique_ptr<levels::CoverIndex> coverIndex_;
-    std::vector<Ref<ItemSlotScript>> tiles_;  // by build-order index
-    BoardState state_ = BoardState::Playing;
-    Coroutine relayout_;
-    TweenGroup motions_;  // the fly-in or the shuffle's current step
+    BoardTiles tiles_;
+    BoardProps props_;
+    BoardFeedback feedback_;
+    BoardRequests requests_;
+    BoardOutcome outcome_;
     int screenListener_ = 0;
 };
 

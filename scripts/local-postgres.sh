@@ -11,7 +11,13 @@
 #                                       starts a cluster of its own, runs CMD with the URI in
 #                                       $TILESTACK_PG_URI (and PGHOST, PGUSER, PGDATABASE set for
 #                                       psql), then stops and removes the cluster, also when CMD
-#                                       fails or on Ctrl-C; exits with CMD's status
+#                                       fails or on Ctrl-C; exits with CMD's status; the cluster's
+#                                       folder is in $TILESTACK_PG_DIR
+#   scripts/local-postgres.sh halt DIR  stops the cluster in folder DIR at once, as a crash or a
+#                                       lost database host would, keeping its data
+#   scripts/local-postgres.sh resume DIR
+#                                       starts the halted cluster in DIR again (same socket, same
+#                                       data, after crash recovery)
 #
 # `run` needs no shared state, so several runs may go on at once. `start` keeps the folder's name
 # in $TILESTACK_DATA_DIR/local-postgres/cluster (default ~/.local/share/tilestack/...).
@@ -151,6 +157,26 @@ uri() {
   uri_of "$(cat "$state")"
 }
 
+cluster_dir() {
+  local dir=${1:-}
+  case "$dir" in */tilestack-pg.*) ;; *) die "not a cluster folder of this script: '$dir'" ;; esac
+  [ -d "$dir/data" ] || die "no cluster in $dir"
+  echo "$dir"
+}
+
+halt() {
+  local dir
+  dir=$(cluster_dir "${1:-}")
+  as_owner "$(pg_bin)/pg_ctl" --pgdata="$dir/data" --mode=immediate --wait --timeout=10 --silent stop
+}
+
+resume() {
+  local dir
+  dir=$(cluster_dir "${1:-}")
+  as_owner "$(pg_bin)/pg_ctl" --pgdata="$dir/data" --log="$dir/postgres.log" --wait --timeout=30 \
+    --silent start || { tail -n 20 "$dir/postgres.log" >&2; die "the cluster in $dir did not start"; }
+}
+
 run() {
   [ $# -gt 0 ] || die "run needs a command"
   # Global: the EXIT trap runs after this function has returned. A signal while the cluster is
@@ -160,8 +186,9 @@ run() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   create_cluster "$run_dir"
-  export TILESTACK_PG_URI PGHOST PGUSER PGDATABASE
+  export TILESTACK_PG_URI TILESTACK_PG_DIR PGHOST PGUSER PGDATABASE
   TILESTACK_PG_URI=$(uri_of "$run_dir")
+  TILESTACK_PG_DIR=$run_dir
   PGHOST="$run_dir/socket" PGUSER=$db_role PGDATABASE=$db_name
   # The command runs in the background so that a Ctrl-C or a TERM reaches this script at once.
   "$@" &
@@ -178,5 +205,7 @@ start) start ;;
 stop) stop ;;
 uri) uri ;;
 run) shift; run "$@" ;;
-*) die "usage: scripts/local-postgres.sh start | stop | uri | run CMD [ARGS...]" ;;
+halt) halt "${2:-}" ;;
+resume) resume "${2:-}" ;;
+*) die "usage: scripts/local-postgres.sh start | stop | uri | run CMD [ARGS...] | halt DIR | resume DIR" ;;
 esac

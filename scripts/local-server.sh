@@ -8,13 +8,16 @@
 #                                    and stops the server when CMD ends (also on Ctrl-C)
 #
 # Everything lives in $TILESTACK_DATA_DIR/local-server (default ~/.local/share/tilestack/...):
-# the CA, certificate, secret, IV and picture-code key of scripts/local-setup.sh (made on the first start, reused
+# the CA, certificate, secret, IV, picture-code key and identity key of scripts/local-setup.sh (made on the first start, reused
 # afterwards), the database server.db (created on the first start), the server's log server.log,
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
 # $TILESTACK_FIXED_PICTURE_CODE makes every picture code that text, for automated runs that
 # register through the form (the server takes it only on loopback).
+# The server seeds $TILESTACK_SEED_PLAYERS (default 6; 0 for none) demo players who pass a few levels
+# each day, so that the home page of a fresh install has a ticker of recent passes.
+#
 # $TILESTACK_SERVER_DB names another database file (autoplay uses a fresh one, since a level
 # once passed cannot be played again). The server binary is $TILESTACK_SERVER_BIN, else ${TILESTACK_BUILD_DIR:-build}/server/tilestack-server.
 set -euo pipefail
@@ -61,6 +64,8 @@ start() {
   [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
+    --identity-key-file "$dir/identity-key" \
+    --seed-players "${TILESTACK_SEED_PLAYERS:-6}" \
     "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Makes the local server's secrets once and reuses them afterwards: a private CA, a server
 # certificate for localhost signed by it, the shared signing secret (32 Base64 characters,
-# 24 bytes of 3DES key), the 8-byte IV and the key the server stores picture codes under. Everything lands in $TILESTACK_DATA_DIR/local-server
-# (default ~/.local/share/tilestack/local-server) with owner-only permissions.
+# 24 bytes of 3DES key), the 8-byte IV, the key the server stores picture codes under and the key
+# its local identity provider signs tokens with. Everything lands in
+# $TILESTACK_DATA_DIR/local-server (default ~/.local/share/tilestack/local-server) with owner-only
+# permissions.
 #
-# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key.
+# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key,
+# identity-key.
 set -euo pipefail
 
 data=${TILESTACK_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tilestack}
@@ -21,6 +24,9 @@ if [ ! -s iv ]; then
 fi
 if [ ! -s code-key ]; then
   openssl rand -hex 32 | tr -d '\n' > code-key.tmp && mv code-key.tmp code-key
+fi
+if [ ! -s identity-key ]; then
+  openssl rand -hex 32 | tr -d '\n' > identity-key.tmp && mv identity-key.tmp identity-key
 fi
 if [ ! -s ca.pem ] || [ ! -s ca.key ]; then
   openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 3650 -keyout ca.key -out ca.pem \

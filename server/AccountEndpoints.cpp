@@ -9,6 +9,7 @@
 #include "records/account.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
 #include "server/Ledger.h"
 #include "server/RateLimits.h"
 
@@ -71,8 +72,8 @@ Result<LoginResultBean> LoginResult(RequestContext& ctx, std::int64_t userId, st
     bean.Login = 1;
     bean.Token = std::move(token);
     bean.CurrencySymbol = ctx.economy.currencySymbol;
-    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
-    bean.ContactIM = ctx.economy.contactIM;
+    bean.CustomerServiceUrl = PublicLink(ctx, ctx.economy.customerServiceUrl);
+    bean.ContactIM = PublicLink(ctx, ctx.economy.contactIM);
     bean.IsSetPassWord = 1;
     return bean;
 }
@@ -84,25 +85,32 @@ Reply Internal(const RequestContext& ctx, const std::string& error) {
 
 // Runs `body` in one write transaction, committed when it answers a success or asks to commit.
 // The first transaction of a request also takes its replay mark: a signed value seen before is
-// refused before anything is written.
+// refused before anything is written. A transaction the store refused for a concurrent one runs
+// again, `body` included.
 template <typename Body>
 Reply InWriteTransaction(RequestContext& ctx, Body body) {
-    Transaction tx(ctx.db);
-    if (!tx.Began()) return Failed(ctx, kBusy, Msg::Busy);
     const bool marking = !ctx.replayMark.empty();
-    if (marking) {
-        auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
-        if (!fresh) return Internal(ctx, fresh.error());
-        if (!*fresh) return Failed(ctx, kBadSignature, Msg::Replayed);
-    }
-    Reply reply = body();
-    if (reply.code == kOk || reply.commit) {
-        if (auto status = tx.Commit(); !status) {
-            Log::Error("account: " + status.error());
-            return Failed(ctx, kBusy, Msg::Busy);
+    Reply reply;
+    const Status done = WithWriteTransaction(ctx.db, [&]() -> bool {
+        if (marking) {
+            auto fresh = TakeReplayMark(ctx.db, ctx.replayMark, ctx.replayMarkExpires);
+            if (!fresh) {
+                reply = Internal(ctx, fresh.error());
+                return false;
+            }
+            if (!*fresh) {
+                reply = Failed(ctx, kBadSignature, Msg::Replayed);
+                return false;
+            }
         }
-        if (marking) ctx.replayMark.clear();
+        reply = body();
+        return reply.code == kOk || reply.commit;
+    });
+    if (!done) {
+        Log::Error("account: " + done.error());
+        return Failed(ctx, kBusy, Msg::Busy);
     }
+    if (marking && (reply.code == kOk || reply.commit)) ctx.replayMark.clear();
     return reply;
 }
 

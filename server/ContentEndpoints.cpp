@@ -1,5 +1,5 @@
 // Content and home-page endpoints: countries, languages, social platforms, app information and
-// install reports, the game card, notices, the daily bonus, the share task and the ranking.
+// install reports, the game card, notices, the daily bonus and the ranking.
 
 #include <algorithm>
 #include <map>
@@ -8,6 +8,7 @@
 #include "records/account.h"
 #include "records/home.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -42,13 +43,6 @@ Result<std::string> UserCountry(RequestContext& ctx) {
     stmt->BindAll(ctx.userId);
     if (!stmt->Step()) return std::string();
     return stmt->Text(0);
-}
-
-const TaskConfig* Task(const Economy& economy, std::string_view code) {
-    for (const auto& task : economy.tasks) {
-        if (task.code == code) return &task;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -118,11 +112,11 @@ Reply HandleGetInstanceAppInformation(RequestContext& ctx) {
     AppInformationResp bean;
     bean.Version = ctx.economy.app.version;
     bean.VersionMinAndroid = ctx.economy.app.minVersion;
-    bean.DownloadLink = ctx.economy.app.downloadLink;
-    bean.ServiceTermsUrl = ctx.economy.app.serviceTermsUrl;
-    bean.PrivacyStatementUrl = ctx.economy.app.privacyUrl;
-    bean.HelpManualUrl = ctx.economy.app.helpUrl;
-    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
+    bean.DownloadLink = PublicLink(ctx, ctx.economy.app.downloadLink);
+    bean.ServiceTermsUrl = PublicLink(ctx, ctx.economy.app.serviceTermsUrl);
+    bean.PrivacyStatementUrl = PublicLink(ctx, ctx.economy.app.privacyUrl);
+    bean.HelpManualUrl = PublicLink(ctx, ctx.economy.app.helpUrl);
+    bean.CustomerServiceUrl = PublicLink(ctx, ctx.economy.customerServiceUrl);
     bean.InviteCodePrefix = ctx.economy.app.inviteCodePrefix;
     for (const auto& platform : ctx.economy.social) {
         bean.FastLoginList.push_back(FastLoginListItem{"", platform.platform, platform.open});
@@ -164,9 +158,9 @@ Reply HandleGetGameCard(RequestContext& ctx) {
     if (!plays->Step()) return Internal(ctx, plays->Error());
     GameCardDtoBean bean;
     bean.Version = ctx.economy.app.version;
-    bean.DownloadLink = ctx.economy.app.downloadLink;
-    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
-    bean.ShareUrl = ctx.economy.app.shareUrl;
+    bean.DownloadLink = PublicLink(ctx, ctx.economy.app.downloadLink);
+    bean.CustomerServiceUrl = PublicLink(ctx, ctx.economy.customerServiceUrl);
+    bean.ShareUrl = PublicLink(ctx, ctx.economy.app.shareUrl);
     bean.UserName = user->Text(0);
     bean.CreateTime = user->Int(1);
     bean.DiamondSale = balances->money;
@@ -224,26 +218,7 @@ Reply HandleGetDiamondsDaily(RequestContext& ctx) {
     return OkEmpty(ctx);
 }
 
-// A reported share: pays the share task's reward while today's limit is not reached. The answer
-// is the number of diamonds paid (0 once the limit is reached).
-Reply HandleActivityCallback(RequestContext& ctx) {
-    const TaskConfig* task = Task(ctx.economy, "TandleChance_Share");
-    if (!task || task->reward == 0) return Ok(ctx, 0);
-    const std::string reason = "task:" + task->code;
-    auto done =
-        ctx.db.Prepare("SELECT COUNT(*) FROM ledger WHERE user_id = ? AND reason = ? AND reference LIKE ?");
-    if (!done) return Internal(ctx, done.error());
-    done->BindAll(ctx.userId, reason, ctx.today + ":%");
-    if (!done->Step()) return Internal(ctx, done->Error());
-    const std::int64_t count = done->Int(0);
-    if (count >= task->perDay) return Ok(ctx, 0);
-    auto booked = BookDiamonds(ctx.db, ctx.userId, task->reward, reason,
-                               ctx.today + ":" + std::to_string(count + 1), ctx.nowMs);
-    if (!booked) return Internal(ctx, booked.error());
-    return Ok(ctx, *booked == Booking::Booked ? task->reward : 0);
-}
-
-// Countries ranked by today's pass rewards of their players.
+// Countries ranked by today's pass rewards of their players (seeded demo players left out).
 Reply HandleGetRankingListData(RequestContext& ctx) {
     auto req = ReadRequest<PageReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
@@ -254,7 +229,8 @@ Reply HandleGetRankingListData(RequestContext& ctx) {
     };
     std::map<std::string, Tally> tallies;
     auto rows = ctx.db.Prepare(
-        "SELECT u.country_code, p.reward FROM passes p JOIN users u ON u.id = p.user_id WHERE p.day = ?");
+        "SELECT u.country_code, p.reward FROM passes p JOIN users u ON u.id = p.user_id WHERE p.day = ? AND "
+        "u.seeded = 0");
     if (!rows) return Internal(ctx, rows.error());
     rows->BindAll(ctx.today);
     while (rows->Step()) {

@@ -1,71 +1,31 @@
 #include "server/Database.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <random>
+#include <thread>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include "server/PostgresStore.h"
+#include "server/SqliteStore.h"
 
 namespace ts::server {
-namespace {
-
-// The database holds password and session hashes: the file, its journal files and a folder the
-// server makes for it are the owner's only, whatever the caller's umask.
-Status MakeOwnerOnly(const std::string& path) {
-    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
-    const std::filesystem::path file(path);
-    const std::filesystem::path folder = file.parent_path();
-    std::error_code error;
-    if (!folder.empty() && !std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) return Fail("cannot create the folder " + folder.string() + ": " + error.message());
-        if (::chmod(folder.c_str(), 0700) != 0)
-            return Fail("cannot make " + folder.string() + " owner-only: " + std::strerror(errno));
-    }
-    // An existing file is only chmod-ed, never opened: closing any descriptor of a file drops every
-    // POSIX lock this process holds on it, SQLite's included, and another process's connection
-    // could then write under the server's connections.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0600) != 0)
-            return Fail("cannot make " + path + " owner-only: " + std::strerror(errno));
-    } else {
-        // Created here with owner-only rights, so SQLite never makes it with the umask's.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return Fail("cannot create database " + path + ": " + std::strerror(errno));
-        if (fd >= 0) ::close(fd);
-    }
-    // SQLite gives its -wal and -shm files the database's rights; older ones are mended here.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::string side = path + suffix;
-        if (::chmod(side.c_str(), 0600) != 0 && errno != ENOENT)
-            return Fail("cannot make " + side + " owner-only: " + std::strerror(errno));
-    }
-    return {};
-}
-
-}  // namespace
 
 Statement& Statement::Bind(int index, std::int64_t value) {
-    sqlite3_bind_int64(stmt_.get(), index, value);
+    backend_->Bind(index, value);
     return *this;
 }
 
 Statement& Statement::Bind(int index, double value) {
-    sqlite3_bind_double(stmt_.get(), index, value);
+    backend_->Bind(index, value);
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view value) {
-    sqlite3_bind_text(stmt_.get(), index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    backend_->Bind(index, value);
     return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-    sqlite3_bind_null(stmt_.get(), index);
+    backend_->BindNull(index);
     return *this;
 }
 
@@ -83,10 +43,7 @@ Statement& Statement::Bind(int index, const SqlValue& value) {
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(stmt_.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
-    return false;
+    return backend_->Step(error_);
 }
 
 Status Statement::Run() {
@@ -98,19 +55,16 @@ Status Statement::Run() {
 }
 
 bool Statement::IsNull(int column) const {
-    return sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL;
+    return backend_->IsNull(column);
 }
 std::int64_t Statement::Int(int column) const {
-    return sqlite3_column_int64(stmt_.get(), column);
+    return backend_->Int(column);
 }
 double Statement::Double(int column) const {
-    return sqlite3_column_double(stmt_.get(), column);
+    return backend_->Double(column);
 }
-
 std::string Statement::Text(int column) const {
-    const auto* text = sqlite3_column_text(stmt_.get(), column);
-    const int size = sqlite3_column_bytes(stmt_.get(), column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+    return backend_->Text(column);
 }
 
 std::optional<std::string> Statement::OptionalText(int column) const {
@@ -119,61 +73,54 @@ std::optional<std::string> Statement::OptionalText(int column) const {
 }
 
 void Statement::Reset() {
-    sqlite3_reset(stmt_.get());
-    sqlite3_clear_bindings(stmt_.get());
+    backend_->Reset();
     error_.clear();
+}
+
+Result<StoreLocation> StoreLocation::Parse(std::string_view text) {
+    if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
+        return StoreLocation{StoreKind::Postgres, std::string(text)};
+    }
+    if (text.starts_with("postgresql:") || text.starts_with("postgres:"))
+        return Fail("expected a PostgreSQL URI postgresql://…, got '" + std::string(text) + "'");
+    if (text.starts_with("sqlite:")) text.remove_prefix(7);
+    if (text.empty()) return Fail("expected sqlite:PATH or postgresql://…");
+    return StoreLocation{StoreKind::Sqlite, std::string(text)};
+}
+
+std::string StoreLocation::Describe() const {
+    if (kind == StoreKind::Sqlite) return target;
+    std::string shown = target;
+    // postgresql://user:password@host/… → postgresql://user@host/…
+    const std::size_t scheme = shown.find("://");
+    const std::size_t at = shown.find('@', scheme);
+    const std::size_t slash = shown.find('/', scheme + 3);
+    if (scheme != std::string::npos && at != std::string::npos &&
+        (slash == std::string::npos || at < slash)) {
+        const std::size_t colon = shown.find(':', scheme + 3);
+        if (colon != std::string::npos && colon < at) shown.erase(colon, at - colon);
+    }
+    // …?password=secret&… → …?password=***&…
+    for (std::size_t pos = shown.find("password="); pos != std::string::npos;
+         pos = shown.find("password=", pos + 1)) {
+        const std::size_t start = pos + 9;
+        const std::size_t end = shown.find('&', start);
+        shown.replace(start, (end == std::string::npos ? shown.size() : end) - start, "***");
+    }
+    return shown;
 }
 
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path, Durability durability,
                                                  WriterGate* gate) {
-    if (auto status = MakeOwnerOnly(path); !status) return Fail(status.error());
-    sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-        std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
-        sqlite3_close(handle);
-        return Fail("cannot open database " + path + ": " + message);
-    }
-    std::unique_ptr<Database> db(new Database(handle, gate));
-    sqlite3_busy_timeout(handle, 5000);
-    // FULL: a commit is on the disk before it is acknowledged, also across a power loss (NORMAL
-    // in WAL mode may lose the last commits, and they move money).
-    const char* pragmas = durability == Durability::Full
-                              ? "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"
-                              : "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;";
-    if (auto status = db->ExecScript(pragmas); !status) {
-        return Fail("cannot configure database " + path + ": " + status.error());
-    }
-    return db;
+    if (path.starts_with("postgresql://") || path.starts_with("postgres://"))
+        return OpenPostgres(path, durability);
+    return OpenSqlite(path, durability, gate);
 }
 
-Database::~Database() {
-    sqlite3_close(db_);
-}
-
-Result<Statement> Database::Prepare(std::string_view sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        return Fail(std::string("cannot prepare statement: ") + sqlite3_errmsg(db_));
-    }
-    return Statement(db_, stmt);
-}
-
-Status Database::ExecScript(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        return Fail(text);
-    }
-    return {};
-}
-
-std::int64_t Database::LastInsertId() const {
-    return sqlite3_last_insert_rowid(db_);
-}
-int Database::Changes() const {
-    return sqlite3_changes(db_);
+Result<std::unique_ptr<Database>> Database::Open(const StoreLocation& store, Durability durability,
+                                                 WriterGate* gate) {
+    if (store.kind == StoreKind::Postgres) return OpenPostgres(store.target, durability);
+    return OpenSqlite(store.target, durability, gate);
 }
 
 Transaction::Transaction(Database& db, TransactionKind kind) : db_(db) {
@@ -182,12 +129,12 @@ Transaction::Transaction(Database& db, TransactionKind kind) : db_(db) {
         gated_ = db_.Gate()->Enter(std::chrono::milliseconds(5000));
         if (!gated_) return;
     }
-    began_ = db_.ExecScript(kind == TransactionKind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED").ok();
+    began_ = db_.Begin(kind).ok();
     if (!began_) LeaveGate();
 }
 
 Transaction::~Transaction() {
-    if (began_ && !done_) (void)db_.ExecScript("ROLLBACK");
+    if (began_ && !done_) db_.Rollback();
     LeaveGate();
 }
 
@@ -199,10 +146,45 @@ void Transaction::LeaveGate() {
 
 Status Transaction::Commit() {
     if (!began_) return Fail("transaction did not begin");
-    if (auto status = db_.ExecScript("COMMIT"); !status) return status;  // the destructor rolls back
-    done_ = true;
+    done_ = true;  // committed, or rolled back by the store when the commit fails
+    auto status = db_.Commit();
     LeaveGate();
-    return {};
+    return status;
+}
+
+Status WithWriteTransaction(Database& db, const std::function<bool()>& body, int attempts) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::string last = "no attempt";
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1) {
+            // Up to 1, 2, 4 … 32 ms: conflicting transactions rarely meet again.
+            const int most = 1 << std::min(attempt - 1, 5);
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(100, most * 1000)(random)));
+        }
+        Transaction tx(db);
+        if (!tx.Began()) {
+            if (db.Conflicted()) continue;
+            return Fail("cannot begin a write transaction");
+        }
+        bool keep = false;
+        try {
+            keep = body();
+        } catch (...) {
+            if (!db.Conflicted()) throw;
+            continue;  // the conflict broke the body half-way; the destructor rolls back
+        }
+        if (db.Conflicted()) {
+            last = "a concurrent transaction changed what this one read";
+            continue;
+        }
+        if (!keep) return {};
+        auto status = tx.Commit();
+        if (status) return {};
+        if (!db.Conflicted()) return status;
+        last = status.error();
+    }
+    return Fail("gave up after " + std::to_string(attempts) + " conflicting attempts: " + last);
 }
 
 }  // namespace ts::server

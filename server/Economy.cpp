@@ -12,6 +12,25 @@ constexpr std::string_view kDefaultEconomy =
 #include "DefaultEconomy.inc"
     ;
 
+#ifndef TILESTACK_VERSION_NAME
+#define TILESTACK_VERSION_NAME "0.0.0"
+#endif
+
+// A link is empty, absolute over HTTP(S) or a path on the server itself.
+Status CheckLink(const std::string& link, std::string_view what) {
+    if (link.empty() || link.starts_with("https://") || link.starts_with("http://")) return {};
+    if (link.starts_with('/') && !link.starts_with("//")) return {};
+    return Fail(std::string(what) + ": a link is https://... or a path on this server (/pages/...), got '" +
+                link + "'");
+}
+
+bool IsPagePath(std::string_view path) {
+    constexpr std::string_view kPrefix = "/pages/";
+    if (!path.starts_with(kPrefix) || path.size() == kPrefix.size() || path.size() > 64) return false;
+    return path.substr(kPrefix.size()).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") ==
+           std::string_view::npos;
+}
+
 Result<Decimal> MoneyOf(const toml::node_view<const toml::node>& node, std::string_view what) {
     if (auto text = node.value<std::string>()) {
         auto value = Decimal::Parse(*text);
@@ -67,6 +86,11 @@ Status ReadTables(const toml::table& table, Economy& out) {
         out.allDoneMessage = TextOf(e["all_done_message"]);
         TS_TRY_ASSIGN(out.dailyDiamonds,
                       (WholeOf<std::int64_t>(e["daily_diamonds"], "economy.daily_diamonds", 0, 1'000'000)));
+        if (e["measured_pass_rate_plays"]) {
+            TS_TRY_ASSIGN(out.measuredPassRatePlays,
+                          (WholeOf<int>(e["measured_pass_rate_plays"], "economy.measured_pass_rate_plays", 0,
+                                        1'000'000)));
+        }
     }
     if (const auto* props = table["props"].as_table()) {
         const toml::node_view<const toml::node> p{props};
@@ -122,6 +146,22 @@ Status ReadTables(const toml::table& table, Economy& out) {
         out.app.privacyUrl = TextOf(a["privacy_url"]);
         out.app.helpUrl = TextOf(a["help_url"]);
         out.app.inviteCodePrefix = TextOf(a["invite_code_prefix"]);
+        // Without versions of its own the server asks nothing of a client of its own build.
+        if (out.app.version.empty()) out.app.version = std::string(BuildVersion());
+        if (out.app.minVersion.empty()) out.app.minVersion = std::string(BuildVersion());
+    }
+    if (const auto* pages = table["pages"].as_array()) {
+        out.pages.clear();
+        for (const auto& node : *pages) {
+            const toml::node_view<const toml::node> p{node};
+            PageConfig config{TextOf(p["path"]), TextOf(p["title"]), TextOf(p["html"])};
+            if (!IsPagePath(config.path)) {
+                return Fail("pages: a path is /pages/ and lower-case letters, digits or dashes, got '" +
+                            config.path + "'");
+            }
+            if (out.Page(config.path)) return Fail("pages: " + config.path + " is given twice");
+            out.pages.push_back(std::move(config));
+        }
     }
     if (const auto* countries = table["countries"].as_array()) {
         out.countries.clear();
@@ -202,6 +242,29 @@ Status ReadTables(const toml::table& table, Economy& out) {
 
 #undef TS_TRY_ASSIGN
 
+Status CheckLinks(const Economy& economy) {
+    const std::pair<const std::string*, std::string_view> links[] = {
+        {&economy.customerServiceUrl, "economy.customer_service_url"},
+        {&economy.contactIM, "economy.contact_im"},
+        {&economy.contactTG, "economy.contact_tg"},
+        {&economy.contactMG, "economy.contact_mg"},
+        {&economy.contactMS, "economy.contact_ms"},
+        {&economy.app.downloadLink, "app.download_link"},
+        {&economy.app.shareUrl, "app.share_url"},
+        {&economy.app.serviceTermsUrl, "app.service_terms_url"},
+        {&economy.app.privacyUrl, "app.privacy_url"},
+        {&economy.app.helpUrl, "app.help_url"},
+    };
+    for (const auto& [link, what] : links) {
+        if (auto status = CheckLink(*link, what); !status) return status;
+    }
+    for (const auto& task : economy.tasks) {
+        if (auto status = CheckLink(task.shareUrl, "task " + task.code + " share_url"); !status)
+            return status;
+    }
+    return {};
+}
+
 Status ParseInto(std::string_view text, std::string_view sourceName, Economy& out) {
     toml::table table;
     try {
@@ -229,6 +292,17 @@ const CountryConfig* Economy::Country(std::string_view code) const {
     return nullptr;
 }
 
+const PageConfig* Economy::Page(std::string_view path) const {
+    for (const auto& page : pages) {
+        if (page.path == path) return &page;
+    }
+    return nullptr;
+}
+
+std::string_view BuildVersion() {
+    return TILESTACK_VERSION_NAME;
+}
+
 const LevelConfig* Economy::NextLevel(int number) const {
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
         if (levels[i].number == number) return &levels[i + 1];
@@ -247,6 +321,7 @@ Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sour
     if (!overrideToml.empty()) {
         if (auto status = ParseInto(overrideToml, sourceName, economy); !status) return Fail(status.error());
     }
+    if (auto status = CheckLinks(economy); !status) return Fail(status.error());
     return economy;
 }
 

@@ -58,9 +58,19 @@ struct NoticeConfig {
     std::int64_t releaseMs = 0;
 };
 
+// A small HTML page the server serves itself under /pages/ (customer service, download, terms,
+// privacy, help, sharing): where the app's outward links lead on a server without a web site.
+struct PageConfig {
+    std::string path;  // "/pages/support": "/pages/" and lower-case letters, digits and dashes
+    std::string title;
+    std::string html;  // the body, HTML; "{version}" stands for the app's latest version
+};
+
+// Links in the economy are absolute ("https://...") or paths on the server's own public address
+// ("/pages/help"), which the server completes when it answers.
 struct AppConfig {
-    std::string version;
-    std::string minVersion;
+    std::string version;     // the latest version; empty in the settings: this build's own version
+    std::string minVersion;  // the lowest version that may still run; empty: this build's own
     std::string downloadLink;
     std::string shareUrl;
     std::string serviceTermsUrl;
@@ -79,11 +89,15 @@ struct Economy {
     std::string contactIM, contactTG, contactMG, contactMS;
     std::string allDoneMessage;
     std::int64_t dailyDiamonds = 0;
+    // A card shows the pass rate measured over the last week once this many plays of its level
+    // ended (0: always the level's pass_rate).
+    int measuredPassRatePlays = 20;
     AppConfig app;
     std::vector<CountryConfig> countries;
     std::vector<LanguageConfig> languages;
     std::vector<SocialConfig> social;
     std::vector<NoticeConfig> notices;
+    std::vector<PageConfig> pages;
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     std::vector<TaskConfig> tasks;
@@ -96,7 +110,11 @@ struct Economy {
     const CountryConfig* Country(std::string_view code) const;
     // The level after `number` in card order, or nullptr.
     const LevelConfig* NextLevel(int number) const;
+    const PageConfig* Page(std::string_view path) const;
 };
+
+// The version name of this build of the server and the client ("0.1.0").
+std::string_view BuildVersion();
 
 // The built-in economy text.
 std::string_view DefaultEconomyText();

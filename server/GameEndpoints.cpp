@@ -15,6 +15,7 @@
 #include "records/wallet.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -35,7 +36,10 @@ Result<bool> PassedToday(RequestContext& ctx, int levelNum) {
 }
 
 Result<std::int64_t> CountPassesToday(RequestContext& ctx, int levelNum) {
-    auto stmt = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE level_num = ? AND day = ?");
+    // Real players' passes only: seeded demo players are no figure.
+    auto stmt = ctx.db.Prepare(
+        "SELECT COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id "
+        "WHERE p.level_num = ? AND p.day = ? AND u.seeded = 0");
     if (!stmt) return Fail(stmt.error());
     stmt->BindAll(levelNum, ctx.today);
     if (!stmt->Step()) return Fail(stmt->Error());
@@ -104,16 +108,18 @@ Reply HandleGetDiamondBalance(RequestContext& ctx) {
     DiamondBalanceResultBean bean;
     bean.DiamondBalance = balances->diamonds;
     bean.TandleConsumeNum = level ? level->propPrice : 0;
-    bean.ContactIM = ctx.economy.contactIM;
-    bean.ContactTG = ctx.economy.contactTG;
-    bean.ContactMG = ctx.economy.contactMG;
-    bean.ContactMS = ctx.economy.contactMS;
-    bean.CustomerServiceUrl = ctx.economy.customerServiceUrl;
+    bean.ContactIM = PublicLink(ctx, ctx.economy.contactIM);
+    bean.ContactTG = PublicLink(ctx, ctx.economy.contactTG);
+    bean.ContactMG = PublicLink(ctx, ctx.economy.contactMG);
+    bean.ContactMS = PublicLink(ctx, ctx.economy.contactMS);
+    bean.CustomerServiceUrl = PublicLink(ctx, ctx.economy.customerServiceUrl);
     bean.Balance = balances->money;
     return Ok(ctx, bean);
 }
 
 Reply HandleGetGameLevel2(RequestContext& ctx) {
+    auto plays = ctx.server.RecentPlays(ctx.db, ctx.nowMs);
+    if (!plays) return Internal(ctx, plays.error());
     GameLevel2Bean bean;
     bool previousPassed = true;
     bean.levelNum = -1;
@@ -126,7 +132,7 @@ Reply HandleGetGameLevel2(RequestContext& ctx) {
         card.RequireAmount = level.stake.ToFloat();
         card.WhetherToPass = previousPassed ? 1 : 0;
         card.WhetherUnlock = *passed ? 1 : 0;
-        card.ShowWinRate = level.passRate;
+        card.ShowWinRate = ShownPassRate(level, *plays, ctx.economy.measuredPassRatePlays);
         card.LevelType = level.type;
         if (!*passed && bean.levelNum == -1) bean.levelNum = level.number;
         previousPassed = *passed;
@@ -442,7 +448,8 @@ Reply HandlePassGame(RequestContext& ctx) {
         auto paid = next->reward * Decimal(*count);
         if (!paid) return Internal(ctx, paid.error());
         bean.NextPassBonus = *paid;
-        bean.NextShowWinRate = next->passRate;
+        bean.NextShowWinRate =
+            ShownPassRate(*next, ctx.server.LastRecentPlays(), ctx.economy.measuredPassRatePlays);
     }
     return Ok(ctx, bean);
 }
@@ -493,46 +500,6 @@ Reply HandleUpdateById(RequestContext& ctx) {
     return Ok(ctx, true);
 }
 
-Result<TandleTaskDataBean> TaskBean(RequestContext& ctx, const TaskConfig& task) {
-    TandleTaskDataBean bean;
-    bean.Name = task.name;
-    bean.Num = task.reward;
-    bean.TolalNum = task.perDay;
-    bean.DayMaxCount = static_cast<float>(task.reward * task.perDay);
-    bean.TakeCode = task.code;
-    bean.ShareUrl = task.shareUrl;
-    auto done =
-        ctx.db.Prepare("SELECT COUNT(*) FROM ledger WHERE user_id = ? AND reason = ? AND reference LIKE ?");
-    if (!done) return Fail(done.error());
-    done->BindAll(ctx.userId, "task:" + task.code, ctx.today + ":%");
-    if (!done->Step()) return Fail(done->Error());
-    bean.CompletedNum = static_cast<int>(done->Int(0));
-    return bean;
-}
-
-Reply HandleGetTandleTaskList(RequestContext& ctx) {
-    std::vector<TandleTaskDataBean> list;
-    for (const auto& task : ctx.economy.tasks) {
-        auto bean = TaskBean(ctx, task);
-        if (!bean) return Internal(ctx, bean.error());
-        list.push_back(std::move(*bean));
-    }
-    return Ok(ctx, list);
-}
-
-Reply HandleGetTandleTaskData(RequestContext& ctx) {
-    if (auto status = Require(ctx, {"code"}); !status) return Failed(kBadRequest, status.error());
-    auto req = ReadRequest<TaskParamBean>(ctx);
-    if (!req) return Failed(kBadRequest, req.error());
-    for (const auto& task : ctx.economy.tasks) {
-        if (task.code != req->code) continue;
-        auto bean = TaskBean(ctx, task);
-        if (!bean) return Internal(ctx, bean.error());
-        return Ok(ctx, *bean);
-    }
-    return Failed(ctx, kRefused, Msg::NotFound);
-}
-
 Reply HandleGetUserToBeWithdrawnCount(RequestContext& ctx) {
     auto stmt =
         ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE user_id = ? AND withdrawn = 0 AND reward != '0'");
@@ -540,45 +507,6 @@ Reply HandleGetUserToBeWithdrawnCount(RequestContext& ctx) {
     stmt->BindAll(ctx.userId);
     if (!stmt->Step()) return Internal(ctx, stmt->Error());
     return Ok(ctx, static_cast<int>(stmt->Int(0)));
-}
-
-Reply HandleGetUserPassLevelRecordPageList(RequestContext& ctx) {
-    auto req = ReadRequest<PageReq>(ctx);
-    if (!req) return Failed(kBadRequest, req.error());
-    if (req->PageIndex == 0) req->PageIndex = 1;
-    if (req->PageIndex < 1 || req->PageIndex > 100000 || req->PageSize < 1 || req->PageSize > 100) {
-        return Failed(ctx, kBadRequest, Msg::BadPage);
-    }
-    auto total = ctx.db.Prepare("SELECT COUNT(*) FROM passes WHERE reward != '0'");
-    if (!total || !total->Step()) return Internal(ctx, "cannot count passes");
-    BasePageBean<UserPassLevelRecordItemBean> page;
-    page.PageIndex = req->PageIndex;
-    page.PageSize = req->PageSize;
-    page.TotalCount = static_cast<int>(total->Int(0));
-    page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
-    auto rows = ctx.db.Prepare(
-        "SELECT u.account, p.reward, p.created_at, p.level_num FROM passes p JOIN users u ON u.id = "
-        "p.user_id "
-        "WHERE p.reward != '0' ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? OFFSET ?");
-    if (!rows) return Internal(ctx, rows.error());
-    rows->BindAll(req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
-    while (rows->Step()) {
-        UserPassLevelRecordItemBean item;
-        const std::string account = rows->Text(0);
-        // Only the first and last characters of another player's account are shown.
-        item.Phone = account.size() <= 4 ? std::string("****")
-                                         : account.substr(0, 2) + "****" + account.substr(account.size() - 2);
-        auto reward = Decimal::Parse(rows->Text(1));
-        item.RewardAmount = reward ? reward->ToFloat() : 0;
-        item.BeginTimeSpan = rows->Int(2);
-        item.BeginTime = std::to_string(rows->Int(2));
-        item.Content = (ctx.chinese ? " 通过第 " + std::to_string(rows->Int(3)) + " 关，赢得 $"
-                                    : " passed level " + std::to_string(rows->Int(3)) + " and won $") +
-                       (reward ? reward->ToString() : std::string("0"));
-        item.IsShow = 1;
-        page.Items.push_back(std::move(item));
-    }
-    return Ok(ctx, page);
 }
 
 Reply HandleGetTandlePassRewardsHeadData(RequestContext& ctx) {

@@ -15,6 +15,8 @@
 #include "records/GameLayout.h"
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
+#include "server/Home.h"
+#include "server/Ledger.h"
 #include "server/Schema.h"
 
 namespace ts::server {
@@ -77,6 +79,7 @@ Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64
 GameServer::GameServer(GameServerSettings settings, Economy economy)
     : settings_(std::move(settings)),
       economy_(std::move(economy)),
+      identity_(settings_.identityKey),
       hasher_(settings_.hashThreads, settings_.hashQueue) {}
 
 GameServer::~GameServer() {
@@ -96,9 +99,12 @@ Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settin
     if (!db) return Fail(db.error());
     auto migrated = Migrate(**db);
     if (!migrated) return Fail(migrated.error());
-    auto lane = Database::Open(server->settings_.dbPath, server->settings_.durability);
-    if (!lane) return Fail(lane.error());
-    server->writeLane_ = std::make_unique<WriteLane>(std::move(*lane), server->writerGate_);
+    if (server->settings_.store.kind == StoreKind::Sqlite) {
+        auto lane = Database::Open(server->settings_.store, server->settings_.durability);
+        if (!lane) return Fail(lane.error());
+        server->writeLane_ = std::make_unique<WriteLane>(std::move(*lane), server->writerGate_);
+    }
+    if (auto seeded = server->SeedPlayersToday(); !seeded) return Fail(seeded.error());
     if (server->settings_.pruneIntervalSeconds > 0)
         server->pruner_ = std::thread([raw = server.get()] { raw->PruneLoop(); });
     return server;
@@ -110,6 +116,7 @@ void GameServer::PruneLoop() {
     while (!pruneWake_.wait_for(lock, interval, [this] { return stopping_; })) {
         lock.unlock();
         if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
+        if (auto seeded = SeedPlayersToday(); !seeded) Log::Error(seeded.error());
         lock.lock();
     }
     // The connection of this thread goes with the server.
@@ -120,11 +127,49 @@ Result<Database*> GameServer::Connection() {
     std::lock_guard lock(connectionsMutex_);
     auto it = connections_.find(id);
     if (it != connections_.end()) return it->second.get();
-    auto db = Database::Open(settings_.dbPath, settings_.durability, &writerGate_);
+    auto db = Database::Open(settings_.store, settings_.durability, &writerGate_);
     if (!db) return Fail(db.error());
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
     return raw;
+}
+
+Status GameServer::SeedPlayersToday() {
+    if (settings_.seedPlayers <= 0) return {};
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    auto added = SeedPlayers(**db, economy_, settings_.seedPlayers, NowMs());
+    if (!added) return Fail("seeding demo players: " + added.error());
+    if (*added > 0) Log::Info("seeded " + std::to_string(*added) + " passes of demo players");
+    return {};
+}
+
+Result<std::map<int, PlayTally>> GameServer::RecentPlays(Database& db, std::int64_t nowMs) {
+    const std::int64_t keepMs = static_cast<std::int64_t>(settings_.passRateRefreshSeconds) * 1000;
+    {
+        std::lock_guard lock(playsMutex_);
+        if (recentPlaysAt_ && nowMs >= *recentPlaysAt_ && nowMs - *recentPlaysAt_ < keepMs)
+            return recentPlays_;
+    }
+    // Counted outside the lock: two requests may count at once, and the later result is kept.
+    auto counted = CountEndedPlays(db, nowMs - kPassRateWindowMs);
+    if (!counted) return Fail(counted.error());
+    std::lock_guard lock(playsMutex_);
+    recentPlays_ = *counted;
+    recentPlaysAt_ = nowMs;
+    return counted;
+}
+
+std::map<int, PlayTally> GameServer::LastRecentPlays() {
+    std::lock_guard lock(playsMutex_);
+    return recentPlays_;
+}
+
+Status GameServer::RunWrite(const std::function<bool(Database&)>& body) {
+    if (writeLane_) return writeLane_->Run(body);
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    return WithWriteTransaction(**db, [&] { return body(**db); });
 }
 
 std::string GameServer::FailureEnvelope(int code, std::string_view msg) {
@@ -210,7 +255,8 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
             // Answered only after the commit that holds the request's writes. The replay mark is
             // kept whatever the handler answers: a refusal undoes the handler's writes only.
             std::optional<HttpAnswer> early;
-            Status committed = writeLane_->Run([&](Database& shared) -> bool {
+            Status committed = RunWrite([&](Database& shared) -> bool {
+                early.reset();  // a transaction run again starts afresh
                 RequestContext ctx{*this, shared, economy_, settings_, *body};
                 fill(ctx);
                 if (!lookUpUser(ctx)) {
@@ -220,6 +266,13 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
                 if (endpoint->needsLogin && ctx.userId == 0) {
                     early = fail(kLoginExpired, Msg::LoginExpired);
                     return false;
+                }
+                if (ctx.userId != 0) {
+                    if (auto locked = LockAccount(shared, ctx.userId); !locked) {
+                        Log::Error("database: " + locked.error());
+                        early = fail(kInternal, Msg::Internal);
+                        return false;
+                    }
                 }
                 auto fresh = TakeReplayMark(shared, mark, markExpires);
                 if (!fresh) {
@@ -363,10 +416,13 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
     const std::int64_t failedBefore =
         nowMs - static_cast<std::int64_t>(settings_.keepFailedPlaysDays) * 86'400'000;
     const std::int64_t n = batch;
-    if (auto status = step({{"UPDATE plays SET state = 'failed', closed_at = ? WHERE id IN (SELECT id FROM "
-                             "plays WHERE state = 'open' AND created_at < ? LIMIT ?)",
-                             {nowMs, openBefore, n}}},
-                           counts.abandonedPlays);
+    // `state = 'open'` again outside the subquery: a play passed meanwhile (PostgreSQL's writers
+    // run side by side) is checked again when its row is reached, and stays passed.
+    if (auto status =
+            step({{"UPDATE plays SET state = 'failed', closed_at = ? WHERE state = 'open' AND id IN "
+                   "(SELECT id FROM plays WHERE state = 'open' AND created_at < ? LIMIT ?)",
+                   {nowMs, openBefore, n}}},
+                 counts.abandonedPlays);
         !status)
         return Fail("abandoned plays: " + status.error());
     constexpr const char* kOldFailed =
@@ -450,6 +506,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     };
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
+        if (auto page = PageAnswer(economy_, path)) return std::move(*page);
         if (path.rfind(kFlagPath, 0) == 0) {
             // "/api/v1/tool/flag/GB.png"
             const std::string file = path.substr(kFlagPath.size());
@@ -499,20 +556,29 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
         auto db = Connection();
         if (!db) return plain(500, "internal error");
         PictureCodeIssue issue;
-        {
-            Transaction tx(**db);
-            if (!tx.Began()) return plain(503, "try again");
+        std::optional<HttpAnswer> refused;
+        const Status done = WithWriteTransaction(**db, [&]() -> bool {
+            refused.reset();
             auto fresh = TakeReplayMark(**db, HashSecret(authorization), signedRequest->timestamp + window);
-            if (!fresh) return plain(500, "internal error");
-            if (!*fresh) return plain(403, MessageText(Msg::Replayed, chinese));
+            if (!fresh) {
+                refused = plain(500, "internal error");
+                return false;
+            }
+            if (!*fresh) {
+                refused = plain(403, MessageText(Msg::Replayed, chinese));
+                return false;
+            }
             auto issued = IssuePictureCode(**db, economy_, settings_, device, request.remoteAddress, now);
             if (!issued) {
                 Log::Error("picture code: " + issued.error());
-                return plain(503, "try again");
+                refused = plain(503, "try again");
+                return false;
             }
             issue = std::move(*issued);
-            if (auto status = tx.Commit(); !status) return plain(503, "try again");
-        }
+            return true;
+        });
+        if (!done) return plain(503, "try again");
+        if (refused) return *refused;
         if (issue.lockedForMs > 0)
             return plain(429, MessageText(Msg::TooManyPictureCodes, chinese, MinutesOf(issue.lockedForMs)));
         auto png = DrawPictureCode(issue.code);

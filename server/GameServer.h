@@ -9,12 +9,15 @@
 // a failure envelope, never an exception across this class.
 //
 // Threading: HandlePost and HandleGet may run on many threads at once. Each thread gets its own
-// database connection, opened on first use, for reads and for the short transactions of logins;
-// the write endpoints share the connection of the `WriteLane`, whose group commit lets the writes
-// of requests arriving together share one transaction.
+// database connection, opened on first use, for reads and for the short transactions of logins.
+// On SQLite the write endpoints share the connection of the `WriteLane`, whose group commit lets
+// the writes of requests arriving together share one transaction; on PostgreSQL each runs in a
+// serializable transaction of its own on its thread's connection, run again when it conflicts
+// with a concurrent one (WithWriteTransaction).
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +30,7 @@
 #include "net/CryptoSettings.h"
 #include "server/Database.h"
 #include "server/Economy.h"
+#include "server/Home.h"
 #include "server/HttpsServer.h"
 #include "server/IdentityStandIn.h"
 #include "server/PasswordHasher.h"
@@ -46,7 +50,7 @@ struct RateLimitSettings {
 };
 
 struct GameServerSettings {
-    std::string dbPath;
+    StoreLocation store;
     Durability durability = Durability::Full;
     CryptoSettings crypto;
     std::string pictureCodeKey;  // the HMAC key picture codes are stored under (required)
@@ -56,15 +60,18 @@ struct GameServerSettings {
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
     bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
+    std::string identityKey;       // the identity provider's signing key (empty: made at start)
     int hashThreads = 2;           // argon2id pool: hashes at once ...
     int hashQueue = 8;             // ... and waiting; more logins at once are answered "busy"
     RateLimitSettings limits;
-    int passAttempts = 3;            // refused pass reports a play allows before it is closed as failed
-    int abandonedPlayHours = 24;     // open plays older than this are closed as failed
-    int keepFailedPlaysDays = 30;    // failed plays older than this are deleted (their ledger rows stay)
-    int pruneIntervalSeconds = 60;   // 0: no pruning thread (Prune is called by hand)
-    int pruneBatch = 1000;           // rows per transaction of a pruning round
-    int pruneBatchesPerRound = 100;  // the most transactions per table and round
+    int passAttempts = 3;             // refused pass reports a play allows before it is closed as failed
+    int abandonedPlayHours = 24;      // open plays older than this are closed as failed
+    int keepFailedPlaysDays = 30;     // failed plays older than this are deleted (their ledger rows stay)
+    int pruneIntervalSeconds = 60;    // 0: no pruning thread (Prune is called by hand)
+    int pruneBatch = 1000;            // rows per transaction of a pruning round
+    int pruneBatchesPerRound = 100;   // the most transactions per table and round
+    int passRateRefreshSeconds = 60;  // how long the measured pass rates of the level cards are kept
+    int seedPlayers = 0;  // demo players seeded with passes at start and each day (0: none; local servers)
 };
 
 // What one pruning round removed or closed.
@@ -102,6 +109,9 @@ public:
 
     // Creates the configured demo account with its balances when it does not exist yet.
     Status SeedDemoAccount();
+    // With settings.seedPlayers, makes sure the seeded demo players have passed levels today
+    // (server/Home.h); also run by the pruning thread, so a server running for days stays alive.
+    Status SeedPlayersToday();
 
     // The layout of a level on a day (days since 1970-01-01) from the economy's seed, generated
     // once and kept; with another seed, generated anew.
@@ -116,6 +126,14 @@ public:
     // rows, at most pruneBatchesPerRound per table. The pruning thread runs it every
     // pruneIntervalSeconds.
     Result<PruneCounts> Prune(std::int64_t nowMs);
+
+    // The plays of real players that ended over the last week (kPassRateWindowMs), per level: what
+    // the level cards' pass rates are measured on. Counted on `db` at most once per
+    // passRateRefreshSeconds, kept in between.
+    Result<std::map<int, PlayTally>> RecentPlays(Database& db, std::int64_t nowMs);
+    // The last counted, without counting (empty before the first count): for the write endpoints,
+    // which hold the writer and must not wait for a count.
+    std::map<int, PlayTally> LastRecentPlays();
 
     PasswordHasher& Hasher() { return hasher_; }
 
@@ -132,6 +150,8 @@ public:
 private:
     GameServer(GameServerSettings settings, Economy economy);
     Result<Database*> Connection();
+    // Runs a write endpoint's `body` in its write transaction (see the threading note above).
+    Status RunWrite(const std::function<bool(Database&)>& body);
     HttpAnswer IdentityToken(const HttpRequest& request) const;
     void PruneLoop();
 
@@ -141,7 +161,7 @@ private:
     std::mutex connectionsMutex_;
     WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
-    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions
+    std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions (SQLite)
     std::mutex levelsMutex_;
     struct DayLayout {
         levels::Layout layout;
@@ -150,6 +170,9 @@ private:
     std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
     Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
+    std::mutex playsMutex_;
+    std::map<int, PlayTally> recentPlays_;
+    std::optional<std::int64_t> recentPlaysAt_;
     std::mutex pruneMutex_;
     std::condition_variable pruneWake_;
     bool stopping_ = false;

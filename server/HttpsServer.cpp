@@ -530,11 +530,12 @@ asio::awaitable<bool> HttpsServer::Impl::Write(Connection& c, const HttpAnswer& 
     const auto status = http::int_to_status(static_cast<unsigned>(answer.status));
     // One buffer, so that TLS sends the answer as one record in one segment.
     std::string out;
-    out.reserve(160 + answer.contentType.size() + answer.body.size());
+    out.reserve(160 + answer.contentType.size() + answer.headers.size() + answer.body.size());
     out.append("HTTP/1.1 ").append(std::to_string(answer.status)).append(" ");
     out.append(View(http::obsolete_reason(status))).append("\r\nContent-Type: ").append(answer.contentType);
-    out.append("\r\nContent-Length: ").append(std::to_string(answer.body.size()));
-    out.append(keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+    out.append("\r\nContent-Length: ").append(std::to_string(answer.body.size())).append("\r\n");
+    out.append(answer.headers);
+    out.append(keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n");
     out.append(answer.body);
     c.Arm(Clock::now() + config.requestDeadline, Connection::OnExpiry::Close);
     error_code ec;

@@ -54,6 +54,7 @@ struct HttpAnswer {
     int status = 200;
     std::string contentType = "application/json;charset=utf-8";
     std::string body;
+    std::string headers;  // further header lines of the handler's own, each ending in "\r\n"
 };
 
 struct HttpsServerConfig {

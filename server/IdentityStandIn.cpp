@@ -22,8 +22,13 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
-IdentityStandIn::IdentityStandIn() {
-    randombytes_buf(key_.data(), key_.size());
+IdentityStandIn::IdentityStandIn(std::string_view key) {
+    if (key.empty()) {
+        randombytes_buf(key_.data(), key_.size());
+        return;
+    }
+    crypto_generichash(key_.data(), key_.size(), reinterpret_cast<const unsigned char*>(key.data()),
+                       key.size(), nullptr, 0);
 }
 
 std::string IdentityStandIn::Mac(std::string_view text) const {

@@ -25,10 +25,10 @@ Status WriteRow(Database& db, std::int64_t userId, const char* currency, const s
     return insert->BindAll(userId, currency, amount, after, reason, reference, nowMs).Run();
 }
 
-}  // namespace
-
-Result<Balances> ReadBalances(Database& db, std::int64_t userId) {
-    auto stmt = db.Prepare("SELECT diamonds, money FROM balances WHERE user_id = ?");
+Result<Balances> SelectBalances(Database& db, std::int64_t userId, bool locked) {
+    const std::string sql =
+        std::string("SELECT diamonds, money FROM balances WHERE user_id = ?") + (locked ? db.RowLock() : "");
+    auto stmt = db.Prepare(sql);
     if (!stmt) return Fail(stmt.error());
     stmt->BindAll(userId);
     if (!stmt->Step()) return Fail("no balance for user " + std::to_string(userId) + " " + stmt->Error());
@@ -40,13 +40,27 @@ Result<Balances> ReadBalances(Database& db, std::int64_t userId) {
     return balances;
 }
 
+}  // namespace
+
+Result<Balances> ReadBalances(Database& db, std::int64_t userId) {
+    return SelectBalances(db, userId, false);
+}
+
+Status LockAccount(Database& db, std::int64_t userId) {
+    if (*db.RowLock() == '\0') return {};
+    auto stmt = db.Prepare(std::string("SELECT user_id FROM balances WHERE user_id = ?") + db.RowLock());
+    if (!stmt) return Fail(stmt.error());
+    return stmt->BindAll(userId).Run();
+}
+
 Result<Booking> BookDiamonds(Database& db, std::int64_t userId, std::int64_t delta, std::string_view reason,
                              std::string_view reference, std::int64_t nowMs) {
+    // The lock first: a concurrent booking of the same movement is then seen as booked.
+    auto balances = SelectBalances(db, userId, true);
+    if (!balances) return Fail(balances.error());
     auto booked = AlreadyBooked(db, userId, reason, reference);
     if (!booked) return Fail(booked.error());
     if (*booked) return Booking::AlreadyBooked;
-    auto balances = ReadBalances(db, userId);
-    if (!balances) return Fail(balances.error());
     const std::int64_t after = balances->diamonds + delta;
     if (after < 0) return Booking::Insufficient;
     auto update = db.Prepare("UPDATE balances SET diamonds = ? WHERE user_id = ?");
@@ -62,11 +76,12 @@ Result<Booking> BookDiamonds(Database& db, std::int64_t userId, std::int64_t del
 
 Result<Booking> BookMoney(Database& db, std::int64_t userId, const Decimal& delta, std::string_view reason,
                           std::string_view reference, std::int64_t nowMs) {
+    // The lock first: a concurrent booking of the same movement is then seen as booked.
+    auto balances = SelectBalances(db, userId, true);
+    if (!balances) return Fail(balances.error());
     auto booked = AlreadyBooked(db, userId, reason, reference);
     if (!booked) return Fail(booked.error());
     if (*booked) return Booking::AlreadyBooked;
-    auto balances = ReadBalances(db, userId);
-    if (!balances) return Fail(balances.error());
     auto after = balances->money + delta;
     if (!after) return Fail(after.error());
     if (after->IsNegative() && !after->IsZero()) return Booking::Insufficient;

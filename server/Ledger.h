@@ -25,7 +25,13 @@ enum class Booking {
 
 Result<Balances> ReadBalances(Database& db, std::int64_t userId);
 
-// Adds `delta` (negative for a debit) to the balance and writes the ledger row.
+// Makes the writers of one account take turns until the caller's write transaction ends: on
+// PostgreSQL they wait for the row lock of its balances, so a request reads what the one before
+// it wrote; SQLite's write transactions take turns anyway. Every write endpoint takes it first.
+Status LockAccount(Database& db, std::int64_t userId);
+
+// Adds `delta` (negative for a debit) to the balance and writes the ledger row. The balance is
+// read under its row lock, so concurrent bookings of an account never lose one another.
 Result<Booking> BookDiamonds(Database& db, std::int64_t userId, std::int64_t delta, std::string_view reason,
                              std::string_view reference, std::int64_t nowMs);
 Result<Booking> BookMoney(Database& db, std::int64_t userId, const Decimal& delta, std::string_view reason,

@@ -20,27 +20,28 @@ Status Hit(Database& db, std::string_view scope, std::string_view subject, const
            std::int64_t nowMs) {
     if (limit.count <= 0 || subject.empty()) return {};
     const std::int64_t window = static_cast<std::int64_t>(limit.seconds) * 1000;
-    auto read = db.Prepare("SELECT window_start, hits FROM rate_limits WHERE scope = ? AND subject = ?");
-    if (!read) return Fail(read.error());
-    read->BindAll(scope, subject);
-    std::int64_t start = nowMs;
-    std::int64_t hits = 0;
-    if (read->Step()) {
-        if (nowMs < read->Int(0) + window) {
-            start = read->Int(0);
-            hits = read->Int(1);
-        }
-    } else if (!read->Error().empty()) {
-        return Fail(read->Error());
-    }
-    ++hits;
-    const std::int64_t lockedUntil = hits >= limit.count ? nowMs + window : 0;
+    const std::int64_t count = limit.count;
+    // One statement, so hits counted at once by writers running side by side (PostgreSQL) are
+    // never lost: a window that has ended starts again at this hit, and reaching the count locks
+    // the subject for a window from now. (The casts keep PostgreSQL from taking the bare
+    // parameters of a CASE for 32-bit integers.)
     auto write = db.Prepare(
-        "INSERT INTO rate_limits (scope, subject, window_start, hits, locked_until) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (scope, subject) DO UPDATE SET window_start = excluded.window_start, hits = "
-        "excluded.hits, locked_until = excluded.locked_until");
+        "INSERT INTO rate_limits (scope, subject, window_start, hits, locked_until) VALUES (?, ?, ?, 1, "
+        "CASE WHEN 1 >= CAST(? AS BIGINT) THEN CAST(? AS BIGINT) ELSE 0 END) "
+        "ON CONFLICT (scope, subject) DO UPDATE SET "
+        "locked_until = CASE WHEN (CASE WHEN ? < rate_limits.window_start + ? THEN rate_limits.hits + 1 ELSE "
+        "1 "
+        "END) >= CAST(? AS BIGINT) THEN CAST(? AS BIGINT) ELSE 0 END, "
+        "hits = CASE WHEN ? < rate_limits.window_start + ? THEN rate_limits.hits + 1 ELSE 1 END, "
+        "window_start = CASE WHEN ? < rate_limits.window_start + ? THEN rate_limits.window_start ELSE ? END");
     if (!write) return Fail(write.error());
-    return write->BindAll(scope, subject, start, hits, lockedUntil).Run();
+    const std::int64_t until = nowMs + window;
+    return write
+        ->BindAll(scope, subject, nowMs, count, until,  // the first hit
+                  nowMs, window, count, until,          // locked_until
+                  nowMs, window,                        // hits
+                  nowMs, window, nowMs)                 // window_start
+        .Run();
 }
 
 Status Unhit(Database& db, std::string_view scope, std::string_view subject) {

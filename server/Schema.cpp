@@ -1,12 +1,16 @@
 #include "server/Schema.h"
 
+#include <optional>
 #include <string>
 
 namespace ts::server {
 namespace {
 
-// Money amounts are stored as their exact decimal text; diamonds are whole numbers. Every
-// change of a balance has one ledger row written in the same transaction.
+// Written once for both stores, in SQLite's column types; each store maps them to its own
+// (Database::SchemaScript). DECIMAL is an exact decimal: its text on SQLite, NUMERIC on PostgreSQL,
+// never a float. Money amounts are exact decimals; diamonds are whole numbers. Every change of a
+// balance has one ledger row written in the same transaction, and the uniqueness of (account,
+// reason, reference) keeps a movement from being booked twice, whatever the callers race.
 constexpr const char* kMigrations[] = {
     // 1: accounts, balances, plays and their records.
     R"sql(
@@ -38,14 +42,14 @@ CREATE INDEX sessions_user ON sessions(user_id);
 CREATE TABLE balances (
   user_id        INTEGER PRIMARY KEY REFERENCES users(id),
   diamonds       INTEGER NOT NULL DEFAULT 0 CHECK (diamonds >= 0),
-  money          TEXT NOT NULL DEFAULT '0'
+  money          DECIMAL NOT NULL DEFAULT '0'
 );
 CREATE TABLE ledger (
   id             INTEGER PRIMARY KEY,
   user_id        INTEGER NOT NULL REFERENCES users(id),
   currency       TEXT NOT NULL CHECK (currency IN ('diamond', 'money')),
-  amount         TEXT NOT NULL,                 -- signed: a credit is positive
-  balance_after  TEXT NOT NULL,
+  amount         DECIMAL NOT NULL,              -- signed: a credit is positive
+  balance_after  DECIMAL NOT NULL,
   reason         TEXT NOT NULL,                 -- 'gift', 'stake', 'prop', 'reward', 'daily', ...
   reference      TEXT NOT NULL DEFAULT '',      -- the play, order or gift the movement belongs to
   created_at     INTEGER NOT NULL,
@@ -57,7 +61,7 @@ CREATE TABLE plays (
   user_id        INTEGER NOT NULL REFERENCES users(id),
   level_num      INTEGER NOT NULL,
   day            TEXT NOT NULL,                 -- YYYY-MM-DD of the level's day
-  stake          TEXT NOT NULL,                 -- money charged at the start, exact decimal text
+  stake          DECIMAL NOT NULL,              -- money charged at the start
   state          TEXT NOT NULL CHECK (state IN ('open', 'passed', 'failed')),
   layout         TEXT NOT NULL,                 -- the layout JSON handed out (before version 2; now '')
   revives        INTEGER NOT NULL DEFAULT 0,
@@ -78,7 +82,7 @@ CREATE TABLE passes (
   user_id        INTEGER NOT NULL REFERENCES users(id),
   level_num      INTEGER NOT NULL,
   day            TEXT NOT NULL,
-  reward         TEXT NOT NULL,
+  reward         DECIMAL NOT NULL,
   withdrawn      INTEGER NOT NULL DEFAULT 0,
   shown          INTEGER NOT NULL DEFAULT 0,     -- the player has seen the pass record
   created_at     INTEGER NOT NULL
@@ -139,16 +143,35 @@ CREATE TABLE rate_limits (
 CREATE INDEX rate_limits_expiry ON rate_limits(window_start);
 CREATE INDEX picture_codes_expiry ON picture_codes(expires_at);
 )sql",
+    // 3: the home page's figures. Seeded demo players are marked, so that every figure about real
+    // players can leave them out; each completion of an earning task is a row of its own, counted
+    // per day (the shares paid before are carried over from the ledger). The ticker reads the
+    // newest passes, the invite task the accounts a player invited.
+    R"sql(
+ALTER TABLE users ADD COLUMN seeded INTEGER NOT NULL DEFAULT 0;  -- 1: a demo player the server seeded
+CREATE TABLE task_completions (
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  task_code      TEXT NOT NULL,
+  day            TEXT NOT NULL,                 -- YYYY-MM-DD (UTC)
+  seq            INTEGER NOT NULL,              -- 1, 2, ... within the day
+  reward         INTEGER NOT NULL,              -- diamonds paid for it
+  created_at     INTEGER NOT NULL,
+  PRIMARY KEY (user_id, task_code, day, seq)
+);
+INSERT INTO task_completions (user_id, task_code, day, seq, reward, created_at)
+  SELECT user_id, SUBSTR(reason, 6), SUBSTR(reference, 1, 10), CAST(SUBSTR(reference, 12) AS INTEGER),
+         CAST(amount AS INTEGER), created_at
+  FROM ledger WHERE currency = 'diamond' AND reason LIKE 'task:%' AND reference LIKE '____-__-__:%';
+CREATE INDEX passes_recent ON passes(created_at);
+CREATE INDEX users_inviter ON users(inviter_id, created_at);
+)sql",
+    // 4: the level cards' pass rates are measured over the plays that ended lately.
+    R"sql(
+CREATE INDEX plays_closed ON plays(closed_at);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
-
-Result<int> UserVersion(Database& db) {
-    auto stmt = db.Prepare("PRAGMA user_version");
-    if (!stmt) return Fail(stmt.error());
-    if (!stmt->Step()) return Fail("cannot read the schema version: " + stmt->Error());
-    return static_cast<int>(stmt->Int(0));
-}
 
 }  // namespace
 
@@ -157,24 +180,33 @@ int SchemaVersion() {
 }
 
 Result<int> Migrate(Database& db) {
-    auto before = UserVersion(db);
-    if (!before) return before;
-    if (*before > kVersion) {
-        return Fail("the database has schema version " + std::to_string(*before) +
-                    ", newer than this server's " + std::to_string(kVersion));
-    }
-    for (int version = *before; version < kVersion; ++version) {
+    if (auto status = db.LockSchema(); !status) return Fail("cannot lock the schema: " + status.error());
+    struct Unlock {
+        Database& db;
+        ~Unlock() { db.UnlockSchema(); }
+    } unlock{db};
+    std::optional<int> before;
+    for (;;) {
+        // The version is read inside the step's transaction, so two processes migrating at once
+        // never run the same step twice.
         Transaction tx(db);
-        if (!tx.Began()) return Fail("cannot begin the migration to version " + std::to_string(version + 1));
-        if (auto status = db.ExecScript(kMigrations[version]); !status) {
-            return Fail("migration to version " + std::to_string(version + 1) + " failed: " + status.error());
+        if (!tx.Began()) return Fail("cannot begin a migration");
+        auto version = db.StoredSchemaVersion();
+        if (!version) return Fail(version.error());
+        if (!before) before = *version;
+        if (*version > kVersion) {
+            return Fail("the database has schema version " + std::to_string(*version) +
+                        ", newer than this server's " + std::to_string(kVersion));
         }
-        // PRAGMA takes no bound parameters; the value is the server's own constant.
-        const std::string bump = "PRAGMA user_version = " + std::to_string(version + 1);
-        if (auto status = db.ExecScript(bump.c_str()); !status) return Fail(status.error());
-        if (auto status = tx.Commit(); !status) return Fail(status.error());
+        if (*version == kVersion) return *before;
+        const std::string next = std::to_string(*version + 1);
+        const std::string script = db.SchemaScript(kMigrations[*version]);
+        if (auto status = db.ExecScript(script.c_str()); !status)
+            return Fail("migration to version " + next + " failed: " + status.error());
+        if (auto status = db.StoreSchemaVersion(*version + 1); !status) return Fail(status.error());
+        if (auto status = tx.Commit(); !status)
+            return Fail("migration to version " + next + ": " + status.error());
     }
-    return *before;
 }
 
 }  // namespace ts::server

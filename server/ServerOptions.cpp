@@ -59,14 +59,16 @@ Status ReadFileInto(std::string& out, const std::string& name, const std::string
 
 // Applies one named setting, from the command line or the settings file.
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
-    if (name == "db")
-        options.db = value;
-    else if (name == "store") {
-        if (value.starts_with("postgresql:") || value.starts_with("postgres:"))
-            return Fail("--store: this server keeps its store in SQLite only (sqlite:PATH)");
-        if (!value.starts_with("sqlite:") || value.size() == 7)
-            return Fail("--store: expected sqlite:PATH, got '" + value + "'");
-        options.db = value.substr(7);
+    if (name == "db") {
+        if (value.empty()) return Fail("--db: expected FILE");
+        options.store = StoreLocation::SqliteFile(value);
+    } else if (name == "store") {
+        if (!value.starts_with("sqlite:") && !value.starts_with("postgresql:") &&
+            !value.starts_with("postgres:"))
+            return Fail("--store: expected sqlite:PATH or postgresql://…, got '" + value + "'");
+        auto store = StoreLocation::Parse(value);
+        if (!store) return Fail("--store: " + store.error());
+        options.store = std::move(*store);
     } else if (name == "listen")
         return SetListen(options, value);
     else if (name == "cert")
@@ -77,14 +79,18 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         options.secret = value;
     else if (name == "iv")
         options.iv = value;
-    else if (name == "secret-file" || name == "iv-file" || name == "code-key-file") {
+    else if (name == "secret-file" || name == "iv-file" || name == "code-key-file" ||
+             name == "identity-key-file") {
         // Read from a file so the value never shows in the process list.
-        std::string& target = name == "secret-file" ? options.secret
-                              : name == "iv-file"   ? options.iv
-                                                    : options.codeKey;
+        std::string& target = name == "secret-file"     ? options.secret
+                              : name == "iv-file"       ? options.iv
+                              : name == "code-key-file" ? options.codeKey
+                                                        : options.identityKey;
         return ReadFileInto(target, name, value);
     } else if (name == "code-key")
         options.codeKey = value;
+    else if (name == "identity-key")
+        options.identityKey = value;
     else if (name == "public-url") {
         if (value.rfind("https://", 0) != 0 || value.size() > 200 || value.back() == '/')
             return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value +
@@ -139,7 +145,7 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         }
     } else if (name == "hash-threads" || name == "hash-queue" || name == "pass-attempts" ||
                name == "prune-interval" || name == "abandoned-play-hours" ||
-               name == "keep-failed-plays-days") {
+               name == "keep-failed-plays-days" || name == "seed-players") {
         struct Range {
             int* target;
             int low, high;
@@ -151,6 +157,7 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
             {"prune-interval", {&options.pruneIntervalSeconds, 0, 86400}},
             {"abandoned-play-hours", {&options.abandonedPlayHours, 1, 24 * 365}},
             {"keep-failed-plays-days", {&options.keepFailedPlaysDays, 1, 3650}},
+            {"seed-players", {&options.seedPlayers, 0, 20}},
         };
         const Range& range = ranges.at(name);
         auto v = ParseInt("--" + name, value, range.low, range.high);
@@ -191,6 +198,8 @@ const std::set<std::string> kValueFlags = {"db",
                                            "threads",
                                            "code-key",
                                            "code-key-file",
+                                           "identity-key",
+                                           "identity-key-file",
                                            "public-url",
                                            "hash-threads",
                                            "hash-queue",
@@ -198,6 +207,7 @@ const std::set<std::string> kValueFlags = {"db",
                                            "prune-interval",
                                            "abandoned-play-hours",
                                            "keep-failed-plays-days",
+                                           "seed-players",
                                            "limit-login-account",
                                            "limit-login-device",
                                            "limit-login-address",
@@ -273,7 +283,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     if (!options.config.empty()) {
         if (auto status = ApplyFile(options, given); !status) return Fail(status.error());
     }
-    if (options.db.empty()) return Fail("--db FILE is required");
+    if (options.store.empty()) return Fail("--db FILE or --store STORE is required");
     if (options.init && options.audit) return Fail("--init and --audit exclude each other");
     if (options.init || options.audit) return options;
     for (const auto& [name, value] :
@@ -284,6 +294,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
                                                    {"--code-key", &options.codeKey}}) {
         if (value->empty()) return Fail(name + " is required to serve");
     }
+    if (!options.identityKey.empty() && options.identityKey.size() < 16)
+        return Fail("--identity-key: 16 characters or more");
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {
         return Fail("--fixed-picture-code is only allowed when the server listens on a loopback address");
     }
@@ -291,12 +303,13 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
 }
 
 std::string ServerUsage() {
-    return R"(usage: tilestack-server --init --db FILE [--config FILE]
-       tilestack-server --audit --db FILE
-       tilestack-server --db FILE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
+    return R"(usage: tilestack-server --init --db FILE | --store STORE [--config FILE]
+       tilestack-server --audit --db FILE | --store STORE
+       tilestack-server --db FILE | --store STORE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
                         [--config FILE] [--fixed-picture-code CODE] [options]
 
-The reference Tilestack game server: HTTPS, signed requests, encrypted payloads, SQLite.
+The reference Tilestack game server: HTTPS, signed requests, encrypted payloads, SQLite or
+PostgreSQL.
 Prints "listening on https://HOST:PORT" once it accepts connections.
 
 settings (each also readable from the [server] table of the settings file, without dashes):
@@ -305,6 +318,8 @@ settings (each also readable from the [server] table of the settings file, witho
                            (exit status 0 clean, 1 with breaks, 2 when the check cannot run)
   --db FILE                the SQLite database file (created if missing)
   --store sqlite:FILE      the same as --db FILE
+  --store postgresql://…   a PostgreSQL database (libpq URI) shared by every instance; keep its
+                           password in a pgpass file (PGPASSFILE), not in the URI
   --listen HOST:PORT       address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
   --cert FILE              PEM certificate chain of the server
   --key FILE               PEM private key of the server
@@ -326,6 +341,9 @@ settings (each also readable from the [server] table of the settings file, witho
                            client; a PROXY header from any other peer is refused
   --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
   --code-key-file FILE     read the picture-code key from FILE instead
+  --identity-key TEXT      the key the local identity provider signs its tokens with (16
+                           characters or more; the same on every instance; default: made at start)
+  --identity-key-file FILE read the identity provider's key from FILE instead
   --public-url URL         https://HOST[:PORT] that the server's own image URLs start with
                            (default: the --listen address)
   --hash-threads N         password hashes at once, on a pool of their own (default 2)
@@ -335,6 +353,9 @@ settings (each also readable from the [server] table of the settings file, witho
   --prune-interval S       seconds between pruning rounds; 0 switches pruning off (default 60)
   --abandoned-play-hours H open plays older than this are closed as failed (default 24)
   --keep-failed-plays-days D  failed plays older than this are deleted (default 30)
+  --seed-players N         seed N demo players (at most 20) who pass a few levels each day, so a
+                           fresh server's home page has a ticker; marked in the store and left
+                           out of rankings and pass counts (default 0: none; for local servers)
   --limit-login-account N/S      failed logins per account in S seconds; reaching N locks the
                                  account for S seconds (default 5/900)
   --limit-login-device N/S       the same per device (default 20/900)
@@ -345,10 +366,11 @@ settings (each also readable from the [server] table of the settings file, witho
   --help                   this text
 
 economy and content: the settings file's tables [economy], [app], [props], [[levels]],
-[[countries]], [[languages]], [[social]], [[notices]], [[tasks]] and [demo] replace the built-in
+[[countries]], [[languages]], [[social]], [[notices]], [[pages]], [[tasks]] and [demo] replace the built-in
 ones (server/DefaultEconomy.toml in the source tree): today's levels with stakes, rewards, pass
 rates and prop prices, prop uses per play, the gift of a new account, countries with flag colours,
-languages, notices with HTML bodies, the app's versions and links, and the earning tasks.
+languages, notices with HTML bodies, the app's versions and links, the server's own pages
+(GET /pages/NAME, where links written as paths lead) and the earning tasks.
 
 demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
 1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.

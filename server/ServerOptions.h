@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "engine/Result.h"
+#include "server/Database.h"
 
 namespace ts::server {
 
 struct ServerOptions {
     bool help = false;
-    bool init = false;   // create or migrate the database, then exit
-    bool audit = false;  // check the store's invariants, print every break, then exit
-    std::string db;      // the SQLite database file
+    bool init = false;    // create or migrate the database, then exit
+    bool audit = false;   // check the store's invariants, print every break, then exit
+    StoreLocation store;  // --db FILE, or --store sqlite:FILE | postgresql://…
     std::string listenHost = "127.0.0.1";
     int listenPort = 8443;  // 0 picks a free port
     std::string cert;       // PEM server certificate (chain)
@@ -36,6 +37,7 @@ struct ServerOptions {
     int keepAliveSeconds = 20;                // an idle kept-alive connection is closed after this
     std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
     std::string codeKey;                      // the HMAC key of stored picture codes
+    std::string identityKey;                  // the identity stand-in's signing key (empty: random)
     std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
     int hashThreads = 2;    // argon2id pool
     int hashQueue = 8;
@@ -43,6 +45,7 @@ struct ServerOptions {
     int pruneIntervalSeconds = 60;
     int abandonedPlayHours = 24;
     int keepFailedPlaysDays = 30;
+    int seedPlayers = 0;  // demo players seeded with passes each day (local servers; 0: none)
     // Rate limits as {count, seconds}; see server/RateLimits.h.
     std::pair<int, int> limitLoginAccount{5, 900};
     std::pair<int, int> limitLoginDevice{20, 900};

@@ -238,14 +238,14 @@ Result<AuditReport> AuditStore(Database& db) {
     return report;
 }
 
-int RunStoreAudit(const std::string& dbPath, std::ostream& out, std::ostream& err) {
+int RunStoreAudit(const StoreLocation& store, std::ostream& out, std::ostream& err) {
     // Opening would create a missing file; an audit of nothing is an error, not a clean store.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(dbPath, ec)) {
-        err << "tilestack-server: --audit: no database file " << dbPath << "\n";
+    if (store.kind == StoreKind::Sqlite && !std::filesystem::is_regular_file(store.target, ec)) {
+        err << "tilestack-server: --audit: no database file " << store.target << "\n";
         return 2;
     }
-    auto db = Database::Open(dbPath);
+    auto db = Database::Open(store);
     if (!db) {
         err << "tilestack-server: --audit: " << db.error() << "\n";
         return 2;

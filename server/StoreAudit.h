@@ -43,8 +43,8 @@ std::vector<std::string> AuditQueries();
 // such table, a value that is not a number).
 Result<AuditReport> AuditStore(Database& db);
 
-// The command line's audit of an SQLite store: prints each break and a summary to `out`, errors
-// to `err`. Returns the exit code: 0 clean, 1 with breaks, 2 when the audit could not run.
-int RunStoreAudit(const std::string& dbPath, std::ostream& out, std::ostream& err);
+// The command line's audit of a store: prints each break and a summary to `out`, errors to
+// `err`. Returns the exit code: 0 clean, 1 with breaks, 2 when the audit could not run.
+int RunStoreAudit(const StoreLocation& store, std::ostream& out, std::ostream& err);
 
 }  // namespace ts::server

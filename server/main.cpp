@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         std::cout << ServerUsage();
         return 0;
     }
-    if (options->audit) return RunStoreAudit(options->db, std::cout, std::cerr);
+    if (options->audit) return RunStoreAudit(options->store, std::cout, std::cerr);
     // Everything the server creates (the database, its journal files) is the owner's only.
     ::umask(077);
     if (auto status = InitCredentials(); !status) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->init) {
-        auto db = Database::Open(options->db);
+        auto db = Database::Open(options->store);
         if (!db) {
             std::cerr << "tilestack-server: " << db.error() << "\n";
             return 1;
@@ -76,12 +76,13 @@ int main(int argc, char** argv) {
         }
     }
     GameServerSettings settings;
-    settings.dbPath = options->db;
+    settings.store = options->store;
     settings.timestampWindowSeconds = options->timestampWindowSeconds;
     settings.sessionDays = options->sessionDays;
     settings.maxBodyBytes = options->maxBodyBytes;
     settings.fixedPictureCode = options->fixedPictureCode;
     settings.identityStandIn = options->ListensOnLoopback();
+    settings.identityKey = options->identityKey;
     settings.pictureCodeKey = options->codeKey;
     settings.hashThreads = options->hashThreads;
     settings.hashQueue = options->hashQueue;
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     settings.pruneIntervalSeconds = options->init ? 0 : options->pruneIntervalSeconds;
     settings.abandonedPlayHours = options->abandonedPlayHours;
     settings.keepFailedPlaysDays = options->keepFailedPlaysDays;
+    settings.seedPlayers = options->seedPlayers;
     auto limit = [](std::pair<int, int> value) { return RateLimit{value.first, value.second}; };
     settings.limits.loginPerAccount = limit(options->limitLoginAccount);
     settings.limits.loginPerDevice = limit(options->limitLoginDevice);
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->init) {
-        std::cout << "database " << options->db << " at schema version " << SchemaVersion() << "\n";
+        std::cout << "database " << options->store.Describe() << " at schema version " << SchemaVersion()
+                  << "\n";
         return 0;
     }
 

@@ -21,6 +21,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Folders.h"
 #include "game/BoardSimulation.h"
 #include "game/GameLevelData.h"
 #include "levels/SampleLevels.h"
@@ -124,6 +127,10 @@ int RunBoard(const ts::tool::Args& args) {
         return ts::tool::BadInput(kName, "unknown operation or tile Id \"" + op + "\"");
     }
 
+    // A headless run: the page's own sounds (a button's click) never open the sound device.
+    const ts::Environment env = ts::Environment::System();
+    ts::AudioPlayer::InstallShared(std::make_unique<ts::AudioPlayer>(
+        std::make_unique<ts::RecordingAudioBackend>(), ts::DefaultResourceFolders(env)));
     options.draw = !screenshot.empty();
     auto sim = ts::BoardSimulation::Create(std::move(*layout), options);
     if (!sim) return ts::tool::BadInput(kName, sim.error());

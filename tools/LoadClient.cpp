@@ -103,11 +103,19 @@ LoadAnswer LoadClient::Post(std::string_view path, std::string_view body) {
     return answer;
 }
 
-bool LoadClient::FetchPictureCode() {
+LoadAnswer LoadClient::FetchPictureCode() {
     // As the game client does: the Authorization value stands unescaped in the query.
     auto result = http_->Get(std::string("/api/v1/tool/ValidationImg?Authorization=") + Authorization() +
                              "&imei=" + device_);
-    return result && result->status == 200;
+    LoadAnswer answer;
+    if (!result) {
+        answer.msg = "transport: " + httplib::to_string(result.error());
+        return answer;
+    }
+    answer.http = result->status;
+    // A refusal is a short text; an image is not worth keeping.
+    if (answer.http != 200) answer.msg = result->body.substr(0, 120);
+    return answer;
 }
 
 }  // namespace ts::tool

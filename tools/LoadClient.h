@@ -46,8 +46,10 @@ public:
 
     // A signed POST of a JSON body.
     LoadAnswer Post(std::string_view path, std::string_view body);
-    // The device's picture code image (a signed GET); true when it was handed out.
-    bool FetchPictureCode();
+    // The device's picture code image (a signed GET): HTTP status 200 when it was handed out; else
+    // the status (0 when the exchange failed) and, in msg, the server's text or the transport's
+    // error.
+    LoadAnswer FetchPictureCode();
 
 private:
     std::string Authorization();

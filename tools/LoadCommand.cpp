@@ -346,8 +346,9 @@ private:
         const bool signUpPossible = shared_.options.pictureCode.has_value();
         auto answer = Call("Login", ts::Api::Login, ts::JsonHelper::ToJson(login), signUpPossible);
         if (answer.code != kOk && shared_.options.pictureCode && !shared_.Stopping()) {
-            if (!client_.FetchPictureCode()) {
-                Error("ValidationImg: no picture code");
+            if (auto picture = client_.FetchPictureCode(); picture.http != 200) {
+                Error("ValidationImg: " +
+                      (picture.http ? std::to_string(picture.http) + " " : std::string()) + picture.msg);
                 serverAway_ = true;
                 std::this_thread::sleep_for(kTransportBackoff);
                 return false;

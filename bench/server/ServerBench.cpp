@@ -4,7 +4,9 @@
 // same in a write transaction: replay mark, level check, the stake booking, the play's row), the
 // same on a server whose database commits with synchronous=NORMAL (the cost of FULL), logins
 // (argon2id on the hashing pool) and StartGame while 8 more connections send failed logins as
-// fast as the server answers them.
+// fast as the server answers them. The home page's reads: the ticker's page of 100 recent passes
+// and the level list (with its measured pass rates) on a store holding a busy week of 100,000
+// passes.
 //
 // Each iteration sends a batch of requests from 8 threads, one connection each, and is timed by
 // the wall clock; p99 is over every request of the run.
@@ -22,6 +24,7 @@
 #include "bench/server/KeepAliveLoad.h"
 #include "records/Api.h"
 #include "records/account.h"
+#include "server/Database.h"
 #include "tests/server/TestServer.h"
 
 namespace {
@@ -64,17 +67,49 @@ std::string DemoToken(TestServer& server) {
     return bean->Token;
 }
 
+// A week of `count` passes of level 2 by 1,000 other players, written straight into the store.
+void FillWeekOfPasses(const TestServer& server, int count) {
+    auto db = Database::Open(server.DbPath().string());
+    if (!db) throw std::runtime_error(db.error());
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const std::int64_t step = 6 * 86'400'000LL / count;
+    for (const char* sql : {
+             "INSERT INTO users (account, password_hash, nickname, invite_code, created_at) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+             "SELECT '4470090' || i, '!', 'p' || i, 'bench-' || i, 0 FROM n",
+             "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT 2 + i % 1000, 2, '2000-01-01', '0', "
+             "CASE WHEN i % 3 = 0 THEN 'failed' ELSE 'passed' END, '', ? - i * ?, ? - i * ? FROM n",
+             "INSERT INTO passes (play_id, user_id, level_num, day, reward, created_at) "
+             "SELECT id, user_id, 2, day, '0.80', created_at FROM plays "
+             "WHERE day = '2000-01-01' AND state = 'passed'",
+         }) {
+        auto stmt = (*db)->Prepare(sql);
+        if (!stmt) throw std::runtime_error(stmt.error());
+        if (std::string_view(sql).find("RECURSIVE") != std::string_view::npos)
+            stmt->BindAll(static_cast<std::int64_t>(count) * 3 / 2, now, step, now, step);
+        if (auto status = stmt->Run(); !status) throw std::runtime_error(status.error());
+    }
+}
+
 struct Setup {
     TestServer server{Options(Durability::Full)};
     TestServer normal{Options(Durability::Normal)};
+    TestServer home{Options(Durability::Full)};
     std::string token;
     std::string normalToken;
+    std::string homeToken;
     std::unique_ptr<HttpsServer> bare;
     std::thread bareThread;
 
     Setup() {
         token = DemoToken(server);
         normalToken = DemoToken(normal);
+        FillWeekOfPasses(home, 100'000);
+        homeToken = DemoToken(home);
         TestClient registrar(server.Port(), "bench-registrar");
         if (auto status = registrar.Register("login-bench@example.org", "bench-password"); !status)
             throw std::runtime_error(status.error());
@@ -130,6 +165,14 @@ void BM_Login(benchmark::State& state) {
         R"({"Account":"login-bench@example.org","Password":"bench-password"})", "", 10);
 }
 
+void BM_HomeTicker(benchmark::State& state) {
+    Run(state, Get().home.Port(), Api::GetUserPassLevelRecordPageList, R"({"PageIndex":1,"PageSize":100})",
+        Get().homeToken);
+}
+void BM_HomeLevelList(benchmark::State& state) {
+    Run(state, Get().home.Port(), Api::GetGameLevel2, "{}", Get().homeToken);
+}
+
 // StartGame from 8 connections while 8 more send failed logins (each a different account and
 // device) without pause: the logins wait for the hashing pool or are answered "busy", play does
 // not wait for them.
@@ -162,6 +205,8 @@ void BM_StartGameDuringLoginStorm(benchmark::State& state) {
 
 BENCHMARK(BM_BareHttpsAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GetDiamondBalance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeTicker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeLevelList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartGame_SynchronousNormal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Login)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,6 +16,8 @@
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
 #include "core/LangConst.h"
+#include "core/LangStartChoice.h"
+#include "core/UserUtils.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #if __has_include("engine/graphics/GraphicsRegistration.h")
@@ -24,6 +26,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/WidgetRegistration.h"
+#include "game/dialogs/LevelDialogs.h"
+#include "home/HomePageRegistration.h"
 #include "ui/UiKit.h"
 
 namespace ts::test {
@@ -36,8 +40,10 @@ protected:
         RegisterGraphicsComponents();
 #endif
         RegisterWidgetComponents(ComponentRegistry::Global());  // the splash's aspect fitters
-        RegisterUiKit(ComponentRegistry::Global());             // the login scene's choosers and texts
-        RegisterAccountComponents(ComponentRegistry::Global());
+        RegisterUiKit(ComponentRegistry::Global());
+        RegisterLevelDialogs(ComponentRegistry::Global());
+        RegisterHomePages(ComponentRegistry::Global());          // the home page's start-up and panel
+        RegisterAccountComponents(ComponentRegistry::Global());  // the login scene's pages
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");
@@ -45,9 +51,6 @@ protected:
             std::filesystem::path(TILESTACK_SOURCE_DIR) / "assets/Resources"});
         SceneManager::Install(engine, library.get());
         (void)SceneMgr::GetInstanse().ReadSceneData();
-    }
-    void TearDown() override {
-        LangConst::SetLanguageSettingWriter({});
     }
 
     // Points the scene's board stand-in at `levels`.
@@ -118,7 +121,13 @@ TEST_F(SceneFilesTest, StartGameOpensTheMainScene) {
     ASSERT_NE(engine.activeScene(), nullptr);
     EXPECT_EQ(engine.activeScene()->name(), "GameMainScene");
     EXPECT_NE(SceneUtils::GetGameController(), nullptr);
-    SceneUtils::GetGameController()->ChangeLanguage("en-GB");
+    // The language seams are the engine's services: the device's locale, the stored choice.
+    platform.device.SetLocale("pt_BR");
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), "pt_BR");
+    LangConst::SetDataRow({{"Texts"}, {"", "en-GB", "zh-CN"}, {"10001", "OK", "好"}});
+    SceneUtils::GetGameController()->ChangeLanguage("zh-CN");
+    EXPECT_EQ(UserUtils::GetLanguageSetting(), "zh-CN");
+    LangConst::Reset();
 }
 
 TEST_F(SceneFilesTest, LoginSceneAndBackWithOneShotData) {

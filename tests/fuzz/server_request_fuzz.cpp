@@ -79,7 +79,7 @@ Fixture& Get() {
         const auto db = std::filesystem::temp_directory_path() /
                         ("tilestack-server-fuzz-" + std::to_string(::getpid()) + ".db");
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
-        settings.dbPath = db.string();
+        settings.store = StoreLocation::SqliteFile(db.string());
         settings.durability = Durability::Normal;  // no fsync per request: the runs stay short
         settings.crypto = *crypto;
         settings.fixedPictureCode = "1234";

@@ -1,7 +1,7 @@
 // The level screen at every screen shape from 16:9 to 9:21, and after a resize: every control and
 // every control of its panels and dialogs lies on the screen, no two controls of one layer
 // overlap, no board tile overlaps a control, and the board takes the room it is given. With the
-// page builder's canvases (following the screen's height) and the main scene's (pages following
+// simulation's canvases (following the screen's height) and the main scene's (pages following
 // its width, dialogs expanding). Each screen is written to
 // <build>/screenshots/layout/<shape>_<canvases>[_<panel>].png for people to look at.
 
@@ -103,7 +103,8 @@ void ExpectLayerFits(const std::vector<const GameObject*>& controls, Vector2 scr
         }
 }
 
-// The parameter: 1 for the page builder's canvases, 0 for the main scene's.
+// The parameter: 1 for the board simulation's canvases (following the screen's height), 0 for the main
+// scene's.
 class LevelScreenLayoutTest : public ::testing::TestWithParam<float> {
 protected:
     static void SetUpTestSuite() {
@@ -250,7 +251,7 @@ TEST_P(LevelScreenLayoutTest, LevelScreenAndItsPanelsFitEveryShape) {
 
         // The panels over the board, one at a time.
         GamePage& page = const_cast<GamePage&>(sim_->page());
-        ASSERT_TRUE(GamePageBuilder::AttachLevelPanels(page));
+        ASSERT_TRUE(page.passPage && page.gameOverPanel && page.settingPanel);
         sim_->driver().Step(2);
         for (GameObject* panel : {page.passPage, page.gameOverPanel, page.settingPanel}) {
             panel->SetActive(true);

@@ -266,7 +266,7 @@ TEST_F(PropsTest, ARefusedUseChangesNothingAndCancelNeverCharges) {
     ASSERT_TRUE(sim_->driver().StepUntilIdle());
     GameObject* dialog = sim_->page().dialogCanvas->FindChild("GetPropPanel");
     ASSERT_NE(dialog, nullptr);
-    sim_->driver().Tap(CentreOf(*dialog->Find("Panel/CloseBtn")));
+    sim_->driver().Tap(CentreOf(*dialog->Find("DialogPanel/CloseButton")));
     ASSERT_TRUE(sim_->Settle());
     EXPECT_EQ(charged, 1);
     EXPECT_EQ(sim_->page().dialogCanvas->FindChild("GetPropPanel"), nullptr);

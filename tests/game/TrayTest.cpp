@@ -50,12 +50,12 @@ TEST_F(TrayTest, ATripleVanishesWithItsEffectSoundAndVibration) {
     EXPECT_EQ(Tray(), Ids{"b1"});
     EXPECT_TRUE(Undo().empty());
     sim_->driver().StepSeconds(0.32);
-    EXPECT_NE(sim_->page().canvas->Find("GamePage/ClearIconSlot"), nullptr);
+    EXPECT_NE(sim_->page().page->Find("ClearIconSlot"), nullptr);
     ASSERT_TRUE(sim_->Settle());
     EXPECT_EQ(Where("a1"), "cleared");
     EXPECT_EQ(Where("a3"), "cleared");
     EXPECT_EQ(Cleared(), std::vector<int32_t>{1});
-    EXPECT_EQ(sim_->page().canvas->Find("GamePage/ClearIconSlot"), nullptr);
+    EXPECT_EQ(sim_->page().page->Find("ClearIconSlot"), nullptr);
     EXPECT_EQ(sim_->sounds().back(), "triple_clear");
     EXPECT_EQ(sim_->vibrations(), 1);
     EXPECT_EQ(Tile("b1").rectTransform()->parent(), TrayScript().panels[0]);

@@ -58,7 +58,8 @@ TEST_F(ShareSuccessTest, TwoOfThreeThenTheLastShareThenTheLimitHolds) {
     ASSERT_NO_FATAL_FAILURE(ShareAndComeBack());
     ASSERT_EQ(platform_.shareSheet.shared.size(), 1u);
     const ShareRequest& share = platform_.shareSheet.shared[0];
-    EXPECT_EQ(share.text, "https://127.0.0.1/share?lang=" + UserUtils::GetLanguageSetting() + "\n\n" +
+    ASSERT_FALSE(Dialog()->stItem->ShareUrl.empty());
+    EXPECT_EQ(share.text, Dialog()->stItem->ShareUrl + "?lang=" + UserUtils::GetLanguageSetting() + "\n\n" +
                               LangConst::GetValue("10350"))
         << "the task's own address, as a language link";
     EXPECT_EQ(share.subject, LangConst::GetValue("10169"));

@@ -2,6 +2,7 @@
 
 #include "core/LangConst.h"
 #include "core/XlsxWriter.h"
+#include "engine/core/Engine.h"
 
 namespace ts {
 namespace {
@@ -10,12 +11,14 @@ class LangConstTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LangConst::Reset();
-        LangConst::SetLanguageSettingWriter([this](const std::string& code) { stored.push_back(code); });
+        engine.services().Provide<LanguageSettingWriter>(std::make_unique<LanguageSettingWriter>(
+            LanguageSettingWriter{[this](const std::string& code) { stored.push_back(code); }}));
     }
-    void TearDown() override {
-        LangConst::SetLanguageSettingWriter({});
-        LangConst::Reset();
-    }
+    void TearDown() override { LangConst::Reset(); }
+    // Selects and stores, as the language manager does.
+    void ChangeLanguage(const std::string& code) { LangConst::ChangeLanguage(engine, code); }
+
+    Engine engine;
     std::vector<std::string> stored;  // every write of "Language-setting"
 };
 
@@ -49,7 +52,7 @@ TEST_F(LangConstTest, LookupFallbacks) {
         {"zh_CN", " 10201", "a"},
     };
     for (const auto& c : cases) {
-        LangConst::ChangeLanguage(c.language);
+        ChangeLanguage(c.language);
         EXPECT_EQ(LangConst::GetValue(c.key), c.text) << c.language << " " << c.key;
     }
     EXPECT_EQ(stored.back(), "zh_CN");
@@ -57,8 +60,8 @@ TEST_F(LangConstTest, LookupFallbacks) {
 
 TEST_F(LangConstTest, UnlistedLanguageIsStoredUnchangedAndSelectsTheDefault) {
     LangConst::SetDataRow(kTable);
-    LangConst::ChangeLanguage("zh_CN");
-    LangConst::ChangeLanguage("pt-BR");
+    ChangeLanguage("zh_CN");
+    ChangeLanguage("pt-BR");
     EXPECT_EQ(stored, (std::vector<std::string>{"zh_CN", "pt-BR"}));
     ASSERT_NE(LangConst::CurLanguage(), nullptr);
     EXPECT_EQ(LangConst::CurLanguage(), &LangConst::LangMaps().at("en-GB"));
@@ -66,7 +69,7 @@ TEST_F(LangConstTest, UnlistedLanguageIsStoredUnchangedAndSelectsTheDefault) {
 
 TEST_F(LangConstTest, BeforeLoadingEveryLookupIsNotAvailable) {
     EXPECT_EQ(LangConst::GetValue("10051"), "N/A");
-    LangConst::ChangeLanguage("en-GB");
+    ChangeLanguage("en-GB");
     EXPECT_TRUE(stored.empty());  // no codes loaded: nothing is selected or stored
     EXPECT_EQ(LangConst::DefaultLanguage(), nullptr);
     EXPECT_EQ(LangConst::CurLanguage(), nullptr);
@@ -84,7 +87,7 @@ TEST_F(LangConstTest, TablesThatLoadNothing) {
     for (const auto& rows : empties) {
         LangConst::Reset();
         LangConst::SetDataRow(rows);
-        LangConst::ChangeLanguage("en-GB");
+        ChangeLanguage("en-GB");
         EXPECT_EQ(LangConst::GetValue("10051"), "N/A");
         EXPECT_TRUE(LangConst::LangMaps().empty());
     }
@@ -94,7 +97,7 @@ TEST_F(LangConstTest, TablesThatLoadNothing) {
 TEST_F(LangConstTest, TheTableIsBuiltOncePerRun) {
     LangConst::SetDataRow(kTable);
     LangConst::SetDataRow({{"Texts"}, {"", "xx"}, {"10051", "other"}});
-    LangConst::ChangeLanguage("en-GB");
+    ChangeLanguage("en-GB");
     EXPECT_EQ(LangConst::GetValue("10051"), "${0}");
     EXPECT_EQ(LangConst::langKeys().size(), 3u);
 }
@@ -104,10 +107,10 @@ TEST_F(LangConstTest, LanguageWithoutTextsIsListedButFallsBack) {
     LangConst::SetDataRow({{"Texts"}, {"", "en-GB", "id-ID", "hi-IN"}, {"10001", "", "Mulai"}});
     ASSERT_NE(LangConst::DefaultLanguage(), nullptr);
     EXPECT_EQ(LangConst::LangMaps().count("hi-IN"), 0u);
-    LangConst::ChangeLanguage("hi-IN");
+    ChangeLanguage("hi-IN");
     EXPECT_EQ(LangConst::CurLanguage(), nullptr);
     EXPECT_EQ(LangConst::GetValue("10001"), "");  // the default column's (empty) text
-    LangConst::ChangeLanguage("id-ID");
+    ChangeLanguage("id-ID");
     EXPECT_EQ(LangConst::GetValue("10001"), "Mulai");
     EXPECT_EQ(LangConst::GetValue("10002"), "[N/A:10002]");
     EXPECT_EQ(stored, (std::vector<std::string>{"hi-IN", "id-ID"}));
@@ -115,7 +118,7 @@ TEST_F(LangConstTest, LanguageWithoutTextsIsListedButFallsBack) {
 
 TEST_F(LangConstTest, DuplicateKeyKeepsTheFirstRow) {
     LangConst::SetDataRow({{"Texts"}, {"", "en-GB"}, {"10001", "first"}, {"10001", "second"}});
-    LangConst::ChangeLanguage("en-GB");
+    ChangeLanguage("en-GB");
     EXPECT_EQ(LangConst::GetValue("10001"), "first");
 }
 
@@ -125,17 +128,17 @@ TEST_F(LangConstTest, LoadsAWorkbookAndSurvivesADamagedOne) {
     auto damaged = *bytes;
     damaged.resize(damaged.size() - 40);
     EXPECT_FALSE(LangConst::LoadWorkbook(damaged));
-    LangConst::ChangeLanguage("zh_CN");
+    ChangeLanguage("zh_CN");
     EXPECT_EQ(LangConst::GetValue("10051"), "N/A");
 
     ASSERT_TRUE(LangConst::LoadWorkbook(*bytes));
-    LangConst::ChangeLanguage("zh_CN");
+    ChangeLanguage("zh_CN");
     EXPECT_EQ(LangConst::GetValue("10051"), "{0}美元");
 }
 
 TEST_F(LangConstTest, LabelTextAndIconPath) {
     LangConst::SetDataRow(kTable);
-    LangConst::ChangeLanguage("en-GB");
+    ChangeLanguage("en-GB");
     EXPECT_EQ(LangConst::LabelText(""), "");
     EXPECT_EQ(LangConst::LabelText("10129"), "Tip");
     EXPECT_EQ(LangConst::LabelText("10051", [](const std::string& text) { return text + "!"; }), "${0}!");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/LangStartChoice.h"
+#include "engine/core/Engine.h"
 
 namespace ts {
 namespace {
@@ -93,15 +94,18 @@ TEST(LangStartChoiceTest, LaterStartsReapplyAnEnabledStoredLanguage) {
 }
 
 TEST(LangStartChoiceTest, DeviceLocaleProvider) {
-    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(), std::nullopt);
-    LangStartChoice::SetDeviceLocaleProvider([] { return std::optional<std::string>("pt_BR"); });
-    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(), "pt_BR");
-    LangStartChoice::SetDeviceLocaleProvider([] { return std::optional<std::string>(""); });
-    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(), std::nullopt);
-    LangStartChoice::SetDeviceLocaleProvider(
-        []() -> std::optional<std::string> { throw std::runtime_error("no locale service"); });
-    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(), std::nullopt);
-    LangStartChoice::SetDeviceLocaleProvider({});
+    Engine engine;
+    auto provide = [&](std::function<std::optional<std::string>()> locale) {
+        engine.services().Provide<DeviceLocaleProvider>(
+            std::make_unique<DeviceLocaleProvider>(DeviceLocaleProvider{std::move(locale)}));
+    };
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), std::nullopt);
+    provide([] { return std::optional<std::string>("pt_BR"); });
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), "pt_BR");
+    provide([] { return std::optional<std::string>(""); });
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), std::nullopt);
+    provide([]() -> std::optional<std::string> { throw std::runtime_error("no locale service"); });
+    EXPECT_EQ(LangStartChoice::GetDevicesCurrentLanguage(engine), std::nullopt);
 }
 
 }  // namespace

@@ -198,9 +198,7 @@ protected:
         for (int n = 1; n < level; ++n) ASSERT_TRUE(client_.PassLevel(server_.Game(), n).ok()) << n;
     }
 
-    std::unique_ptr<server::Database> Db() const {
-        return server::Database::Open(server_.DbPath().string()).value();
-    }
+    std::unique_ptr<server::Database> Db() const { return server_.OpenStore(); }
     std::string PlayState(int orderId) const {
         auto db = Db();
         auto row = db->Prepare("SELECT state FROM plays WHERE id = ?").value();
@@ -271,7 +269,9 @@ TEST_F(LevelLifecycleTest, ALossOffersOneReviveThenReportsTheFailure) {
     EXPECT_FALSE(died->noRevivePanel->activeSelf());
 
     // Revive: charged on the server (the built-in economy allows one per play), play goes on.
-    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GameOverPanel/CanRevivePanel/ReviveButton"));
+    ASSERT_TRUE(TapObject(
+        sim_->driver(),
+        "UICanvas/GamePage/GameContent/GamingLevelPanel/GamePage/GameOverPanel/CanRevivePanel/ReviveButton"));
     ASSERT_TRUE(StepUntil([&] { return Board().state() == BoardState::Playing; }));
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(Board().HasReviveTimes);  // the server said none are left
@@ -284,7 +284,9 @@ TEST_F(LevelLifecycleTest, ALossOffersOneReviveThenReportsTheFailure) {
     EXPECT_FALSE(died->canRevivePanel->activeSelf());
     EXPECT_TRUE(died->noRevivePanel->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return PlayState(orderId) == "failed"; }));
-    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GameOverPanel/NoRevivePanel/HomeButton"));
+    ASSERT_TRUE(TapObject(
+        sim_->driver(),
+        "UICanvas/GamePage/GameContent/GamingLevelPanel/GamePage/GameOverPanel/NoRevivePanel/HomeButton"));
     ASSERT_TRUE(StepUntil([&] { return !wentHome_.empty(); }));
     EXPECT_EQ(wentHome_, std::vector<std::string>{""});
     EXPECT_EQ(Board().TileCount(), 0u);
@@ -295,7 +297,9 @@ TEST_F(LevelLifecycleTest, ADeclinedReviveReportsTheFailure) {
     Load(2);
     const int orderId = Board().CurGameLevelData.OrderId;
     LoseByOverflow();
-    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GameOverPanel/CanRevivePanel/GiveUpButton"));
+    ASSERT_TRUE(TapObject(
+        sim_->driver(),
+        "UICanvas/GamePage/GameContent/GamingLevelPanel/GamePage/GameOverPanel/CanRevivePanel/GiveUpButton"));
     ASSERT_TRUE(StepUntil([&] { return PlayState(orderId) == "failed"; }));
     auto* died = sim_->page().gameOverPanel->GetComponent<PlayerDiedPageSc>();
     EXPECT_TRUE(died->noRevivePanel->activeSelf());
@@ -309,7 +313,9 @@ TEST_F(LevelLifecycleTest, QuittingFromTheSettingsReportsTheFailureAndGoesHome) 
     GameObject* settings = sim_->page().settingPanel;
     settings->SetActive(true);
     sim_->driver().Step();
-    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GamingSettingPanel/Panel/QuitButton"));
+    ASSERT_TRUE(TapObject(
+        sim_->driver(),
+        "UICanvas/GamePage/GameContent/GamingLevelPanel/GamePage/GamingSettingPanel/Panel/QuitButton"));
     ASSERT_TRUE(StepUntil([&] { return sim_->page().dialogCanvas->childCount() > 0; }));
     sim_->driver().StepUntilIdle();
     GameObject* confirm = sim_->page().dialogCanvas->GetChild(0)->Find("DialogPanel/Confirm");
@@ -375,7 +381,9 @@ TEST_F(LevelLifecycleTest, RestartingALostLevelStartsANewPlay) {
     Load(2);
     const int first = Board().CurGameLevelData.OrderId;
     LoseByOverflow();
-    ASSERT_TRUE(TapObject(sim_->driver(), "UICanvas/GamePage/GameOverPanel/CanRevivePanel/GiveUpButton"));
+    ASSERT_TRUE(TapObject(
+        sim_->driver(),
+        "UICanvas/GamePage/GameContent/GamingLevelPanel/GamePage/GameOverPanel/CanRevivePanel/GiveUpButton"));
     Board().RestartCurLevel();
     ASSERT_TRUE(StepUntil([&] {
         return Board().CurGameLevelData.OrderId != first && Board().TileCount() > 0 &&

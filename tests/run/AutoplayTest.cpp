@@ -49,8 +49,8 @@ TEST(AutoplayTest, PlaysTwoLevelsToAPassAgainstTheLocalServer) {
             EXPECT_GT(std::stod(m[5]), std::stod(m[4]));
         }
     }
-    for (const char* file :
-         {"level-1-board.png", "level-1-passed.png", "level-2-board.png", "level-2-passed.png"})
+    for (const char* file : {"level-1-home.png", "level-1-board.png", "level-1-passed.png",
+                             "level-2-home.png", "level-2-board.png", "level-2-passed.png"})
         EXPECT_GT(fs::file_size(shots / file), 1000u) << file;
     EXPECT_FALSE(fs::exists(dir / "data/local-server/server.pid")) << "the server was not stopped";
     fs::remove_all(dir);

@@ -1,6 +1,6 @@
 // The run command's pieces against the real server: scripts/local-server.sh starting, reusing
-// and stopping the local server, and the --play-level developer option reaching the game page
-// of the real client with the level's board.
+// and stopping the local server, and the --play-level developer option reaching, through the
+// home page, the game page of the real client with the level's board.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,7 +25,10 @@
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/widgets/LoopListView.h"
 #include "game/PanelScript.h"
+#include "home/HomePageScript.h"
+#include "home/HomePanelCtrlSc.h"
 
 namespace ts::test {
 namespace {
@@ -128,15 +131,19 @@ TEST_F(RunCommandTest, AnInterruptedRunEndsTheCommandAndStopsTheServer) {
         "wait $run; echo $?'";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    int serverPid = 0, exitStatus = 0;
-    ASSERT_EQ(std::fscanf(pipe, "%d %d", &serverPid, &exitStatus), 2);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     ::pclose(pipe);
+    std::istringstream numbers(out);
+    int serverPid = 0, exitStatus = 0;
+    ASSERT_TRUE(numbers >> serverPid >> exitStatus) << out;
     EXPECT_EQ(exitStatus, 143);
     EXPECT_NE(::kill(serverPid, 0), 0) << "the server still runs";
     EXPECT_FALSE(fs::exists(ServerDir() / "server.pid"));
 }
 
-TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndOpensTheGamePage) {
+TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndGoesThroughTheHomePageToTheGamePage) {
     auto [status, url] = Script("start");
     ASSERT_EQ(status, 0) << url;
     const fs::path build = TILESTACK_BUILD_DIR;
@@ -162,8 +169,11 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndOpensTheGamePage) {
         StartGame(engine);
         PlayLevelOnStart(engine, 1);
 
-        const auto onGamePage = [] {
+        bool sawHome = false;  // the home page with its cards, on the way
+        const auto onGamePage = [&sawHome] {
             GameControl* control = SceneUtils::GetGameController();
+            if (HomePageScript* home = control ? control->GetHomePageScript() : nullptr)
+                sawHome = sawHome || (home->initOk && home->homePanelCtrlSc->gridLayout->itemCount() > 0);
             // The loading screen then holds until the board has the level's information.
             return control && control->GamePage && control->GamePage->activeInHierarchy() &&
                    control->HomePage && !control->HomePage->activeInHierarchy();
@@ -175,6 +185,7 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndOpensTheGamePage) {
         }
         EXPECT_TRUE(UserUtils::IsLogin());
         ASSERT_TRUE(onGamePage()) << "the game page did not open";
+        EXPECT_TRUE(sawHome) << "the level was started from the home page with the server's cards";
         // The board on it builds the level from the server's layout.
         const auto built = [&engine] {
             GameObject* panel = engine.FindWithTag("IconPanel");

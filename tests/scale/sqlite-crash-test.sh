@@ -17,10 +17,6 @@ cleanup() {
 trap cleanup EXIT
 setup_server
 
-plays() {
-  sqlite3 "$db" 'SELECT COUNT(*) FROM plays' 2>/dev/null || echo 0
-}
-
 # The load tool talks to this machine only: any other address is refused before a request.
 for other in https://192.0.2.1:8443 https://[2001:db8::1]:8443 https://10.0.0.1; do
   status=0
@@ -57,26 +53,12 @@ grep -q ': transport: ' "$work/load.json" || fail "the load tool saw no failed r
 after=$(plays)
 [ "$after" -gt "$before" ] || fail "no plays after the restart ($before before, $after after)"
 
-integrity=$(sqlite3 "$db" 'PRAGMA integrity_check')
+integrity=$(store_integrity)
 [ "$integrity" = ok ] || fail "integrity check: $integrity"
-"$server" --audit --db "$db" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
+"$server" --audit --store "$store" >"$work/audit.txt" || { cat "$work/audit.txt" >&2; fail "the audit found breaks"; }
 
 [ -s "$work/acks.tsv" ] || fail "the load tool acknowledged nothing"
-lost=$(sqlite3 "$work/acks.db" <<SQL
-CREATE TABLE acks (account TEXT, kind TEXT, play INTEGER, type INTEGER);
-.mode tabs
-.import '$work/acks.tsv' acks
-ATTACH '$db' AS s;
-SELECT 'lost ' || kind || ' of play ' || play || ' (' || account || ')' FROM acks a
- WHERE (kind = 'stake' AND NOT EXISTS (SELECT 1 FROM s.plays p JOIN s.users u ON u.id = p.user_id
-                                       WHERE p.id = a.play AND u.account = a.account))
-    OR (kind = 'pass' AND NOT EXISTS (SELECT 1 FROM s.passes p WHERE p.play_id = a.play AND p.day <> ''))
-    OR (kind = 'fail' AND NOT EXISTS (SELECT 1 FROM s.plays p WHERE p.id = a.play AND p.state = 'failed'));
-SELECT 'lost prop uses of play ' || play || ': ' || n || ' acknowledged' FROM
- (SELECT play, type, COUNT(*) AS n FROM acks WHERE kind = 'prop' GROUP BY play, type) a
- WHERE n > (SELECT COUNT(*) FROM s.prop_uses u WHERE u.play_id = a.play AND u.props_type = a.type);
-SQL
-)
+lost=$(lost_acks "$work/acks.tsv")
 [ -z "$lost" ] || fail "acknowledged writes lost:
 $lost"
 echo "sqlite-crash-test: ok ($(wc -l <"$work/acks.tsv") acknowledged movements, $before plays at the crash, $after after; $(tail -n 1 "$work/audit.txt"))"

@@ -35,5 +35,52 @@ TEST(Economy, FlagColoursNeedSixHexDigits) {
     }
 }
 
+// Links are absolute or paths on the server itself; pages live under /pages/; empty versions are
+// this build's own, so the built-in settings ask nothing of a client of the same build.
+TEST(Economy, LinksPagesAndVersions) {
+    struct Case {
+        const char* toml;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"[app]\nhelp_url = \"/pages/help\"\n", true},
+        {"[app]\nhelp_url = \"https://help.example/\"\n", true},
+        {"[app]\nhelp_url = \"\"\n", true},
+        {"[app]\nprivacy_url = \"//evil.example/x\"\n", false},
+        {"[app]\ndownload_link = \"javascript:alert(1)\"\n", false},
+        {"[app]\nhelp_url = \"ftp://files.example/help\"\n", false},
+        {"[[tasks]]\ncode = \"TandleChance_Share\"\nreward = 1\nper_day = 1\nshare_url = "
+         "\"file:///etc/passwd\"\n",
+         false},
+        {"[[pages]]\npath = \"/pages/news-2\"\ntitle = \"News\"\nhtml = \"<p>x</p>\"\n", true},
+        {"[[pages]]\npath = \"/pages/News\"\n", false},
+        {"[[pages]]\npath = \"/pages/../etc\"\n", false},
+        {"[[pages]]\npath = \"/other/help\"\n", false},
+        {"[[pages]]\npath = \"/pages/\"\n", false},
+        {"[[pages]]\npath = \"/pages/a\"\n[[pages]]\npath = \"/pages/a\"\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toml);
+        auto economy = LoadEconomy(c.toml);
+        EXPECT_EQ(economy.ok(), c.ok) << (economy.ok() ? "" : economy.error());
+    }
+
+    auto built = LoadEconomy("");
+    ASSERT_TRUE(built.ok()) << built.error();
+    EXPECT_EQ(built->app.version, BuildVersion());
+    EXPECT_EQ(built->app.minVersion, BuildVersion());
+    EXPECT_NE(BuildVersion(), "0.0.0");
+    for (const std::string* link :
+         {&built->customerServiceUrl, &built->app.downloadLink, &built->app.serviceTermsUrl,
+          &built->app.privacyUrl, &built->app.helpUrl, &built->contactTG}) {
+        SCOPED_TRACE(*link);
+        EXPECT_NE(built->Page(link->substr(0, link->find('?'))), nullptr) << "no page behind a built-in link";
+    }
+    auto named = LoadEconomy("[app]\nversion = \"2.1.0\"\nmin_version = \"1.0.0\"\n");
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(named->app.version, "2.1.0");
+    EXPECT_EQ(named->app.minVersion, "1.0.0");
+}
+
 }  // namespace
 }  // namespace ts::server

@@ -312,6 +312,11 @@ TEST(FrontEnd, BrokenFramingsAreRefusedWhileOthersAreServed) {
         {"garbage instead of TLS", std::string("\x01\x02\x03\x04", 4), "", kCut, 0, {false}},
     };
 
+    // Another client plays on meanwhile; it signs up first, so that its password hashing (slow on a
+    // loaded machine) is not what the broken clients' time is spent on.
+    TestClient client(server.Port(), "good-device");
+    ASSERT_TRUE(client.Register("framing@example.org").ok());
+
     std::atomic<bool> done{false};
     std::vector<std::string> failures;
     std::mutex mutex;
@@ -343,9 +348,6 @@ TEST(FrontEnd, BrokenFramingsAreRefusedWhileOthersAreServed) {
             if (!outcome.empty()) failures.push_back(std::string(c.name) + ": " + outcome);
         });
     }
-    // Meanwhile another client plays on.
-    TestClient client(server.Port(), "good-device");
-    ASSERT_TRUE(client.Register("framing@example.org").ok());
     int served = 0;
     std::thread watcher([&] {
         for (auto& thread : bad) thread.join();

@@ -59,8 +59,8 @@ TEST_F(ServerContent, OpenListsWithoutALogin) {
     EXPECT_EQ(Get<AttributionDataBean>(Api::GetAttribution, BaseReq{}).CountryCode, "CN");
 
     AppInformationReq info;
-    info.Version = "1.0.0";
-    EXPECT_EQ(Get<AppInformationResp>(Api::GetInstanceAppInformation, info).Version, "1.0.0");
+    info.Version = std::string(BuildVersion());
+    EXPECT_EQ(Get<AppInformationResp>(Api::GetInstanceAppInformation, info).Version, BuildVersion());
     AppInstallReq install;
     install.IsFirstInstall = 1;
     EXPECT_EQ(client.Post(Api::AppInstall, JsonHelper::ToJson(install)).code, 200);

@@ -26,8 +26,8 @@ using testing::TestServer;
 using testing::WinningReport;
 
 std::int64_t CountRows(const TestServer& server, const char* sql, std::int64_t value) {
-    auto db = Database::Open(server.DbPath().string());
-    auto stmt = (*db)->Prepare(sql);
+    auto db = server.OpenStore();
+    auto stmt = db->Prepare(sql);
     EXPECT_TRUE(stmt.ok()) << stmt.error();
     stmt->BindAll(value);
     EXPECT_TRUE(stmt->Step());
@@ -118,8 +118,8 @@ TEST_F(ServerFlow, PictureCodeIsAPngUsedUpByOneAttempt) {
     // An expired code is no code.
     ASSERT_EQ(client.GetPictureCode().first, 200);
     {
-        auto db = Database::Open(server.DbPath().string());
-        ASSERT_TRUE((*db)->ExecScript("UPDATE picture_codes SET expires_at = 0").ok());
+        auto db = server.OpenStore();
+        ASSERT_TRUE(db->ExecScript("UPDATE picture_codes SET expires_at = 0").ok());
     }
     EXPECT_EQ(client.Post(Api::Registere, JsonHelper::ToJson(req)).code, kRefused);
 
@@ -273,8 +273,8 @@ TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {
     const int play = StartOk(2);
     const std::int64_t price = server.Game().economy().Level(2)->propPrice;
     {
-        auto db = Database::Open(server.DbPath().string());
-        auto set = (*db)->Prepare("UPDATE balances SET diamonds = ?");
+        auto db = server.OpenStore();
+        auto set = db->Prepare("UPDATE balances SET diamonds = ?");
         ASSERT_TRUE(set->BindAll(price + price / 2).Run().ok());
     }
     EXPECT_EQ(Prop(play, 1).StatusCode, 0);
@@ -335,8 +335,8 @@ TEST_F(ServerFlow, LoginChecks) {
     // Expired.
     EXPECT_EQ(second.Post(Api::GetDiamondBalance, "{}").code, 200);
     {
-        auto db = Database::Open(server.DbPath().string());
-        ASSERT_TRUE((*db)->ExecScript("UPDATE sessions SET expires_at = 0").ok());
+        auto db = server.OpenStore();
+        ASSERT_TRUE(db->ExecScript("UPDATE sessions SET expires_at = 0").ok());
     }
     Answer expired = second.Post(Api::GetDiamondBalance, "{}");
     EXPECT_EQ(expired.code, kLoginExpired);

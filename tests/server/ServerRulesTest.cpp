@@ -44,7 +44,7 @@ TestServerOptions WithSettings(std::function<void(GameServerSettings&)> adjust) 
 }
 
 std::unique_ptr<Database> Db(const TestServer& server) {
-    return std::move(Database::Open(server.DbPath().string())).value();
+    return server.OpenStore();
 }
 
 void Exec(const TestServer& server, const char* sql) {
@@ -52,7 +52,8 @@ void Exec(const TestServer& server, const char* sql) {
 }
 
 std::int64_t Count(const TestServer& server, const std::string& sql) {
-    auto stmt = Db(server)->Prepare(sql);
+    auto db = Db(server);  // outlives its statement
+    auto stmt = db->Prepare(sql);
     EXPECT_TRUE(stmt.ok()) << sql;
     EXPECT_TRUE(stmt->Step()) << sql;
     return stmt->Int(0);
@@ -343,8 +344,9 @@ TEST(ServerRules, APassReturnsTheStakeWithTheRewardAndChecksTheLayoutHandedOut) 
     EXPECT_EQ(result->RequireAmount.ToString(), "0.50");
     EXPECT_EQ(result->RewardAmount.ToString(), "0.80");
     EXPECT_EQ(result->Balance.ToString(), "1.80");  // 1.00 - 0.50 + 0.50 + 0.80
-    auto rows = Db(server)->Prepare(
-        "SELECT reason, amount, balance_after FROM ledger WHERE reference = ? ORDER BY id");
+    auto db = Db(server);
+    auto rows =
+        db->Prepare("SELECT reason, amount, balance_after FROM ledger WHERE reference = ? ORDER BY id");
     ASSERT_TRUE(rows.ok());
     rows->BindAll("play:" + std::to_string(order));
     std::vector<std::string> ledger;

@@ -182,7 +182,9 @@ TEST(ServerOptions, ParsesAndRefusesBadCommandLines) {
         std::string error;
     };
     const Case cases[] = {
-        {{"--listen", "127.0.0.1:1"}, "--db FILE is required"},
+        {{"--listen", "127.0.0.1:1"}, "--db FILE or --store STORE is required"},
+        {{"--store", "mysql://h/db"}, "--store: expected sqlite:PATH or postgresql://"},
+        {{"--store", "sqlite:"}, "--store: expected sqlite:PATH"},
         {{"--db", "x.db"}, "--cert is required to serve"},
         {{"--db", "x.db", "--listen", "nohost"}, "--listen: expected HOST:PORT"},
         {{"--db", "x.db", "--listen", "127.0.0.1:70000"}, "--listen: expected a whole number"},

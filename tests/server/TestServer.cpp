@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +45,31 @@ std::filesystem::path FreshDir(const char* prefix) {
     return dir;
 }
 
+// The URI `uri` with its database name replaced: postgresql://host/NAME?params.
+std::string WithDatabase(const std::string& uri, const std::string& name) {
+    const std::size_t scheme = uri.find("://");
+    if (scheme == std::string::npos) throw std::runtime_error("not a PostgreSQL URI: " + uri);
+    const std::size_t query = uri.find('?', scheme + 3);
+    const std::size_t slash = uri.find('/', scheme + 3);
+    const std::size_t hostEnd = slash != std::string::npos && (query == std::string::npos || slash < query)
+                                    ? slash
+                                    : (query == std::string::npos ? uri.size() : query);
+    return uri.substr(0, hostEnd) + "/" + name + (query == std::string::npos ? "" : uri.substr(query));
+}
+
+std::string ClusterUri() {
+    const std::string store = std::getenv("TILESTACK_TEST_STORE");
+    if (store.starts_with("postgresql:")) {
+        std::string uri = ReadFile(store.substr(std::string_view("postgresql:").size()));
+        while (!uri.empty() && (uri.back() == '\n' || uri.back() == ' ')) uri.pop_back();
+        if (uri.empty()) throw std::runtime_error("no cluster URI in " + store);
+        return uri;
+    }
+    const char* uri = std::getenv("TILESTACK_PG_URI");
+    if (!uri || !*uri) throw std::runtime_error("TILESTACK_TEST_STORE=postgresql needs $TILESTACK_PG_URI");
+    return uri;
+}
+
 }  // namespace
 
 const LocalSecrets& LocalSecrets::Get() {
@@ -61,6 +87,7 @@ const LocalSecrets& LocalSecrets::Get() {
         s.secret = ReadFile(s.dir / "secret");
         s.iv = ReadFile(s.dir / "iv");
         s.codeKey = ReadFile(s.dir / "code-key");
+        s.identityKey = ReadFile(s.dir / "identity-key");
         auto crypto = CryptoSettings::Create(s.secret, s.iv);
         if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
         s.crypto = *crypto;
@@ -72,17 +99,16 @@ const LocalSecrets& LocalSecrets::Get() {
 TestServer::TestServer(TestServerOptions options) {
     if (!InitCredentials()) throw std::runtime_error("libsodium");
     const auto& secrets = LocalSecrets::Get();
-    dir_ = FreshDir("tilestack-server-test-");
-    dbPath_ = dir_ / "server.db";
     auto economy = LoadEconomy(options.economyToml, "test economy");
     if (!economy) throw std::runtime_error(economy.error());
     GameServerSettings settings;
-    settings.dbPath = dbPath_.string();
+    settings.store = options.sharedStore ? *options.sharedStore : store_.Location();
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
     settings.identityStandIn = true;
     settings.pictureCodeKey = secrets.codeKey;
+    settings.identityKey = secrets.identityKey;
     if (options.adjust) options.adjust(settings);
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
     if (!game) throw std::runtime_error(game.error());
@@ -118,8 +144,53 @@ TestServer::~TestServer() {
     if (thread_.joinable()) thread_.join();
     https_.reset();
     game_.reset();
+}
+
+std::unique_ptr<Database> TestServer::OpenStore() const {
+    auto db = Database::Open(Store());
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
+}
+
+bool ScratchStore::OnPostgres() {
+    const char* store = std::getenv("TILESTACK_TEST_STORE");
+    return store && std::string_view(store).starts_with("postgresql");
+}
+
+ScratchStore::ScratchStore() {
+    dir_ = FreshDir("tilestack-server-test-");
+    if (!OnPostgres()) {
+        location_ = StoreLocation::SqliteFile((dir_ / "server.db").string());
+        return;
+    }
+    adminUri_ = ClusterUri();
+    // Named after the folder, so tests running at once never meet.
+    database_ = "test_" + dir_.filename().string().substr(std::string_view("tilestack-server-test-").size());
+    std::replace(database_.begin(), database_.end(), '-', '_');
+    if (auto status = OpenAdmin()->ExecScript(("CREATE DATABASE " + database_).c_str()); !status)
+        throw std::runtime_error("cannot create the test database: " + status.error());
+    location_ = StoreLocation{StoreKind::Postgres, WithDatabase(adminUri_, database_)};
+}
+
+ScratchStore::~ScratchStore() {
+    if (!database_.empty()) {
+        if (auto admin = Database::Open(StoreLocation{StoreKind::Postgres, adminUri_}))
+            (void)(*admin)->ExecScript(("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)").c_str());
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+}
+
+std::unique_ptr<Database> ScratchStore::Open() const {
+    auto db = Database::Open(location_);
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
+}
+
+std::unique_ptr<Database> ScratchStore::OpenAdmin() const {
+    auto db = Database::Open(StoreLocation{StoreKind::Postgres, adminUri_});
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
 }
 
 TestClient::TestClient(int port, std::string device) : device_(std::move(device)) {

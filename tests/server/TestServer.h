@@ -1,5 +1,5 @@
 #pragma once
-// A real tilestack game server on an ephemeral loopback port with a fresh database, and a small
+// A real tilestack game server on an ephemeral loopback port with a fresh store, and a small
 // client that signs and encrypts exactly as the game client does (net/RequestSignature,
 // net/EncryptionUtils) and talks HTTPS with certificate checks against the local CA.
 
@@ -19,6 +19,7 @@
 #include "engine/Result.h"
 #include "net/CryptoSettings.h"
 #include "net/RequestSignature.h"
+#include "server/Database.h"
 #include "server/Economy.h"
 #include "server/GameServer.h"
 #include "server/HttpsServer.h"
@@ -36,13 +37,42 @@ struct LocalSecrets {
     std::string secret;
     std::string iv;
     std::string codeKey;
+    std::string identityKey;
     CryptoSettings crypto;
 
     std::string Ca() const { return (dir / "ca.pem").string(); }
     static const LocalSecrets& Get();
 };
 
+// A fresh, empty store for one test, removed again with this object: an SQLite file in a folder
+// of its own, or a database of its own on a PostgreSQL cluster when $TILESTACK_TEST_STORE is
+// "postgresql" (the cluster's URI in $TILESTACK_PG_URI) or "postgresql:FILE" (the URI in FILE).
+class ScratchStore {
+public:
+    ScratchStore();
+    ~ScratchStore();
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+    static bool OnPostgres();
+    const StoreLocation& Location() const { return location_; }
+    const std::filesystem::path& Dir() const { return dir_; }
+    // A new connection to the store.
+    std::unique_ptr<Database> Open() const;
+    // A connection to the cluster's own database (PostgreSQL only).
+    std::unique_ptr<Database> OpenAdmin() const;
+
+private:
+    std::filesystem::path dir_;
+    StoreLocation location_;
+    std::string adminUri_;
+    std::string database_;
+};
+
 struct TestServerOptions {
+    // The store of another TestServer, which must outlive this one: this one is a further
+    // instance of the same game.
+    std::optional<StoreLocation> sharedStore;
     std::string economyToml;  // laid over the built-in economy
     std::size_t maxBodyBytes = 64 * 1024;
     int threads = 8;
@@ -62,14 +92,19 @@ public:
 
     int Port() const { return https_->Port(); }
     HttpsServer& Https() { return *https_; }
-    const std::filesystem::path& DbPath() const { return dbPath_; }
+    // The server's store: a fresh SQLite file, or a fresh PostgreSQL database when
+    // $TILESTACK_TEST_STORE is "postgresql" (on the cluster $TILESTACK_PG_URI names).
+    const StoreLocation& Store() const { return game_->settings().store; }
+    // A new connection to that store, for looking into it.
+    std::unique_ptr<Database> OpenStore() const;
+    // The SQLite file, or the PostgreSQL URI (Database::Open takes either).
+    std::filesystem::path DbPath() const { return Store().target; }
     GameServer& Game() { return *game_; }
 
     static constexpr std::string_view kPictureCode = "4711";
 
 private:
-    std::filesystem::path dir_;
-    std::filesystem::path dbPath_;
+    ScratchStore store_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<HttpsServer> https_;
     std::thread thread_;

@@ -273,5 +273,19 @@ TEST_F(LoadImageMgrTest, TheHelperLoadsItsDefaultForAnEmptyUrlAndNothingWhileHid
     Settle();
 }
 
+TEST_F(LoadImageMgrTest, PastTheMemoryBudgetTheOldestPictureMakesRoomAndComesBackFromItsFile) {
+    Mgr().limits.memoryBudget = 8 * 4 * 4 + 8 * 4 * 2;  // one 8 × 4 picture and a half
+    helper_->LoadImage(image_, Url("/red.png"));
+    ASSERT_TRUE(StepUntil([&] { return ShowsRed(); }));
+    helper_->LoadImage(image_, Url("/blue.png"));
+    ASSERT_TRUE(StepUntil([&] { return Shown().b > 0.9f; }));
+    EXPECT_EQ(Mgr().Cached(Url("/red.png")), nullptr);
+    EXPECT_NE(Mgr().Cached(Url("/blue.png")), nullptr);
+    EXPECT_EQ(Mgr().cachedCount(), 1u);
+    helper_->LoadImage(image_, Url("/red.png"));
+    ASSERT_TRUE(StepUntil([&] { return ShowsRed(); }));
+    EXPECT_EQ(Requests("/red.png"), 1) << "read from its file, not downloaded again";
+}
+
 }  // namespace
 }  // namespace ts

@@ -212,5 +212,29 @@ TEST_F(MarqueeTest, FitsTheLabelToItsText) {
     EXPECT_GT(view->textView->transform()->size().x, 1000.0f);
 }
 
+TEST_F(MarqueeTest, TickersDestroyedMidMoveNeverAskForTextsAgain) {
+    HorizontalScrollTextView* marquee = MakeMarquee();
+    VerticalScrollTextView* ticker = MakeVertical();
+    ASSERT_NE(marquee, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    int asked = 0;
+    const auto texts = [&asked](int i) {
+        ++asked;
+        return std::to_string(i);
+    };
+    marquee->SetAdapter(2, texts);
+    ticker->SetAdapter(2, texts);
+    UntilRoll(ticker);
+    Frame(3);
+    ASSERT_TRUE(ticker->isRolling());
+    ASSERT_TRUE(marquee->isPassing());
+    Destroy(ticker->gameObject());
+    Destroy(marquee->gameObject());
+    Frame();
+    asked = 0;
+    Seconds(10);
+    EXPECT_EQ(asked, 0);
+}
+
 }  // namespace
 }  // namespace ts::testuikit

@@ -43,7 +43,6 @@ namespace ts::testuikit {
 
 inline void LoadLanguagePack() {
     LangConst::Reset();
-    LangConst::SetLanguageSettingWriter([](const std::string& l) { UserUtils::SaveLanguageSetting(l); });
     std::ifstream in(std::string(TILESTACK_BUILD_DIR) + "/assets/StreamingAssets/LanguagePack.xlsx",
                      std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,6 +74,8 @@ protected:
         AudioPlayer::InstallShared(std::make_unique<AudioPlayer>(
             std::move(backend), std::vector<std::filesystem::path>{TILESTACK_BUILD_DIR "/assets/Resources"}));
         LoadLanguagePack();
+        engine_.services().Provide<LanguageSettingWriter>(std::make_unique<LanguageSettingWriter>(
+            LanguageSettingWriter{[](const std::string& l) { UserUtils::SaveLanguageSetting(l); }}));
 
         scene_.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
         canvasObject_ = scene_.CreateGameObject("UICanvas");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "account/AccountComponents.h"
+#include "account/AccountRegistration.h"
 #include "app/AppRegistration.h"
 #include "app/GameControl.h"
 #include "app/LoadingControl.h"
@@ -18,6 +18,7 @@
 #include "core/GameManagerle.h"
 #include "core/LangConst.h"
 #include "core/LangStartChoice.h"
+#include "core/SceneData.h"
 #include "core/UserUtils.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
@@ -164,6 +165,8 @@ void InstallClientSystems(Engine& engine) {
         std::make_unique<SceneChanger>(SceneChanger{[](std::string_view scene) {
             SceneMgr::GetInstanse().ToNewScene(std::string(scene), std::nullopt);
         }}));
+    engine.services().Provide<SceneDataSource>(std::make_unique<SceneDataSource>(
+        SceneDataSource{[] { return SceneMgr::GetInstanse().ReadSceneData(); }}));
     // A login the server no longer accepts: say why, and log out when the player has read it.
     engine.services().Provide<LoginExpiredHandler>(
         std::make_unique<LoginExpiredHandler>(LoginExpiredHandler{[](const std::string& msg) {

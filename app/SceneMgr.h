@@ -10,14 +10,12 @@
 // and "register" (bool: open the registration form). The instance lives for the whole run; main
 // thread only.
 
-#include <any>
-#include <map>
 #include <optional>
 #include <string>
 
-namespace ts {
+#include "core/SceneData.h"
 
-using SceneData = std::map<std::string, std::any, std::less<>>;
+namespace ts {
 
 class SceneMgr {
 public:

@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
+#include "ui/DropdownEx.h"
 #include "ui/FormWidgets.h"
 #include "ui/HorizontalScrollTextView.h"
 #include "ui/LoadImageHelper.h"
@@ -25,6 +26,7 @@ void RegisterUiKit(ComponentRegistry& registry) {
                        IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
                        HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
                        LoadMoreListView>(registry);
+    RegisterDropdownParts(registry);
     RegisterFormWidgets(registry);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "AppTestScene.h"
+#include "account/AccountRegistration.h"
 #include "app/GameApp.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
@@ -45,6 +46,7 @@ protected:
         RegisterHomePages(ComponentRegistry::Global());  // the home page's start-up and panel
         // the shop and wallet pages
         RegisterWalletComponents(ComponentRegistry::Global());
+        RegisterAccountComponents(ComponentRegistry::Global());  // the login scene's pages
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();
         ComponentRegistry::Global().Register<LevelRecorder>("GameBoardHost");

@@ -2,6 +2,7 @@
 // progress bar, the task table with its retries and its give-up dialog, the logged-out splash,
 // the update decisions, and the home panel it hands over to.
 
+#include "account/SenceMainScript.h"
 #include "engine/widgets/LoopListView.h"
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
@@ -94,10 +95,14 @@ TEST_F(HomeStartUpTest, LoggedOutOnlyTheTwoStartTasksRunThenTheLoginButtonsShow)
     driver_.Step(2);
     ASSERT_NE(engine_.activeScene(), nullptr);
     EXPECT_EQ(engine_.activeScene()->name(), "LoginScenes");
-    auto data = SceneMgr::GetInstanse().ReadSceneData();
-    ASSERT_TRUE(data.has_value());
-    EXPECT_TRUE(std::any_cast<bool>(data->at("register")));
-    EXPECT_TRUE(data->contains("toshowthree"));
+    // The scene read its data on arrival: it opened for registration with the platforms.
+    EXPECT_FALSE(SceneMgr::GetInstanse().ReadSceneData().has_value());
+    GameObject* login = engine_.Find("Login");
+    ASSERT_NE(login, nullptr);
+    auto* scene = login->GetComponentInChildren<SenceMainScript>(Inactive::Include);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->BackToMainScenes);
+    EXPECT_NE(scene->GetOtherLoginTypeList(), nullptr);
 }
 
 TEST_F(HomeStartUpTest, AFailedLanguageListOffersToLoadTheMainSceneAgain) {

@@ -106,6 +106,22 @@ Result<QueryParameters> ParseQuery(std::string_view query) {
     return out;
 }
 
+Result<RequestLine> ReadRequestLine(std::string_view head) {
+    const std::string_view line = head.substr(0, head.find("\r\n"));
+    const size_t space1 = line.find(' ');
+    if (space1 == std::string_view::npos) return Fail("not a request line");
+    const size_t space2 = line.find(' ', space1 + 1);
+    if (space2 == std::string_view::npos || line.substr(space2 + 1).rfind("HTTP/", 0) != 0)
+        return Fail("not a request line");
+    const std::string_view target = line.substr(space1 + 1, space2 - space1 - 1);
+    const size_t question = target.find('?');
+    Result<QueryParameters> query =
+        ParseQuery(question == std::string_view::npos ? std::string_view{} : target.substr(question + 1));
+    if (!query) return Fail(query.error());
+    return RequestLine{std::string(line.substr(0, space1)), std::string(target.substr(0, question)),
+                       std::move(*query)};
+}
+
 Result<std::unique_ptr<LoopbackRedirect>> LoopbackRedirect::Start(LoopbackRedirectOptions options,
                                                                   Done onDone) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -203,39 +219,28 @@ void LoopbackRedirect::Run() {
                 }
             }
             const size_t headerEnd = c.data.find("\r\n\r\n");
-            if (!close && headerEnd == std::string::npos && c.data.size() > options_.maxRequestBytes) {
+            const size_t headSize = headerEnd == std::string::npos ? c.data.size() : headerEnd;
+            if (!close && headSize > options_.maxRequestBytes) {
                 SendAll(c.fd, Page(431, "Request Header Fields Too Large", "Request too large", ""));
                 close = true;
             } else if (!close && headerEnd != std::string::npos) {
                 close = true;
-                const std::string_view head(c.data.data(), std::min(headerEnd, options_.maxRequestBytes));
-                const std::string_view line = head.substr(0, head.find("\r\n"));
-                const size_t space1 = line.find(' ');
-                const size_t space2 =
-                    line.find(' ', space1 == std::string_view::npos ? line.size() : space1 + 1);
-                const std::string_view method = line.substr(0, space1);
-                const std::string_view target = space2 == std::string_view::npos
-                                                    ? std::string_view{}
-                                                    : line.substr(space1 + 1, space2 - space1 - 1);
-                const size_t question = target.find('?');
-                const std::string_view path = target.substr(0, question);
-                if (method != "GET" || path != options_.path) {
-                    SendAll(c.fd, Page(404, "Not Found", "Not found", ""));
-                } else if (Result<QueryParameters> query =
-                               ParseQuery(question == std::string_view::npos ? std::string_view{}
-                                                                             : target.substr(question + 1));
-                           !query) {
+                Result<RequestLine> request = ReadRequestLine(std::string_view(c.data.data(), headerEnd));
+                if (!request) {
                     SendAll(c.fd, Page(400, "Bad Request", "Sign-in not completed",
                                        "The answer could not be read."));
+                } else if (request->method != "GET" || request->path != options_.path) {
+                    SendAll(c.fd, Page(404, "Not Found", "Not found", ""));
                 } else {
+                    const QueryParameters& query = request->query;
                     const bool went = !options_.expectedState.empty() &&
-                                      QueryValue(*query, "state") == options_.expectedState &&
-                                      !QueryValue(*query, "code").empty();
+                                      QueryValue(query, "state") == options_.expectedState &&
+                                      !QueryValue(query, "code").empty();
                     SendAll(c.fd, went ? Page(200, "OK", "Signed in",
                                               "You can close this tab and go back to Tilestack.")
                                        : Page(200, "OK", "Sign-in not completed",
                                               "You can close this tab and go back to Tilestack."));
-                    result = RedirectResult{RedirectResult::Kind::Received, "", std::move(*query)};
+                    result = RedirectResult{RedirectResult::Kind::Received, "", std::move(request->query)};
                 }
             }
             if (close) {

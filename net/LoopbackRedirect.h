@@ -31,6 +31,16 @@ std::string QueryValue(const QueryParameters& query, std::string_view name);
 // Splits "a=1&b=%20x" into its decoded pairs ("+" is a blank); fails on a broken %-escape.
 Result<QueryParameters> ParseQuery(std::string_view query);
 
+// The request line of a request head ("GET /callback?code=… HTTP/1.1\r\n…"): its method, its
+// path and its decoded query; fails when the line is not "METHOD TARGET VERSION" or the query is
+// broken.
+struct RequestLine {
+    std::string method;
+    std::string path;
+    QueryParameters query;
+};
+Result<RequestLine> ReadRequestLine(std::string_view head);
+
 struct RedirectResult {
     enum class Kind { Received, TimedOut, Failed };
     Kind kind = Kind::Failed;

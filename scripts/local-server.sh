@@ -58,7 +58,7 @@ start() {
   : >"$dir/server.log"
   # The server's own process group, so a Ctrl-C in the terminal reaches it only through stop.
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
-    --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
+    --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" --idp-key-file "$dir/idp-key.pem" \
     --seed-players "${TILESTACK_SEED_PLAYERS:-6}" </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the local server's secrets once and reuses them afterwards: a private CA, a server
 # certificate for localhost signed by it, the shared signing secret (32 Base64 characters,
-# 24 bytes of 3DES key), the 8-byte IV and the key the server stores picture codes under. Everything lands in $TILESTACK_DATA_DIR/local-server
+# 24 bytes of 3DES key), the 8-byte IV, the key the server stores picture codes under and the
+# P-256 key its local identity provider signs ID tokens with. Everything lands in $TILESTACK_DATA_DIR/local-server
 # (default ~/.local/share/tilestack/local-server) with owner-only permissions.
 #
-# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key.
+# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key, idp-key.pem.
 set -euo pipefail
 
 data=${TILESTACK_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tilestack}
@@ -21,6 +22,10 @@ if [ ! -s iv ]; then
 fi
 if [ ! -s code-key ]; then
   openssl rand -hex 32 | tr -d '\n' > code-key.tmp && mv code-key.tmp code-key
+fi
+if [ ! -s idp-key.pem ]; then
+  openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out idp-key.tmp 2>/dev/null &&
+    mv idp-key.tmp idp-key.pem
 fi
 if [ ! -s ca.pem ] || [ ! -s ca.key ]; then
   openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 3650 -keyout ca.key -out ca.pem \

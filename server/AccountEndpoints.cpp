@@ -17,8 +17,42 @@ namespace ts::server {
 namespace {
 
 constexpr std::size_t kMaxAccount = 64;
-constexpr std::size_t kMinPassword = 6;
-constexpr std::size_t kMaxPassword = 64;
+constexpr std::size_t kMinPassword = 6;  // characters of a new password
+constexpr std::size_t kMaxPassword = 12;
+constexpr std::size_t kMaxLoginPassword = 64;  // bytes a login's password may have at all
+constexpr std::size_t kMaxInviteCode = 16;
+
+// UTF-8 characters (code points) of `text`.
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool NewPasswordFits(std::string_view password) {
+    const std::size_t characters = Characters(password);
+    return characters >= kMinPassword && characters <= kMaxPassword;
+}
+
+// An e-mail account is kept in lower case, so that one address is one account however it is
+// typed. Anything without "@" is a phone number, used as typed.
+std::string AccountKey(std::string_view account) {
+    std::string key(account);
+    if (key.find('@') != std::string::npos)
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
+
+// One "@" with text on both sides, a dot in the domain, no spaces or control characters.
+bool LooksLikeEmail(std::string_view account) {
+    const auto at = account.find('@');
+    if (at == 0 || at == std::string_view::npos || account.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const std::string_view domain = account.substr(at + 1);
+    const auto dot = domain.find('.');
+    if (dot == 0 || dot == std::string_view::npos || domain.back() == '.') return false;
+    return std::none_of(account.begin(), account.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
 
 std::string TimeText(std::int64_t ms) {
     using namespace std::chrono;
@@ -167,7 +201,17 @@ Result<std::int64_t> CreateAccount(Database& db, const Economy& economy, std::st
         "created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (!insert) return Fail(insert.error());
-    const std::string invite = NewNumericCode(8);
+    // Invite codes are unique; a new one is drawn while the drawn one is taken.
+    std::string invite;
+    auto taken = db.Prepare("SELECT 1 FROM users WHERE invite_code = ?");
+    if (!taken) return Fail(taken.error());
+    for (int tries = 0;; ++tries) {
+        invite = NewNumericCode(8);
+        taken->Reset();
+        taken->BindAll(invite);
+        if (!taken->Step()) break;
+        if (tries == 10) return Fail("no free invite code");
+    }
     if (auto status =
             insert->BindAll(account, passwordHash, account, countryCode, areaCode, invite, nowMs).Run();
         !status) {
@@ -197,12 +241,13 @@ Reply HandleLogin(RequestContext& ctx) {
     if (!req) return Failed(kBadRequest, req.error());
     if (req->Account.empty() || req->Account.size() > kMaxAccount)
         return Failed(ctx, kBadRequest, Msg::BadAccount);
-    if (req->Password.size() > kMaxPassword) return Failed(ctx, kRefused, Msg::WrongPassword);
+    if (req->Password.size() > kMaxLoginPassword) return Failed(ctx, kRefused, Msg::WrongPassword);
+    const std::string account = AccountKey(req->Account);
 
     auto place = ctx.server.Hasher().TryReserve();
     if (!place) return Failed(ctx, kBusy, Msg::LoginsBusy);
     const auto& limits = ctx.settings.limits;
-    const LoginScope scopes[] = {{"login-account", req->Account, limits.loginPerAccount},
+    const LoginScope scopes[] = {{"login-account", account, limits.loginPerAccount},
                                  {"login-device", ctx.device, limits.loginPerDevice},
                                  {"login-address", ctx.address, limits.loginPerAddress}};
     std::int64_t userId = 0;
@@ -219,10 +264,13 @@ Reply HandleLogin(RequestContext& ctx) {
             if (auto status = Hit(ctx.db, s.scope, s.subject, s.limit, ctx.nowMs); !status)
                 return Internal(ctx, status.error());
         }
-        auto find = ctx.db.Prepare("SELECT id, password_hash FROM users WHERE account = ?");
+        // An e-mail account made before addresses were kept in lower case is found as typed.
+        auto find = ctx.db.Prepare("SELECT id, password_hash, account FROM users WHERE account IN (?, ?)");
         if (!find) return Internal(ctx, find.error());
-        find->BindAll(req->Account);
-        if (find->Step()) {
+        find->BindAll(account, req->Account);
+        userId = 0;
+        while (find->Step()) {
+            if (userId != 0 && find->Text(2) != req->Account) continue;
             userId = find->Int(0);
             stored = find->Text(1);
         }
@@ -259,9 +307,11 @@ Reply HandleRegistere(RequestContext& ctx) {
     if (!req) return Failed(kBadRequest, req.error());
     if (req->UserName.empty() || req->UserName.size() > kMaxAccount)
         return Failed(ctx, kBadRequest, Msg::BadAccount);
-    if (req->PassWord.size() < kMinPassword || req->PassWord.size() > kMaxPassword) {
-        return Failed(ctx, kBadRequest, Msg::BadPassword);
-    }
+    if ((req->RegisterType == "Email" || req->UserName.find('@') != std::string::npos) &&
+        !LooksLikeEmail(req->UserName))
+        return Failed(ctx, kBadRequest, Msg::BadEmail);
+    req->UserName = AccountKey(req->UserName);
+    if (!NewPasswordFits(req->PassWord)) return Failed(ctx, kBadRequest, Msg::BadPassword);
     if (!req->CountryCode.empty() && !ctx.economy.Country(req->CountryCode)) {
         return Failed(ctx, kRefused, Msg::UnknownCountry);
     }
@@ -313,6 +363,15 @@ Reply HandleRegistere(RequestContext& ctx) {
         auto user = CreateAccount(ctx.db, ctx.economy, req->UserName, *hash, req->CountryCode,
                                   req->CountryAreaCode, ctx.nowMs);
         if (!user) return Internal(ctx, user.error());
+        // The account that invited this one, when the code names one (an unknown code is ignored:
+        // it comes from whatever the clipboard held).
+        if (!req->InviteCode.empty() && req->InviteCode.size() <= kMaxInviteCode) {
+            auto invited = ctx.db.Prepare(
+                "UPDATE users SET inviter_id = (SELECT id FROM users WHERE invite_code = ?) WHERE id = ?");
+            if (!invited) return Internal(ctx, invited.error());
+            if (auto status = invited->BindAll(req->InviteCode, *user).Run(); !status)
+                return Internal(ctx, status.error());
+        }
         auto token = NewSession(ctx, *user);
         if (!token) return Internal(ctx, token.error());
         auto bean = LoginResult(ctx, *user, std::move(*token));
@@ -337,7 +396,8 @@ bool PlatformOpen(const RequestContext& ctx, const std::string& platform) {
 Result<std::string> VerifiedSocialUser(RequestContext& ctx, const std::string& platform,
                                        const std::string& userId, const std::string& accessToken) {
     if (!PlatformOpen(ctx, platform)) return Fail(ctx.Text(Msg::SocialPlatformClosed));
-    auto subject = ctx.server.Identity().Verify(platform, accessToken, ctx.nowMs);
+    auto subject =
+        ctx.server.Identity().VerifySubject(platform, accessToken, ctx.server.IssuerBase(), ctx.nowMs);
     if (!subject || userId.empty() || *subject != userId) {
         if (!subject) Log::Info("social sign-in refused: " + subject.error());
         return Fail(ctx.Text(Msg::SocialUnverified));
@@ -427,7 +487,7 @@ Reply HandleQuickLogin(RequestContext& ctx) {
     // social account seen for the first time; without one the account is reached only through
     // the platform.
     std::string passwordHash(kUnusablePassword);
-    const bool ownPassword = req->PassWord.size() >= kMinPassword && req->PassWord.size() <= kMaxPassword;
+    const bool ownPassword = NewPasswordFits(req->PassWord);
     if (ownPassword) {
         auto known = LinkedUser(ctx, req->PlatformName, *subject);
         if (!known) return Internal(ctx, known.error());
@@ -443,7 +503,7 @@ Reply HandleQuickLogin(RequestContext& ctx) {
         auto user = LinkedUser(ctx, req->PlatformName, *subject);
         if (!user) return Internal(ctx, user.error());
         if (*user == 0) {
-            std::string account = !req->Email.empty() ? req->Email : req->MobilePhone;
+            std::string account = AccountKey(!req->Email.empty() ? req->Email : req->MobilePhone);
             if (account.empty() || account.size() > kMaxAccount)
                 account = PlatformKey(req->PlatformName) + ":" + *subject;
             if (account.size() > kMaxAccount) return Failed(ctx, kBadRequest, Msg::BadAccount);

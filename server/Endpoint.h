@@ -34,6 +34,7 @@ enum class Msg {
     WrongPassword,
     AccountTaken,
     BadAccount,
+    BadEmail,
     BadPassword,
     BadPictureCode,
     UnknownLevel,

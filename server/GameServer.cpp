@@ -23,7 +23,6 @@ namespace ts::server {
 namespace {
 
 constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
-constexpr std::string_view kIdentityPath = "/api/v1/tool/IdentityStandIn";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -93,7 +92,10 @@ GameServer::~GameServer() {
 Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settings, Economy economy) {
     if (settings.pictureCodeKey.size() < 16)
         return Fail("a picture-code key of at least 16 characters is required");
+    auto identity = IdentityProvider::Create(settings.identity);
+    if (!identity) return Fail(identity.error());
     std::unique_ptr<GameServer> server(new GameServer(std::move(settings), std::move(economy)));
+    server->identity_ = std::move(*identity);
     auto db = server->Connection();
     if (!db) return Fail(db.error());
     auto migrated = Migrate(**db);
@@ -204,6 +206,7 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     };
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
+        if (auto idp = IdentityAnswer(request)) return std::move(*idp);
         const Endpoint* endpoint = FindEndpoint(path);
         if (!endpoint) return fail(kNotFound, Msg::UnknownPath);
 
@@ -466,33 +469,25 @@ Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
     return counts;
 }
 
-// The stand-in provider's sign-in: a token for ?platform=P&userId=U, as JSON
-// {"PlatformName": P, "UserId": U, "IdToken": token}.
-HttpAnswer GameServer::IdentityToken(const HttpRequest& request) const {
-    HttpAnswer answer;
-    auto find = [&](const char* name) -> std::string {
-        auto it = request.query.find(name);
-        return it == request.query.end() ? std::string() : it->second;
-    };
-    const std::string platform = find("platform");
-    const std::string userId = find("userId");
-    if (platform.empty() || userId.empty() || platform.size() > 32 || userId.size() > 128) {
-        answer.status = 400;
-        answer.contentType = "text/plain;charset=utf-8";
-        answer.body = "platform and userId are required";
-        return answer;
-    }
-    JsonWriter writer;
-    writer.StartObject();
-    writer.Key("PlatformName");
-    writer.String(platform);
-    writer.Key("UserId");
-    writer.String(userId);
-    writer.Key("IdToken");
-    writer.String(identity_.Issue(platform, userId, NowMs()));
-    writer.EndObject();
-    answer.body = writer.Text();
-    return answer;
+std::string GameServer::IssuerBase() const {
+    return settings_.identity.issuerBase.empty() ? settings_.publicUrl + "/idp"
+                                                 : settings_.identity.issuerBase;
+}
+
+std::optional<HttpAnswer> GameServer::IdentityAnswer(const HttpRequest& request) {
+    if (!identity_->Serves()) return std::nullopt;
+    return identity_->Handle(request, IssuerBase(), NowMs(),
+                             [this](const std::string& codeHash, std::int64_t expiresMs) -> Result<bool> {
+                                 auto db = Connection();
+                                 if (!db) return Fail(db.error());
+                                 Result<bool> fresh = false;
+                                 const Status done = WithWriteTransaction(**db, [&]() -> bool {
+                                     fresh = TakeReplayMark(**db, codeHash, expiresMs);
+                                     return fresh && *fresh;
+                                 });
+                                 if (!done) return Fail(done.error());
+                                 return fresh;
+                             });
 }
 
 HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
@@ -519,7 +514,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
             answer.body = std::move(*png);
             return answer;
         }
-        if (path == kIdentityPath && settings_.identityStandIn) return IdentityToken(request);
+        if (auto idp = IdentityAnswer(request)) return std::move(*idp);
         if (path != "/api/v1/tool/ValidationImg") return plain(404, "not found");
         // The Authorization value stands unescaped in the query (Base64 with "+" and "="), so the
         // raw request target is read rather than the decoded parameters.

@@ -32,7 +32,7 @@
 #include "server/Economy.h"
 #include "server/Home.h"
 #include "server/HttpsServer.h"
-#include "server/IdentityStandIn.h"
+#include "server/IdentityProvider.h"
 #include "server/PasswordHasher.h"
 #include "server/RateLimits.h"
 #include "server/WriteLane.h"
@@ -59,9 +59,9 @@ struct GameServerSettings {
     int sessionDays = 30;
     std::size_t maxBodyBytes = 64 * 1024;
     std::optional<std::string> fixedPictureCode;  // automated runs on loopback only
-    bool identityStandIn = false;  // serve the local identity provider's token GET (loopback only)
-    int hashThreads = 2;           // argon2id pool: hashes at once ...
-    int hashQueue = 8;             // ... and waiting; more logins at once are answered "busy"
+    IdentityProviderSettings identity;            // social sign-in: ID-token checks and the local provider
+    int hashThreads = 2;                          // argon2id pool: hashes at once ...
+    int hashQueue = 8;                            // ... and waiting; more logins at once are answered "busy"
     RateLimitSettings limits;
     int passAttempts = 3;             // refused pass reports a play allows before it is closed as failed
     int abandonedPlayHours = 24;      // open plays older than this are closed as failed
@@ -136,7 +136,9 @@ public:
 
     PasswordHasher& Hasher() { return hasher_; }
 
-    const IdentityStandIn& Identity() const { return identity_; }
+    const IdentityProvider& Identity() const { return *identity_; }
+    // The base of the social platforms' issuers: the configured one, or the public URL + "/idp".
+    std::string IssuerBase() const;
     const Economy& economy() const { return economy_; }
     const GameServerSettings& settings() const { return settings_; }
     // The address the server's own image URLs start with, when it is known only once the port is
@@ -151,12 +153,13 @@ private:
     Result<Database*> Connection();
     // Runs a write endpoint's `body` in its write transaction (see the threading note above).
     Status RunWrite(const std::function<bool(Database&)>& body);
-    HttpAnswer IdentityToken(const HttpRequest& request) const;
+    // The local identity provider's answer, when the request is for it.
+    std::optional<HttpAnswer> IdentityAnswer(const HttpRequest& request);
     void PruneLoop();
 
     GameServerSettings settings_;
     Economy economy_;
-    IdentityStandIn identity_;
+    std::unique_ptr<IdentityProvider> identity_;
     std::mutex connectionsMutex_;
     WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;

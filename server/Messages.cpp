@@ -44,7 +44,9 @@ std::string MessageText(Msg msg, bool chinese) {
             return pick({"Enter a phone number or e-mail address of at most 64 characters.",
                          "请输入不超过 64 个字符的手机号或邮箱。"});
         case Msg::BadPassword:
-            return pick({"The password must have 6 to 64 characters.", "密码长度须为 6 到 64 个字符。"});
+            return pick({"The password must have 6 to 12 characters.", "密码长度须为 6 到 12 个字符。"});
+        case Msg::BadEmail:
+            return pick({"Enter a valid e-mail address.", "请输入有效的邮箱地址。"});
         case Msg::BadPictureCode:
             return pick({"The picture code is wrong or has expired.", "图片验证码错误或已过期。"});
         case Msg::UnknownLevel:

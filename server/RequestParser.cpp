@@ -47,23 +47,27 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+std::map<std::string, std::string> ParseForm(std::string_view text) {
+    std::map<std::string, std::string> fields;
+    while (!text.empty()) {
+        const auto amp = text.find('&');
+        const std::string_view pair = text.substr(0, amp);
+        const auto eq = pair.find('=');
+        if (!pair.empty()) {
+            fields.emplace(Decode(pair.substr(0, eq), true),
+                           eq == std::string_view::npos ? "" : Decode(pair.substr(eq + 1), true));
+        }
+        if (amp == std::string_view::npos) break;
+        text = text.substr(amp + 1);
+    }
+    return fields;
+}
+
 void SplitTarget(HttpRequest& request) {
     const std::string_view target = request.target;
     const auto question = target.find('?');
     request.path = Decode(target.substr(0, question), false);
-    if (question == std::string_view::npos) return;
-    std::string_view rest = target.substr(question + 1);
-    while (!rest.empty()) {
-        const auto amp = rest.find('&');
-        const std::string_view pair = rest.substr(0, amp);
-        const auto eq = pair.find('=');
-        if (!pair.empty()) {
-            request.query.emplace(Decode(pair.substr(0, eq), true),
-                                  eq == std::string_view::npos ? "" : Decode(pair.substr(eq + 1), true));
-        }
-        if (amp == std::string_view::npos) break;
-        rest = rest.substr(amp + 1);
-    }
+    if (question != std::string_view::npos) request.query = ParseForm(target.substr(question + 1));
 }
 
 RequestParser::RequestParser(const HttpsServerConfig& config) : config_(config) {

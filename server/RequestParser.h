@@ -45,6 +45,9 @@ private:
 // Fills `path` (percent-decoded, without the query) and `query` (decoded, "+" as a space) from
 // the request's `target`; a broken escape stays as sent.
 void SplitTarget(HttpRequest& request);
+// The fields of a query or an "application/x-www-form-urlencoded" body, decoded the same way
+// (the first of a repeated name is kept).
+std::map<std::string, std::string> ParseForm(std::string_view text);
 
 // ASCII lower case.
 std::string Lower(std::string_view text);

@@ -87,7 +87,21 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         return ReadFileInto(target, name, value);
     } else if (name == "code-key")
         options.codeKey = value;
-    else if (name == "public-url") {
+    else if (name == "idp-key-file" || name == "idp-public-key-file") {
+        auto status =
+            ReadFileInto(name == "idp-key-file" ? options.idpKey : options.idpPublicKey, name, value);
+        if (!status) return status;
+        auto& pem = name == "idp-key-file" ? options.idpKey : options.idpPublicKey;
+        pem.push_back('\n');
+    } else if (name == "idp-issuer") {
+        if (!value.starts_with("https://") || value.size() > 200 || value.back() == '/')
+            return Fail("--idp-issuer: expected https://HOST[:PORT][/PATH] without a trailing slash, got '" +
+                        value + "'");
+        options.idpIssuer = value;
+    } else if (name == "idp-client-id") {
+        if (value.empty() || value.size() > 128) return Fail("--idp-client-id: expected 1 to 128 characters");
+        options.idpClientId = value;
+    } else if (name == "public-url") {
         if (value.rfind("https://", 0) != 0 || value.size() > 200 || value.back() == '/')
             return Fail("--public-url: expected https://HOST[:PORT] without a trailing slash, got '" + value +
                         "'");
@@ -194,6 +208,10 @@ const std::set<std::string> kValueFlags = {"db",
                                            "threads",
                                            "code-key",
                                            "code-key-file",
+                                           "idp-key-file",
+                                           "idp-public-key-file",
+                                           "idp-issuer",
+                                           "idp-client-id",
                                            "public-url",
                                            "hash-threads",
                                            "hash-queue",
@@ -333,6 +351,14 @@ settings (each also readable from the [server] table of the settings file, witho
                            client; a PROXY header from any other peer is refused
   --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
   --code-key-file FILE     read the picture-code key from FILE instead
+  --idp-key-file FILE      the local identity provider's signing key (P-256 PEM, shared by every
+                           instance); on a loopback address the provider is served under /idp/
+  --idp-public-key-file F  the public key (PEM) of the identity provider whose ID tokens are
+                           accepted (default: that of --idp-key-file)
+  --idp-issuer URL         base of the platforms' issuers, URL/google and URL/facebook
+                           (default: the public URL + /idp)
+  --idp-client-id ID       the game's client id, the audience ID tokens must name
+                           (default tilestack-desktop)
   --public-url URL         https://HOST[:PORT] that the server's own image URLs start with
                            (default: the --listen address)
   --hash-threads N         password hashes at once, on a pool of their own (default 2)
@@ -364,8 +390,10 @@ languages, notices with HTML bodies, the app's versions and links, the server's 
 demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
 1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.
 
-local identity provider: on a loopback address the server also hands out sign-in tokens of a
-stand-in for the social platforms: GET /api/v1/tool/IdentityStandIn?platform=google&userId=ID.
+social sign-in: a sign-in or link needs an ID token (ES256) of the platform's issuer for the
+game's client id. With --idp-key-file on a loopback address the server is that provider itself,
+with stand-in google and facebook accounts: the OAuth 2.0 code flow with PKCE for native apps at
+/idp/google/ and /idp/facebook/ (.well-known/openid-configuration, authorize, token, jwks).
 )";
 }
 

@@ -37,6 +37,10 @@ struct ServerOptions {
     int keepAliveSeconds = 20;                // an idle kept-alive connection is closed after this
     std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
     std::string codeKey;                      // the HMAC key of stored picture codes
+    std::string idpKey;        // PEM private key of the local identity provider (signs ID tokens)
+    std::string idpPublicKey;  // PEM public key of the provider whose ID tokens are accepted
+    std::string idpIssuer;     // base of the platforms' issuers (default: the public URL + "/idp")
+    std::string idpClientId = "tilestack-desktop";  // the game's client id: the audience of ID tokens
     std::string publicUrl;  // "https://host:port" for the server's own image URLs (default: --listen)
     int hashThreads = 2;    // argon2id pool
     int hashQueue = 8;

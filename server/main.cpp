@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
     settings.sessionDays = options->sessionDays;
     settings.maxBodyBytes = options->maxBodyBytes;
     settings.fixedPictureCode = options->fixedPictureCode;
-    settings.identityStandIn = options->ListensOnLoopback();
+    settings.identity.signingKeyPem = options->idpKey;
+    settings.identity.verifyKeyPem = options->idpPublicKey;
+    settings.identity.issuerBase = options->idpIssuer;
+    settings.identity.clientId = options->idpClientId;
+    settings.identity.serve = !options->idpKey.empty() && options->ListensOnLoopback();
     settings.pictureCodeKey = options->codeKey;
     settings.hashThreads = options->hashThreads;
     settings.hashQueue = options->hashQueue;

@@ -76,7 +76,7 @@ struct Options {
     int passPercent = 50;
     std::optional<std::string> pictureCode;
     std::string accounts = "load";
-    std::string password = "load-password-1";
+    std::string password = "load-pass-1";
     std::optional<std::string> acksFile;
     std::int64_t maxRequests = 10'000'000;
     std::uint32_t seed = 1;

@@ -111,7 +111,7 @@ struct Setup {
         FillWeekOfPasses(home, 100'000);
         homeToken = DemoToken(home);
         TestClient registrar(server.Port(), "bench-registrar");
-        if (auto status = registrar.Register("login-bench@example.org", "bench-password"); !status)
+        if (auto status = registrar.Register("login-bench@example.org", "bench-pass-1"); !status)
             throw std::runtime_error(status.error());
         std::ifstream loadavg("/proc/loadavg");
         std::string load;
@@ -162,7 +162,7 @@ void BM_StartGame_SynchronousNormal(benchmark::State& state) {
 }
 void BM_Login(benchmark::State& state) {
     Run(state, Get().server.Port(), Api::Login,
-        R"({"Account":"login-bench@example.org","Password":"bench-password"})", "", 10);
+        R"({"Account":"login-bench@example.org","Password":"bench-pass-1"})", "", 10);
 }
 
 void BM_HomeTicker(benchmark::State& state) {

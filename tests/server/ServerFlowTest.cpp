@@ -96,6 +96,68 @@ TEST_F(ServerFlow, RegisterLoginAndTheStartingGift) {
     EXPECT_EQ(bean->Token.size(), 64u);
 }
 
+TEST_F(ServerFlow, RegistrationRules) {
+    ASSERT_TRUE(client.Register("Mixed.Case@Example.org").ok());
+    LoginReq login;
+    login.Account = "mixed.case@example.org";
+    login.Password = "secret-1";
+    auto inviter = client.Call<LoginResultBean>(Api::Login, login);
+    ASSERT_TRUE(inviter.ok()) << inviter.error();
+    EXPECT_EQ(inviter->Email, "mixed.case@example.org");
+
+    struct Case {
+        const char* what;
+        std::string userName;
+        std::string type;
+        std::string password;
+        int code;
+        std::string msg;
+    };
+    const Case cases[] = {
+        {"six characters", "+4915100000006", "Phone", "abc123", 200, ""},
+        {"twelve characters, some of two bytes", "+4915100000012", "Phone", "äöüäöü123456", 200, ""},
+        {"five characters", "+4915100000005", "Phone", "abc12", kBadRequest,
+         "The password must have 6 to 12 characters."},
+        {"thirteen characters", "+4915100000013", "Phone", "abcdefghij123", kBadRequest,
+         "The password must have 6 to 12 characters."},
+        {"the same address in other letters", "MIXED.case@example.ORG", "Email", "secret-1", kRefused, ""},
+        {"an address without a domain", "someone@", "Email", "secret-1", kBadRequest,
+         "Enter a valid e-mail address."},
+        {"an e-mail without @", "someone.example.org", "Email", "secret-1", kBadRequest,
+         "Enter a valid e-mail address."},
+        {"two @", "a@b@example.org", "Email", "secret-1", kBadRequest, "Enter a valid e-mail address."},
+        {"a space", "some one@example.org", "Email", "secret-1", kBadRequest,
+         "Enter a valid e-mail address."},
+    };
+    int devices = 0;
+    for (const auto& c : cases) {
+        TestClient device(server.Port(), "rules-" + std::to_string(++devices));
+        ASSERT_EQ(device.GetPictureCode().first, 200);
+        RegisterReq req;
+        req.UserName = c.userName;
+        req.RegisterType = c.type;
+        req.PassWord = c.password;
+        req.Code = std::string(TestServer::kPictureCode);
+        req.InviteCode = inviter->Code;
+        Answer answer = device.Post(Api::Registere, JsonHelper::ToJson(req));
+        EXPECT_EQ(answer.code, c.code) << c.what << ": " << answer.msg;
+        if (!c.msg.empty()) EXPECT_EQ(answer.msg, c.msg) << c.what;
+    }
+    // The two accounts made name their inviter; an unknown code is no inviter and no refusal.
+    EXPECT_EQ(CountRows(server, "SELECT COUNT(*) FROM users WHERE inviter_id = ?", inviter->UserId), 2);
+    TestClient stranger(server.Port(), "stranger");
+    ASSERT_EQ(stranger.GetPictureCode().first, 200);
+    RegisterReq req;
+    req.UserName = "stranger@example.org";
+    req.PassWord = "secret-1";
+    req.Code = std::string(TestServer::kPictureCode);
+    req.InviteCode = "no-such-code";
+    auto made = stranger.Call<LoginResultBean>(Api::Registere, req);
+    ASSERT_TRUE(made.ok()) << made.error();
+    EXPECT_EQ(
+        CountRows(server, "SELECT COUNT(*) FROM users WHERE id = ? AND inviter_id IS NULL", made->UserId), 1);
+}
+
 TEST_F(ServerFlow, PictureCodeIsAPngUsedUpByOneAttempt) {
     auto [status, png] = client.GetPictureCode();
     ASSERT_EQ(status, 200);
@@ -403,13 +465,13 @@ TEST_F(ServerFlow, SocialSignInNeedsTheProvidersToken) {
     verify.SocialPlatformUserIdentity = "g-1001";
     // A user id alone, or a token for somebody else, signs nobody in.
     EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
-    verify.AccessToken = client.IdentityToken("google", "g-2002");
+    verify.AccessToken = server.IdToken("google", "g-2002");
     EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
-    verify.AccessToken = client.IdentityToken("facebook", "g-1001");
+    verify.AccessToken = server.IdToken("facebook", "g-1001");
     EXPECT_EQ(client.Post(Api::verifyUser, JsonHelper::ToJson(verify)).code, kRefused);
 
     // Not linked yet: State false and no login.
-    verify.AccessToken = client.IdentityToken("google", "g-1001");
+    verify.AccessToken = server.IdToken("google", "g-1001");
     auto unlinked = client.Call<LoginUserDtoResp>(Api::verifyUser, verify);
     ASSERT_TRUE(unlinked.ok()) << unlinked.error();
     EXPECT_FALSE(unlinked->State);
@@ -439,7 +501,7 @@ TEST_F(ServerFlow, SocialSignInNeedsTheProvidersToken) {
     QuickloginParamReq quick;
     quick.PlatformName = "facebook";
     quick.SocialPlatformUserIdentity = "fb-77";
-    quick.AccessToken = other.IdentityToken("facebook", "fb-77");
+    quick.AccessToken = server.IdToken("facebook", "fb-77");
     quick.Email = "fb77@example.org";
     TestClient fresh(server.Port(), "fresh");
     auto first = fresh.Call<LoginResultBean>(Api::quickLogin, quick);

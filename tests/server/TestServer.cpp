@@ -87,6 +87,7 @@ const LocalSecrets& LocalSecrets::Get() {
         s.secret = ReadFile(s.dir / "secret");
         s.iv = ReadFile(s.dir / "iv");
         s.codeKey = ReadFile(s.dir / "code-key");
+        s.idpKey = ReadFile(s.dir / "idp-key.pem");
         auto crypto = CryptoSettings::Create(s.secret, s.iv);
         if (!crypto) throw std::runtime_error("local secrets: " + crypto.error());
         s.crypto = *crypto;
@@ -105,7 +106,8 @@ TestServer::TestServer(TestServerOptions options) {
     settings.crypto = secrets.crypto;
     settings.maxBodyBytes = options.maxBodyBytes;
     settings.fixedPictureCode = std::string(kPictureCode);
-    settings.identityStandIn = true;
+    settings.identity.signingKeyPem = secrets.idpKey;
+    settings.identity.serve = true;
     settings.pictureCodeKey = secrets.codeKey;
     if (options.adjust) options.adjust(settings);
     auto game = GameServer::Create(std::move(settings), std::move(*economy));
@@ -253,12 +255,9 @@ std::pair<int, std::string> TestClient::GetPictureCode(std::optional<std::string
     return {result->status, result->body};
 }
 
-std::string TestClient::IdentityToken(const std::string& platform, const std::string& userId) {
-    auto result = http_->Get("/api/v1/tool/IdentityStandIn?platform=" + platform + "&userId=" + userId);
-    if (!result || result->status != 200) return "";
-    auto json = ParseJson(result->body);
-    if (!json || !json->Find("IdToken")) return "";
-    return json->Find("IdToken")->AsString();
+std::string TestServer::IdToken(const std::string& platform, const std::string& userId) {
+    auto token = game_->Identity().IssueIdToken(platform, userId, game_->IssuerBase(), NowMs());
+    return token ? *token : std::string();
 }
 
 std::vector<int> WinningReport(const GameServer& game, int level) {

@@ -37,6 +37,7 @@ struct LocalSecrets {
     std::string secret;
     std::string iv;
     std::string codeKey;
+    std::string idpKey;  // the local identity provider's signing key (PEM)
     CryptoSettings crypto;
 
     std::string Ca() const { return (dir / "ca.pem").string(); }
@@ -96,6 +97,8 @@ public:
     // The SQLite file, or the PostgreSQL URI (Database::Open takes either).
     std::filesystem::path DbPath() const { return Store().target; }
     GameServer& Game() { return *game_; }
+    // An ID token of the local identity provider for a platform's user ("" on failure).
+    std::string IdToken(const std::string& platform, const std::string& userId);
 
     static constexpr std::string_view kPictureCode = "4711";
 
@@ -142,9 +145,6 @@ public:
         if (!answer.payload) return Fail("no payload");
         return JsonHelper::FromJson<T>(*answer.payload);
     }
-
-    // A token of the local identity provider stand-in for a platform's user ("" on failure).
-    std::string IdentityToken(const std::string& platform, const std::string& userId);
 
     // Starts `level` and reports a winning play of it, which unlocks the next level.
     Status PassLevel(const GameServer& game, int level);

@@ -72,11 +72,20 @@ std::string StringMember(const JsonValue& object, std::string_view key) {
     return value && value->IsString() ? value->AsString() : "";
 }
 
-std::string FormBody(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+// Form-encoded fields. In an address a blank is written "%20", which every reader of a query
+// takes; "+" is only sure to read as a blank in a form body.
+enum class Blank { Plus, Percent };
+std::string FormBody(std::initializer_list<std::pair<std::string_view, std::string_view>> fields,
+                     Blank blank = Blank::Plus) {
     std::string body;
     for (const auto& [key, value] : fields) {
         if (!body.empty()) body += '&';
         body += URLEncoder::Encode(key) + "=" + URLEncoder::Encode(value);
+    }
+    if (blank == Blank::Percent) {
+        std::string out;
+        for (char c : body) out += c == '+' ? std::string("%20") : std::string(1, c);
+        return out;
     }
     return body;
 }
@@ -108,7 +117,7 @@ Result<SignInProvider> SignInProvider::FromSettings(const Settings& settings, st
         return Fail("signin." + name + "_issuer must be an https:// address, not \"" + provider.issuer +
                     "\"");
     const std::string clientId = name == "google" ? settings.GoogleClientId() : settings.FacebookAppId();
-    provider.clientId = clientId.empty() ? "tilestack" : clientId;
+    provider.clientId = clientId.empty() ? "tilestack-desktop" : clientId;
     provider.caBundle = settings.CaBundle();
     return provider;
 }
@@ -226,7 +235,8 @@ void SocialSignIn::OnDiscovery(uint64_t attempt, WebResult result) {
                                       {"state", state_},
                                       {"nonce", nonce_},
                                       {"code_challenge", CodeChallengeS256(verifier_)},
-                                      {"code_challenge_method", "S256"}});
+                                      {"code_challenge_method", "S256"}},
+                                     Blank::Percent);
     if (Status opened = Platform::Current().Browser().OpenUrl(url); !opened)
         return Finish(SignInOutcome::Failed, "The browser cannot be opened: " + opened.error());
     Log::Info("Sign-in: waiting for the browser on port " + std::to_string(redirect_->port()));

@@ -21,7 +21,7 @@
 //
 // The provider of a platform comes from the settings: "signin.<platform>_issuer" (default: the
 // game server's "/idp/<platform>") and the client id "signin.google_client_id" or
-// "signin.facebook_app_id" (default "tilestack").
+// "signin.facebook_app_id" (default "tilestack-desktop").
 
 #include <chrono>
 #include <cstdint>

@@ -74,6 +74,10 @@ void SocialLogin::Start(Component& owner, std::string_view platform, UnlinkedHan
     });
 }
 
+void SocialLogin::Cancel(Component& owner) {
+    if (auto* signIn = owner.gameObject()->GetComponent<SocialSignIn>()) signIn->Cancel();
+}
+
 void SocialLogin::Verify(Component& owner, const SocialSignInData& data, UnlinkedHandler onUnlinked) {
     VerifyParamReq request;
     request.SocialPlatformUserIdentity = data.userId;

@@ -48,6 +48,9 @@ public:
 
     // Signs in with `platform` and verifies the account (see above).
     static void Start(Component& owner, std::string_view platform, UnlinkedHandler onUnlinked);
+    // Ends a sign-in still waiting for the browser as cancelled (overlay hidden): for the back key
+    // while the overlay shows, after the player closed the provider's tab. Nothing when none runs.
+    static void Cancel(Component& owner);
     // verifyUser with a finished sign-in's data.
     static void Verify(Component& owner, const SocialSignInData& data, UnlinkedHandler onUnlinked);
     // Links the social account to the account whose token `token` is; the overlay stays as it is.

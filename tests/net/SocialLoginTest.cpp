@@ -10,6 +10,7 @@
 #include "engine/Encoding.h"
 #include "net/LoopbackRedirect.h"
 #include "net/RequestSignature.h"
+#include "net/SocialSignIn.h"
 #include "records/Api.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -134,6 +135,20 @@ TEST_F(SocialLoginTest, UnlinkedAccountGoesToBindingAndLinksWithTheNewAccountsTo
     SocialLogin::FinishBoundLogin(login, 5.0f);
     EXPECT_EQ(UserUtils::GetToken(), "tok-new");
     EXPECT_EQ(loadedScenes_, std::vector<std::string>{"GameMainScene"});
+}
+
+TEST_F(SocialLoginTest, CancelEndsTheWaitForTheBrowser) {
+    SocialLogin::Start(*controller_, "google", [this](const SocialSignInData& data) { unlinked_ = data; });
+    ASSERT_TRUE(StepUntil([&] { return !platform_.browser.opened.empty(); }));
+    auto* signIn = controller_->gameObject()->GetComponent<SocialSignIn>();
+    ASSERT_TRUE(signIn && signIn->IsRunning());
+    SocialLogin::Cancel(*controller_);
+    EXPECT_FALSE(signIn->IsRunning());
+    StepFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(unlinked_.has_value());
+    EXPECT_FALSE(UserUtils::IsLogin());
+    std::lock_guard lock(mutex_);
+    EXPECT_TRUE(seen_.empty());
 }
 
 TEST_F(SocialLoginTest, RefusedVerificationStoresNothing) {

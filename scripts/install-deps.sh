@@ -23,6 +23,8 @@ packages=(
   postgresql libpq-dev haproxy
   # headless runs with a real window
   xvfb xauth
+  # the system browser for sign-in pages and links (xdg-open)
+  xdg-utils
 )
 
 missing=()

@@ -20,6 +20,8 @@ constexpr std::array kKeys = {
     SettingKey{"signing.des_key", SettingType::Text, true},
     SettingKey{"signin.google_client_id", SettingType::Text, false},
     SettingKey{"signin.facebook_app_id", SettingType::Text, false},
+    SettingKey{"signin.google_issuer", SettingType::Text, false},
+    SettingKey{"signin.facebook_issuer", SettingType::Text, false},
     SettingKey{"debug.mode", SettingType::Flag, false},
     SettingKey{"debug.localhost_mode", SettingType::Flag, false},
     SettingKey{"debug.log", SettingType::Flag, false},

@@ -16,6 +16,9 @@
 //                                           refuses a differing value at start-up (leave it out)
 //   signin.google_client_id   text          Google sign-in client id
 //   signin.facebook_app_id    text          Facebook app id
+//   signin.google_issuer      text          the Google sign-in provider (https:// issuer address;
+//                                           default: the game server's "/idp/google")
+//   signin.facebook_issuer    text          the Facebook sign-in provider (default "/idp/facebook")
 //   debug.mode                flag          a debug build (default: on in builds without NDEBUG)
 //   debug.localhost_mode      flag          talk to the debug server (default: debug.mode)
 //   debug.log                 flag          write debug log lines (default: debug.mode)

@@ -6,6 +6,7 @@
 #include "account/LoginScene.h"
 #include "account/RegionPage.h"
 #include "account/RegisterPage.h"
+#include "account/SocialLogin.h"
 #include "core/ConstantField.h"
 #include "core/SceneData.h"
 #include "core/UserUtils.h"
@@ -81,11 +82,22 @@ void SenceMainScript::RemoveCountrySetChangeDelegate(const void* subscriber) {
 }
 
 void SenceMainScript::CallFacebookLogin() {
-    Log::Warning("SenceMainScript: the facebook sign-in is not available in this build");
+    SignInWith("facebook");
 }
 
 void SenceMainScript::CallGoogleLogin() {
-    Log::Warning("SenceMainScript: the google sign-in is not available in this build");
+    SignInWith("google");
+}
+
+// A linked account is logged in by SocialLogin itself; an account not linked yet goes on to the
+// binding login page with the platform's credential.
+void SenceMainScript::SignInWith(std::string_view platform) {
+    SocialLogin::Start(*this, platform, [this](const SocialSignInData& data) {
+        platformName = data.platformName;
+        userId = data.userId;
+        IdToken = data.IdToken;
+        ToBindAccountLogin();
+    });
 }
 
 void SenceMainScript::Awake() {
@@ -339,6 +351,12 @@ void SenceMainScript::ToBindAccountLogin() {
 }
 
 void SenceMainScript::OnBackPress() {
+    // While the overlay waits on the browser the key gives up the sign-in (the player may have
+    // closed the provider's tab); nothing else moves.
+    if (SocialLogin::IsRunning(*this)) {
+        SocialLogin::Cancel(*this);
+        return;
+    }
     GameObject* root = gameObject();
     // The first child (the login page, under every other) is never closed by the key.
     for (size_t i = root->childCount(); i-- > 1;) {

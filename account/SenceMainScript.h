@@ -119,6 +119,7 @@ public:
     void ToRegionSelectBeforeBindAccountRegister() override;
     void ToBindAccountRegister();
     void ToBindAccountLogin();
+    void SignInWith(std::string_view platform);
     // The back key: closes the top page, or leaves the scene (see the source for the rules).
     void OnBackPress() override;
 

@@ -78,6 +78,11 @@ void SocialLogin::Cancel(Component& owner) {
     if (auto* signIn = owner.gameObject()->GetComponent<SocialSignIn>()) signIn->Cancel();
 }
 
+bool SocialLogin::IsRunning(const Component& owner) {
+    const auto* signIn = owner.gameObject()->GetComponent<SocialSignIn>();
+    return signIn && signIn->IsRunning();
+}
+
 void SocialLogin::Verify(Component& owner, const SocialSignInData& data, UnlinkedHandler onUnlinked) {
     VerifyParamReq request;
     request.SocialPlatformUserIdentity = data.userId;

@@ -51,6 +51,8 @@ public:
     // Ends a sign-in still waiting for the browser as cancelled (overlay hidden): for the back key
     // while the overlay shows, after the player closed the provider's tab. Nothing when none runs.
     static void Cancel(Component& owner);
+    // A sign-in started on `owner` is still waiting for the browser or the provider.
+    static bool IsRunning(const Component& owner);
     // verifyUser with a finished sign-in's data.
     static void Verify(Component& owner, const SocialSignInData& data, UnlinkedHandler onUnlinked);
     // Links the social account to the account whose token `token` is; the overlay stays as it is.

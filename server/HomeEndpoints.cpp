@@ -12,6 +12,7 @@
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Home.h"
+#include "server/Html.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -92,30 +93,6 @@ std::string UtcTimeText(std::int64_t ms) {
                   static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
                   static_cast<int>(time.seconds().count()));
     return text;
-}
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
 #include "server/Credentials.h"
+#include "server/Html.h"
 #include "server/RequestParser.h"
 
 namespace ts::server {
@@ -50,32 +51,6 @@ std::string LowerPlatform(std::string_view platform) {
         out.push_back(lower);
     }
     return out.size() <= 32 ? out : std::string();
-}
-
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
 }
 
 std::string UrlEscape(std::string_view text) {
@@ -181,7 +156,7 @@ HttpAnswer Page(int status, std::string_view title, const std::string& body) {
     answer.body =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-        HtmlEscape(title) +
+        EscapeHtml(title) +
         "</title><style>"
         "body{font-family:sans-serif;background:#f2f4f7;margin:0;color:#1d2433}"
         "main{max-width:26rem;margin:3rem auto;background:#fff;border-radius:12px;padding:1.5rem 2rem;"
@@ -368,19 +343,19 @@ HttpAnswer IdentityProvider::Authorize(const HttpRequest& request, const std::st
         return refuse("invalid_request", "state, nonce or scope malformed");
 
     if (!post) {
-        std::string body = "<h1>" + HtmlEscape(title) +
+        std::string body = "<h1>" + EscapeHtml(title) +
                            "</h1><p>Local stand-in sign-in of the Tilestack server. Choose the account to "
                            "continue to Tilestack with.</p><form method=\"post\" action=\"" +
                            std::string(kPrefix) + platform + "/authorize\">";
         for (const char* name : {"response_type", "client_id", "redirect_uri", "scope", "state", "nonce",
                                  "code_challenge", "code_challenge_method"}) {
             body += "<input type=\"hidden\" name=\"" + std::string(name) + "\" value=\"" +
-                    HtmlEscape(Field(fields, name)) + "\">";
+                    EscapeHtml(Field(fields, name)) + "\">";
         }
         for (const auto& account : kAccounts) {
             if (account.platform != platform) continue;
-            body += "<button type=\"submit\" name=\"account\" value=\"" + HtmlEscape(account.subject) +
-                    "\"><b>" + HtmlEscape(account.name) + "</b><br><small>" + HtmlEscape(account.email) +
+            body += "<button type=\"submit\" name=\"account\" value=\"" + EscapeHtml(account.subject) +
+                    "\"><b>" + EscapeHtml(account.name) + "</b><br><small>" + EscapeHtml(account.email) +
                     "</small></button>";
         }
         body += "<button type=\"submit\" name=\"cancel\" value=\"1\" class=\"cancel\">Cancel</button></form>";

@@ -2,6 +2,7 @@
 
 #include "records/wallet.h"
 #include "server/Credentials.h"
+#include "server/Html.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -74,33 +75,6 @@ Status Credit(Database& db, const OrderView& order, std::int64_t nowMs) {
             return Fail("order " + std::to_string(order.id) + " bonus was credited before");
     }
     return {};
-}
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 // The headers of every checkout page: it runs nothing, loads nothing, posts only to this

@@ -62,6 +62,12 @@ TEST_F(HomeStartUpTest, ATaskFailingThreeTimesGivesUpOnceAndTheSplashWaits) {
     ASSERT_TRUE(StepUntil([&] { return !DialogMessage().empty(); }));
     ASSERT_TRUE(
         StepUntil([&] { return RequestsTo(Api::GetGameCard) == 3 && RequestsTo(Api::GetGameLevel2) == 3; }));
+    // The answers arrive on the network's time, not the game clock's: wait for the third failure
+    // and the six answers that succeed to have been taken in.
+    ASSERT_TRUE(StepUntil([&] {
+        const auto failed = Home()->orderTask.find(std::string(HomePageScript::kLevelListTag));
+        return failed != Home()->orderTask.end() && failed->second == 3 && Home()->OnTaskCount == 6;
+    }));
     Seconds(2);
     EXPECT_EQ(DialogMessage(), LangConst::GetValue("10095"));
     EXPECT_EQ(DialogsOf("SingleTextDialog"), 1) << "the give-up dialog shows once in the page's life";

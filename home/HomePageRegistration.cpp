@@ -9,7 +9,6 @@
 #include "home/HomeLevelItemScript.h"
 #include "home/HomePageScript.h"
 #include "home/HomePanelCtrlSc.h"
-#include "home/PortraitColumn.h"
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
 #include "ui/VerticalScrollTextView.h"
@@ -18,7 +17,7 @@ namespace ts {
 
 void RegisterHomePages(ComponentRegistry& registry) {
     RegisterComponents<ProgressBar, HomeLevelItemScript, HomePanelCtrlSc, HomePageScript, UpdateVersionDialog,
-                       VersionDetectionDialog, PortraitColumn>(registry);
+                       VersionDetectionDialog>(registry);
 }
 
 }  // namespace ts

@@ -13,6 +13,7 @@
 #include "ui/LoadMoreListView.h"
 #include "ui/LoadMoreSlot.h"
 #include "ui/Loading.h"
+#include "ui/PortraitColumn.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
@@ -25,7 +26,7 @@ void RegisterUiKit(ComponentRegistry& registry) {
     RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
                        IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
                        HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
-                       LoadMoreListView>(registry);
+                       LoadMoreListView, PortraitColumn>(registry);
     RegisterDropdownParts(registry);
     RegisterFormWidgets(registry);
 }

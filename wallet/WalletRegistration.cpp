@@ -15,14 +15,13 @@
 #include "wallet/RechargePages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
-#include "wallet/WalletColumn.h"
 
 namespace ts {
 
 void RegisterWalletComponents(ComponentRegistry& registry) {
-    RegisterComponents<WalletColumn, CountryAmountTypeSc, ShopDecItemScriptrScript, ShopDiamond, ShopPopUp,
-                       ShopMainPage, SelectPlay, PayMoneyDialog, PayTypesAdapter, AmountRechargePageSc,
-                       RechargePageSc, LowBalanceDialog>(registry);
+    RegisterComponents<CountryAmountTypeSc, ShopDecItemScriptrScript, ShopDiamond, ShopPopUp, ShopMainPage,
+                       SelectPlay, PayMoneyDialog, PayTypesAdapter, AmountRechargePageSc, RechargePageSc,
+                       LowBalanceDialog>(registry);
 }
 
 }  // namespace ts

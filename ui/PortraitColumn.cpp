@@ -1,4 +1,4 @@
-#include "home/PortraitColumn.h"
+#include "ui/PortraitColumn.h"
 
 #include <algorithm>
 

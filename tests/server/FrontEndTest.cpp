@@ -200,9 +200,9 @@ void PlayOnce(int port, const std::string& account, const GameServer& game) {
     start.LevelNum = 1;
     auto layout = client.Call<GameLevelDataBean>(Api::StartGame, start);
     ASSERT_TRUE(layout.ok()) << layout.error();
-    auto generated = levels::GenerateLevel(1, Today(), game.economy().levelSeed);
+    auto generated = game.LevelOfDay(1, Today());
     ASSERT_TRUE(generated.ok());
-    auto played = levels::PlayTaps(generated->layout, generated->plan);
+    auto played = levels::PlayTaps((*generated)->layout, (*generated)->plan);
     PassGameReq pass;
     pass.OrderId = layout->OrderId;
     pass.PassLevelData.assign(played.clearedPictures.begin(), played.clearedPictures.end());

@@ -67,6 +67,65 @@ std::string TextOf(const toml::node_view<const toml::node>& node, std::string fa
         target = *_value;                         \
     } while (0)
 
+// A fraction 0..1, as text ("0.95") or a number.
+Result<Decimal> FractionOf(const toml::node_view<const toml::node>& node, std::string_view what) {
+    const auto real = node.value_exact<double>();
+    auto value = real ? Decimal::FromDouble(*real) : MoneyOf(node, what);
+    if (!value || *value > Decimal(1) || value->IsNegative())
+        return Fail(std::string(what) + ": expected a fraction from 0 to 1, e.g. \"0.95\"");
+    return value;
+}
+
+// The [curve] table; like every table, one in the settings replaces the built-in one whole.
+Status ReadCurve(const toml::node_view<const toml::node>& c, CurveConfig& out) {
+    out = CurveConfig{};
+    levels::CurveSettings& curve = out.settings;
+    if (auto model = c["model"].value<std::string>()) {
+        bool known = false;
+        for (levels::SkillModel candidate : levels::kSkillModels) {
+            if (levels::SkillModelName(candidate) == *model) {
+                curve.model = candidate;
+                known = true;
+            }
+        }
+        if (!known) return Fail("curve.model: expected \"random\", \"matcher\" or \"lookahead\"");
+    }
+    const std::pair<const char*, double*> fractions[] = {{"first", &curve.first},
+                                                         {"decline", &curve.decline},
+                                                         {"floor", &curve.floor},
+                                                         {"hard_target", &curve.hardTarget},
+                                                         {"tolerance", &curve.tolerance}};
+    for (const auto& [key, target] : fractions) {
+        if (!c[key]) continue;
+        auto value = FractionOf(c[key], std::string("curve.") + key);
+        if (!value) return Fail(value.error());
+        *target = value->ToDouble();
+    }
+    if (c["plays"])
+        TS_TRY_ASSIGN(curve.plays, (WholeOf<std::uint32_t>(c["plays"], "curve.plays", 10, 100'000)));
+    if (c["search_plays"]) {
+        TS_TRY_ASSIGN(curve.searchPlays,
+                      (WholeOf<std::uint32_t>(c["search_plays"], "curve.search_plays", 10, 100'000)));
+    }
+    if (c["tries"]) TS_TRY_ASSIGN(curve.tries, (WholeOf<std::uint32_t>(c["tries"], "curve.tries", 1, 200)));
+    if (const auto* hard = c["hard_levels"].as_array()) {
+        curve.hardLevels.clear();
+        for (const auto& entry : *hard) {
+            auto number = entry.value<std::int64_t>();
+            if (!number || *number < 1 || *number > 100'000)
+                return Fail("curve.hard_levels: expected level numbers from 1 to 100000");
+            curve.hardLevels.push_back(static_cast<std::int32_t>(*number));
+        }
+    }
+    auto expected = FractionOf(c["expected_return"], "curve.expected_return");
+    if (!expected) return Fail(expected.error());
+    if (expected->IsZero()) return Fail("curve.expected_return: must be above 0");
+    out.expectedReturn = *expected;
+    if (c["max_reward_factor"])
+        TS_TRY_ASSIGN(out.maxRewardFactor, MoneyOf(c["max_reward_factor"], "curve.max_reward_factor"));
+    return {};
+}
+
 Status ReadTables(const toml::table& table, Economy& out) {
     if (const auto* economy = table["economy"].as_table()) {
         const toml::node_view<const toml::node> e{economy};
@@ -111,15 +170,24 @@ Status ReadTables(const toml::table& table, Economy& out) {
             TS_TRY_ASSIGN(config.number, (WholeOf<int>(l["number"], "levels.number", 1, 100000)));
             const std::string where = "level " + std::to_string(config.number);
             TS_TRY_ASSIGN(config.stake, MoneyOf(l["stake"], where + " stake"));
-            TS_TRY_ASSIGN(config.reward, MoneyOf(l["reward"], where + " reward"));
-            TS_TRY_ASSIGN(config.passRate, MoneyOf(l["pass_rate"], where + " pass_rate"));
+            config.rewardPriced = !l["reward"];
+            if (!config.rewardPriced) TS_TRY_ASSIGN(config.reward, MoneyOf(l["reward"], where + " reward"));
+            config.rateSimulated = !l["pass_rate"];
+            if (!config.rateSimulated)
+                TS_TRY_ASSIGN(config.passRate, FractionOf(l["pass_rate"], where + " pass_rate"));
             TS_TRY_ASSIGN(config.propPrice,
                           (WholeOf<std::int64_t>(l["prop_price"], where + " prop_price", 0, 1'000'000)));
-            TS_TRY_ASSIGN(config.type, (WholeOf<int>(l["type"], where + " type", 0, 1)));
+            config.typeFromCurve = !l["type"];
+            if (!config.typeFromCurve)
+                TS_TRY_ASSIGN(config.type, (WholeOf<int>(l["type"], where + " type", 0, 1)));
             if (out.Level(config.number)) return Fail(where + " is listed twice");
             out.levels.push_back(config);
         }
         if (out.levels.empty()) return Fail("levels: at least one level is needed");
+    }
+    if (const auto* curve = table["curve"].as_table()) {
+        if (auto status = ReadCurve(toml::node_view<const toml::node>{curve}, out.curve); !status)
+            return status;
     }
     if (const auto* tasks = table["tasks"].as_array()) {
         out.tasks.clear();

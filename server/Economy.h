@@ -11,16 +11,33 @@
 
 #include "core/Decimal.h"
 #include "engine/Result.h"
+#include "levels/DifficultyCurve.h"
 
 namespace ts::server {
 
 struct LevelConfig {
     int number = 0;
     Decimal stake;               // money charged when a play starts
-    Decimal reward;              // money paid for a pass
-    Decimal passRate;            // shown as a fraction
+    Decimal reward;              // money paid for a pass (when not priced)
+    Decimal passRate;            // shown as a fraction until players' rate is known (when given)
     std::int64_t propPrice = 0;  // diamonds per prop use
-    int type = 0;                // 1: hard level
+    int type = 0;                // 1: hard level (when given)
+    // What the settings leave out comes from the difficulty curve: a reward left out is priced
+    // from the pass rate, a pass rate left out is the simulated players' until real players'
+    // is known, a type left out is hard at the curve's hard positions.
+    bool rewardPriced = false;
+    bool rateSimulated = false;
+    bool typeFromCurve = false;
+};
+
+// The day's difficulty curve (levels/DifficultyCurve) and the pricing of rewards from pass rates:
+// a priced reward makes the expected return of a stake, p x (stake + reward) / stake, equal to
+// `expectedReturn` at the pass rate p a card shows, rounded down to the cent, never below 0 and
+// never above `maxRewardFactor` stakes.
+struct CurveConfig {
+    levels::CurveSettings settings;
+    Decimal expectedReturn;  // required in the [curve] table
+    Decimal maxRewardFactor = Decimal(20);
 };
 
 struct TaskConfig {
@@ -151,6 +168,7 @@ struct Economy {
     PayConfig pay;
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
+    CurveConfig curve;
     std::vector<TaskConfig> tasks;
     std::string demoAccount;
     std::string demoPassword;

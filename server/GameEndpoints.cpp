@@ -17,6 +17,7 @@
 #include "server/Endpoint.h"
 #include "server/Home.h"
 #include "server/Ledger.h"
+#include "server/LevelTerms.h"
 
 namespace ts::server {
 namespace {
@@ -70,7 +71,16 @@ Result<int> PropUses(RequestContext& ctx, std::int64_t playId, int type) {
 // play keeps the inputs of its layout, not a copy. Raise it with every change of the generator's
 // output, so a play started before is never checked against another layout (the stored layout
 // hash guards the same).
-constexpr int kLayoutGenerator = 1;
+// 1: the level seed alone; 2: the difficulty curve's layout seed and tuning.
+constexpr int kLayoutGenerator = 2;
+
+// A level's terms on a day, with the pass rates of `tally` measured.
+Result<LevelTerms> TermsOn(RequestContext& ctx, const LevelConfig& level, std::int64_t day,
+                           const std::map<int, PlayTally>& tally) {
+    auto rated = ctx.server.LevelOfDay(level.number, day);
+    if (!rated) return Fail("level " + std::to_string(level.number) + ": " + rated.error());
+    return TermsOf(ctx.economy, level, (*rated)->rating, tally);
+}
 
 // Whether the level list shows the level unlocked: the first card always is, any other once the
 // card before it is passed today.
@@ -128,12 +138,14 @@ Reply HandleGetGameLevel2(RequestContext& ctx) {
         if (!passed) return Internal(ctx, passed.error());
         GameLevelBean card;
         card.LevelNum = level.number;
-        card.RewardAmount = level.reward.ToFloat();
-        card.RequireAmount = level.stake.ToFloat();
+        auto terms = TermsOn(ctx, level, ctx.day, *plays);
+        if (!terms) return Internal(ctx, terms.error());
+        card.RewardAmount = terms->reward.ToFloat();
+        card.RequireAmount = terms->stake.ToFloat();
         card.WhetherToPass = previousPassed ? 1 : 0;
         card.WhetherUnlock = *passed ? 1 : 0;
-        card.ShowWinRate = ShownPassRate(level, *plays, ctx.economy.measuredPassRatePlays);
-        card.LevelType = level.type;
+        card.ShowWinRate = terms->shownRate;
+        card.LevelType = terms->type;
         if (!*passed && bean.levelNum == -1) bean.levelNum = level.number;
         previousPassed = *passed;
         bean.list.push_back(card);
@@ -162,7 +174,11 @@ Reply HandleGetDataByLevelNum(RequestContext& ctx) {
     bean.LevelNum = level->number;
     bean.CreateTime = ctx.today;
     bean.IsEnable = "1";
-    bean.RewardAmount = level->reward.ToFloat();
+    auto plays = ctx.server.RecentPlays(ctx.db, ctx.nowMs);
+    if (!plays) return Internal(ctx, plays.error());
+    auto terms = TermsOn(ctx, *level, ctx.day, *plays);
+    if (!terms) return Internal(ctx, terms.error());
+    bean.RewardAmount = terms->reward.ToFloat();
     return Ok(ctx, bean);
 }
 
@@ -178,10 +194,11 @@ Reply HandleStartGame(RequestContext& ctx) {
     if (!unlocked) return Internal(ctx, unlocked.error());
     if (!*unlocked) return Failed(ctx, kRefused, Msg::LevelLocked);
 
-    auto generated = ctx.server.LevelLayout(level->number, ctx.day);
-    if (!generated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + generated.error());
-    auto layoutHash = ctx.server.LayoutHash(level->number, ctx.day, ctx.economy.levelSeed);
-    if (!layoutHash) return Internal(ctx, layoutHash.error());
+    auto rated = ctx.server.LevelOfDay(level->number, ctx.day);
+    if (!rated) return Internal(ctx, "level " + std::to_string(level->number) + ": " + rated.error());
+    const GameServer::DayLevel& dayLevel = **rated;
+    // The reward the card showed is the one a pass of this play pays, whatever the rates do later.
+    const LevelTerms terms = TermsOf(ctx.economy, *level, dayLevel.rating, ctx.server.LastRecentPlays());
 
     // A new play ends the caller's earlier open play: only the latest one may be continued.
     auto abandon = ctx.db.Prepare(
@@ -191,15 +208,14 @@ Reply HandleStartGame(RequestContext& ctx) {
         return Internal(ctx, status.error());
 
     auto insert = ctx.db.Prepare(
-        "INSERT INTO plays (user_id, level_num, day, stake, state, layout, layout_seed, generator, "
-        "layout_hash, "
-        "created_at) VALUES (?, ?, ?, ?, 'open', '', ?, ?, ?, ?)");
+        "INSERT INTO plays (user_id, level_num, day, stake, reward, state, layout, layout_seed, generator, "
+        "layout_tuning, layout_hash, created_at) VALUES (?, ?, ?, ?, ?, 'open', '', ?, ?, ?, ?, ?)");
     if (!insert) return Internal(ctx, insert.error());
-    if (auto status =
-            insert
-                ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
-                          std::to_string(ctx.economy.levelSeed), kLayoutGenerator, *layoutHash, ctx.nowMs)
-                .Run();
+    if (auto status = insert
+                          ->BindAll(ctx.userId, level->number, ctx.today, level->stake.ToString(),
+                                    terms.reward.ToString(), std::to_string(dayLevel.layoutSeed),
+                                    kLayoutGenerator, dayLevel.tuning, dayLevel.hash, ctx.nowMs)
+                          .Run();
         !status) {
         return Internal(ctx, status.error());
     }
@@ -211,7 +227,7 @@ Reply HandleStartGame(RequestContext& ctx) {
     }
     Reply reply = OkEmpty(ctx);
     // The layout's JSON (tens of KB) is made after the commit, outside the writer's turn.
-    reply.buildData = [layout = std::move(*generated), playId]() mutable {
+    reply.buildData = [layout = dayLevel.layout, playId]() mutable {
         layout.OrderId = static_cast<int32_t>(playId);
         return JsonHelper::ToJson(ToRecord(layout));
     };
@@ -291,18 +307,17 @@ Result<std::optional<GameLevelDataBean>> PlayLayout(RequestContext& ctx, std::in
         if (!copy) return Fail("stored layout of play " + std::to_string(playId) + ": " + copy.error());
         return std::optional<GameLevelDataBean>(std::move(*copy));
     }
-    if (row.Int(5) != kLayoutGenerator) return std::optional<GameLevelDataBean>();
+    const auto generator = static_cast<int>(row.Int(5));
+    if (generator != 1 && generator != kLayoutGenerator) return std::optional<GameLevelDataBean>();
     const auto day = levels::ParseDay(row.Text(3));
     std::uint64_t seed = 0;
     const std::string seedText = row.Text(4);
     const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
     if (!day || ec != std::errc() || end != seedText.data() + seedText.size())
         return Fail("play " + std::to_string(playId) + " has unreadable layout inputs");
-    auto hash = ctx.server.LayoutHash(levelNum, *day, seed);
-    if (!hash) return Fail(hash.error());
-    if (*hash != row.Text(6)) return std::optional<GameLevelDataBean>();
-    auto layout = ctx.server.LevelLayout(levelNum, *day, seed);
+    auto layout = GameServer::PlayLayout(levelNum, *day, generator, seed, static_cast<int>(row.Int(8)));
     if (!layout) return Fail(layout.error());
+    if (GameServer::LayoutHash(*layout) != row.Text(6)) return std::optional<GameLevelDataBean>();
     layout->OrderId = static_cast<int32_t>(playId);
     return std::optional<GameLevelDataBean>(ToRecord(*layout));
 }
@@ -327,7 +342,8 @@ Reply HandlePassGame(RequestContext& ctx) {
     if (seen->Step()) return RefusedReport(ctx, seen->Int(0));
 
     auto play = ctx.db.Prepare(
-        "SELECT level_num, stake, layout, day, layout_seed, generator, layout_hash, pass_attempts FROM plays "
+        "SELECT level_num, stake, layout, day, layout_seed, generator, layout_hash, pass_attempts, "
+        "layout_tuning, reward FROM plays "
         "WHERE id = ? AND user_id = ? AND state = 'open'");
     if (!play) return Internal(ctx, play.error());
     play->BindAll(playId, ctx.userId);
@@ -336,6 +352,14 @@ Reply HandlePassGame(RequestContext& ctx) {
     auto stake = Decimal::Parse(play->Text(1));
     if (!stake) return Internal(ctx, "stored play " + std::to_string(playId) + " has an unreadable stake");
     const std::int64_t attempts = play->Int(7);
+    // Plays started before they kept their reward pay the level's configured one.
+    std::optional<Decimal> promised;
+    if (!play->IsNull(9)) {
+        auto parsed = Decimal::Parse(play->Text(9));
+        if (!parsed)
+            return Internal(ctx, "stored play " + std::to_string(playId) + " has an unreadable reward");
+        promised = *parsed;
+    }
     auto layoutBean = PlayLayout(ctx, playId, levelNum, *play);
     if (!layoutBean) return Internal(ctx, layoutBean.error());
     if (!*layoutBean) {
@@ -344,6 +368,7 @@ Reply HandlePassGame(RequestContext& ctx) {
     }
     const LevelConfig* level = ctx.economy.Level(levelNum);
     if (!level) return Failed(ctx, kRefused, Msg::UnknownLevel);
+    const Decimal reward = promised ? *promised : level->reward;
 
     levels::PropsUsed props;
     auto uses = ctx.db.Prepare("SELECT DISTINCT props_type FROM prop_uses WHERE play_id = ?");
@@ -405,7 +430,7 @@ Reply HandlePassGame(RequestContext& ctx) {
     if (!record) return Internal(ctx, record.error());
     if (auto status = record
                           ->BindAll(static_cast<std::int64_t>(req->OrderId), ctx.userId, levelNum, ctx.today,
-                                    level->reward.ToString(), ctx.nowMs)
+                                    reward.ToString(), ctx.nowMs)
                           .Run();
         !status) {
         return Failed(ctx, kRefused, Msg::NoOpenPlay);
@@ -416,9 +441,8 @@ Reply HandlePassGame(RequestContext& ctx) {
         if (!booked) return Internal(ctx, booked.error());
         if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }
-    if (!level->reward.IsZero()) {
-        auto booked =
-            BookMoney(ctx.db, ctx.userId, level->reward, "reward", PlayReference(playId), ctx.nowMs);
+    if (!reward.IsZero()) {
+        auto booked = BookMoney(ctx.db, ctx.userId, reward, "reward", PlayReference(playId), ctx.nowMs);
         if (!booked) return Internal(ctx, booked.error());
         if (*booked != Booking::Booked) return Failed(ctx, kRefused, Msg::NoOpenPlay);
     }
@@ -426,7 +450,7 @@ Reply HandlePassGame(RequestContext& ctx) {
     if (!balances) return Internal(ctx, balances.error());
 
     PassGameResultBean bean;
-    bean.RewardAmount = level->reward;
+    bean.RewardAmount = reward;
     bean.RequireAmount = *stake;
     bean.Balance = balances->money;
     // The next level still open today, after this one in card order.
@@ -438,18 +462,20 @@ Reply HandlePassGame(RequestContext& ctx) {
         next = ctx.economy.NextLevel(next->number);
     }
     if (next) {
+        const auto tally = ctx.server.LastRecentPlays();
+        auto terms = TermsOn(ctx, *next, ctx.day, tally);
+        if (!terms) return Internal(ctx, terms.error());
         bean.NextLevelNum = next->number;
-        bean.NextRewardAmount = next->reward.ToFloat();
+        bean.NextRewardAmount = terms->reward.ToFloat();
         bean.NextRequireAmount = next->stake.ToFloat();
         auto count = CountPassesToday(ctx, next->number);
         if (!count) return Internal(ctx, count.error());
         bean.NextPassNum = static_cast<int>(*count);
         // What the passes counted above were paid together (the tips dialog's "rewards paid").
-        auto paid = next->reward * Decimal(*count);
+        auto paid = terms->reward * Decimal(*count);
         if (!paid) return Internal(ctx, paid.error());
         bean.NextPassBonus = *paid;
-        bean.NextShowWinRate =
-            ShownPassRate(*next, ctx.server.LastRecentPlays(), ctx.economy.measuredPassRatePlays);
+        bean.NextShowWinRate = terms->shownRate;
     }
     return Ok(ctx, bean);
 }

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
 #include "engine/Log.h"
+#include "levels/DifficultyCurve.h"
 #include "levels/LevelGenerator.h"
 #include "net/EncryptionUtils.h"
 #include "net/RequestSignature.h"
@@ -16,6 +18,7 @@
 #include "server/Credentials.h"
 #include "server/Endpoint.h"
 #include "server/Home.h"
+#include "server/Html.h"
 #include "server/Ledger.h"
 #include "server/Schema.h"
 
@@ -115,8 +118,10 @@ Result<std::unique_ptr<GameServer>> GameServer::Create(GameServerSettings settin
 void GameServer::PruneLoop() {
     const auto interval = std::chrono::seconds(settings_.pruneIntervalSeconds);
     std::unique_lock lock(pruneMutex_);
+    if (auto rated = RecordDayRatings(NowMs()); !rated) Log::Error(rated.error());
     while (!pruneWake_.wait_for(lock, interval, [this] { return stopping_; })) {
         lock.unlock();
+        if (auto rated = RecordDayRatings(NowMs()); !rated) Log::Error(rated.error());
         if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
         if (auto seeded = SeedPlayersToday(); !seeded) Log::Error(seeded.error());
         lock.lock();
@@ -140,7 +145,15 @@ Status GameServer::SeedPlayersToday() {
     if (settings_.seedPlayers <= 0) return {};
     auto db = Connection();
     if (!db) return Fail(db.error());
-    auto added = SeedPlayers(**db, economy_, settings_.seedPlayers, NowMs());
+    const std::int64_t now = NowMs();
+    // The demo players' passes pay what a card shows today before real plays are measured.
+    std::map<int, Decimal> rewards;
+    for (const auto& level : economy_.levels) {
+        auto rated = LevelOfDay(level.number, DayOf(now));
+        if (!rated) return Fail("level " + std::to_string(level.number) + ": " + rated.error());
+        rewards[level.number] = TermsOf(economy_, level, (*rated)->rating, {}).reward;
+    }
+    auto added = SeedPlayers(**db, economy_, rewards, settings_.seedPlayers, now);
     if (!added) return Fail("seeding demo players: " + added.error());
     if (*added > 0) Log::Info("seeded " + std::to_string(*added) + " passes of demo players");
     return {};
@@ -342,50 +355,135 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
 
 namespace {
 
-std::string LayoutHashOf(levels::Layout layout) {
-    layout.OrderId = 0;
-    return HashSecret(JsonHelper::ToJson(ToRecord(layout)));
+// Fitting a day's level takes tens of milliseconds: every server of the process (tests start
+// many) shares the levels fitted from the same inputs. Bounded: cleared when it grows large.
+constexpr std::size_t kMostFittedLevels = 512;
+
+std::string CurveKey(const levels::CurveSettings& curve) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%d/%.17g/%.17g/%.17g/%.17g/%.17g/%u/%u/%u",
+                  static_cast<int>(curve.model), curve.first, curve.decline, curve.floor, curve.hardTarget,
+                  curve.tolerance, curve.plays, curve.searchPlays, curve.tries);
+    std::string key = text;
+    for (const std::int32_t hard : curve.hardLevels) key += "/" + std::to_string(hard);
+    return key;
 }
 
 }  // namespace
 
-Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day, std::uint64_t seed) {
-    if (seed == economy_.levelSeed) return LevelLayout(level, day);
-    auto generated = levels::GenerateLevel(level, day, seed);
-    if (!generated) return Fail(generated.error());
-    return std::move(generated->layout);
+std::string GameServer::LayoutHash(levels::Layout layout) {
+    layout.OrderId = 0;
+    return HashSecret(JsonHelper::ToJson(ToRecord(layout)));
 }
 
-Result<levels::Layout> GameServer::LevelLayout(int level, std::int64_t day) {
-    auto cached = CachedLayout(level, day);
-    if (!cached) return Fail(cached.error());
-    return std::move(cached->layout);
+Result<std::shared_ptr<const GameServer::DayLevel>> GameServer::LevelOfDay(int level,
+                                                                           std::int64_t day) const {
+    using Key = std::tuple<int, std::int64_t, std::uint64_t, std::string>;
+    static std::mutex mutex;
+    static std::map<Key, std::shared_ptr<const DayLevel>> fitted;
+    Key key{level, day, economy_.levelSeed, CurveKey(economy_.curve.settings)};
+    // Held while fitting, so one level of a day is fitted once however many ask at once.
+    std::lock_guard lock(mutex);
+    if (auto it = fitted.find(key); it != fitted.end()) return it->second;
+    auto fit = levels::FitLevel(level, day, economy_.levelSeed, economy_.curve.settings);
+    if (!fit) return Fail(fit.error());
+    auto made = std::make_shared<DayLevel>();
+    made->layout = std::move(fit->generated.layout);
+    made->hash = LayoutHash(made->layout);
+    made->plan = std::move(fit->generated.plan);
+    made->layoutSeed = fit->layoutSeed;
+    made->tuning = fit->tuning;
+    made->rating = {fit->target, fit->rate, fit->hard, fit->onTarget};
+    if (fitted.size() >= kMostFittedLevels) fitted.clear();
+    fitted.emplace(std::move(key), made);
+    return std::shared_ptr<const DayLevel>(std::move(made));
 }
 
-Result<std::string> GameServer::LayoutHash(int level, std::int64_t day, std::uint64_t seed) {
-    if (seed == economy_.levelSeed) {
-        auto cached = CachedLayout(level, day);
-        if (!cached) return Fail(cached.error());
-        return std::move(cached->hash);
+Result<levels::Layout> GameServer::PlayLayout(int level, std::int64_t day, int generator, std::uint64_t seed,
+                                              int tuning) {
+    auto made =
+        generator == 1 ? levels::GenerateLevel(level, day, seed) : levels::TunedLevel(level, seed, tuning);
+    if (!made) return Fail(made.error());
+    return std::move(made->layout);
+}
+
+HttpAnswer GameServer::LevelOddsPage() {
+    const std::int64_t now = NowMs();
+    std::map<int, PlayTally> tally;
+    if (auto db = Connection()) {
+        if (auto counted = RecentPlays(**db, now)) tally = std::move(*counted);
     }
-    auto layout = LevelLayout(level, day, seed);
-    if (!layout) return Fail(layout.error());
-    return LayoutHashOf(std::move(*layout));
+    const auto percent = [](double fraction) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f %%", fraction * 100);
+        return std::string(text);
+    };
+    const CurveConfig& curve = economy_.curve;
+    std::string body =
+        "<p>Every day's levels are generated anew. Each level is made again and again until a simulated "
+        "player, who sees only what you see and prefers tiles that complete or pair in the tray, passes it "
+        "at the level's target rate (within " +
+        percent(curve.settings.tolerance) + "), over " + std::to_string(curve.settings.plays) +
+        " simulated plays.</p><p>A level card shows real players' pass rate of the last week once " +
+        std::to_string(economy_.measuredPassRatePlays) +
+        " of their plays of that level ended, the simulated rate before that. A passed level returns the "
+        "stake and pays the reward shown when the play started. Rewards are priced so that a stake's "
+        "expected "
+        "return, pass rate × (stake + reward) ÷ stake, is " +
+        EscapeHtml(curve.expectedReturn.ToString()) +
+        " at the rate the card shows (rounded down to the cent).</p>"
+        "<table><tr><th>Level</th><th>Target</th><th>Simulated (95 % interval)</th><th>Shown</th>"
+        "<th>Stake</th><th>Reward</th><th>Expected return</th></tr>";
+    for (const auto& level : economy_.levels) {
+        auto rated = LevelOfDay(level.number, DayOf(now));
+        if (!rated) continue;
+        const DayRating& rating = (*rated)->rating;
+        const LevelTerms terms = TermsOf(economy_, level, rating, tally);
+        const auto expected = ExpectedReturn(terms.stake, terms.reward, terms.shownRate);
+        body += "<tr><td>" + std::to_string(level.number) + (terms.type == 1 ? " (hard)" : "") + "</td><td>" +
+                percent(rating.target) + "</td><td>" + percent(rating.simulated.rate) + " (" +
+                percent(rating.simulated.low) + " – " + percent(rating.simulated.high) + ")</td><td>" +
+                EscapeHtml(terms.shownRate.ToString()) + (terms.measured ? " (players)" : "") + "</td><td>" +
+                EscapeHtml(terms.stake.ToString()) + "</td><td>" + EscapeHtml(terms.reward.ToString()) +
+                "</td><td>" + (expected ? EscapeHtml(expected->ToString()) : std::string("free")) +
+                "</td></tr>";
+    }
+    body += "</table>";
+    return HtmlPage("Level odds", body);
 }
 
-Result<GameServer::DayLayout> GameServer::CachedLayout(int level, std::int64_t day) {
-    {
-        std::lock_guard lock(levelsMutex_);
-        if (auto it = levels_.find({level, day}); it != levels_.end()) return it->second;
+Status GameServer::RecordDayRatings(std::int64_t nowMs) {
+    const std::int64_t day = DayOf(nowMs);
+    const std::string dayText = IsoDay(day);
+    const auto fraction = [](double value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        return std::string(text);
+    };
+    auto db = Connection();
+    if (!db) return Fail(db.error());
+    for (const auto& level : economy_.levels) {
+        auto rated = LevelOfDay(level.number, day);
+        if (!rated) return Fail("level " + std::to_string(level.number) + ": " + rated.error());
+        const DayRating& rating = (*rated)->rating;
+        auto status = WithWriteTransaction(**db, [&] {
+            auto insert = (*db)->Prepare(
+                "INSERT INTO level_ratings (day, level_num, layout_seed, tuning, target, rate, low, high, "
+                "plays, "
+                "hard, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (day, level_num) DO "
+                "NOTHING");
+            if (!insert) return false;
+            return static_cast<bool>(
+                insert
+                    ->BindAll(dayText, level.number, std::to_string((*rated)->layoutSeed), (*rated)->tuning,
+                              fraction(rating.target), fraction(rating.simulated.rate),
+                              fraction(rating.simulated.low), fraction(rating.simulated.high),
+                              static_cast<std::int64_t>(rating.simulated.plays), rating.hard ? 1 : 0, nowMs)
+                    .Run());
+        });
+        if (!status) return Fail("keeping the day's level ratings: " + status.error());
     }
-    auto generated = levels::GenerateLevel(level, day, economy_.levelSeed);
-    if (!generated) return Fail(generated.error());
-    DayLayout made{generated->layout, LayoutHashOf(generated->layout)};
-    std::lock_guard lock(levelsMutex_);
-    // Only today's (and, around midnight, yesterday's) layouts are asked for again.
-    std::erase_if(levels_, [day](const auto& entry) { return entry.first.second < day - 1; });
-    levels_.emplace(std::make_pair(level, day), made);
-    return made;
+    return {};
 }
 
 Result<PruneCounts> GameServer::Prune(std::int64_t nowMs) {
@@ -557,6 +655,7 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     };
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
+        if (path == kLevelOddsPath) return LevelOddsPage();
         if (auto page = PageAnswer(economy_, path)) return std::move(*page);
         if (auto reference = payments_->PageReference(request)) return CheckoutPage(*reference);
         if (path.rfind(kFlagPath, 0) == 0) {

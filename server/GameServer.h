@@ -33,6 +33,7 @@
 #include "server/Home.h"
 #include "server/HttpsServer.h"
 #include "server/IdentityProvider.h"
+#include "server/LevelTerms.h"
 #include "server/PasswordHasher.h"
 #include "server/Payments.h"
 #include "server/RateLimits.h"
@@ -75,6 +76,9 @@ struct GameServerSettings {
 };
 
 // What one pruning round removed or closed.
+// The page that shows how today's pass rates, stakes and rewards come about.
+inline constexpr std::string_view kLevelOddsPath = "/pages/level-odds";
+
 struct PruneCounts {
     int abandonedPlays = 0;
     int deletedPlays = 0;
@@ -114,13 +118,27 @@ public:
     // (server/Home.h); also run by the pruning thread, so a server running for days stays alive.
     Status SeedPlayersToday();
 
-    // The layout of a level on a day (days since 1970-01-01) from the economy's seed, generated
-    // once and kept; with another seed, generated anew.
-    Result<levels::Layout> LevelLayout(int level, std::int64_t day);
-    Result<levels::Layout> LevelLayout(int level, std::int64_t day, std::uint64_t seed);
-    // SHA-256 of that layout's record JSON with OrderId 0: what a play keeps to recognise the
-    // layout it was handed. Kept with the layout for the economy's seed.
-    Result<std::string> LayoutHash(int level, std::int64_t day, std::uint64_t seed);
+    // A level of a day (days since 1970-01-01) as it is handed out: generated from the economy's
+    // seed until the curve's simulated player passes it at its target (levels/DifficultyCurve),
+    // once per process for the same inputs.
+    struct DayLevel {
+        levels::Layout layout;
+        std::string hash;                     // LayoutHash of the layout
+        std::vector<levels::TileIndex> plan;  // a winning play (build-order indices)
+        std::uint64_t layoutSeed = 0;
+        int tuning = 0;
+        DayRating rating;
+    };
+    Result<std::shared_ptr<const DayLevel>> LevelOfDay(int level, std::int64_t day) const;
+    // The layout a play was handed, made again from the inputs it keeps: `generator` 1 made it
+    // from the level seed alone, 2 is the curve's (its layout seed and tuning).
+    static Result<levels::Layout> PlayLayout(int level, std::int64_t day, int generator, std::uint64_t seed,
+                                             int tuning);
+    // SHA-256 of a layout's record JSON with OrderId 0: what a play keeps to recognise the layout
+    // it was handed.
+    static std::string LayoutHash(levels::Layout layout);
+    // Keeps today's rated levels in the store (level_ratings), once per day and level.
+    Status RecordDayRatings(std::int64_t nowMs);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
     // picture codes, expired replay marks, ended rate limits and unpaid orders expired more than
@@ -163,6 +181,8 @@ private:
     HttpAnswer CheckoutPage(const std::string& reference);
     // The local identity provider's answer, when the request is for it.
     std::optional<HttpAnswer> IdentityAnswer(const HttpRequest& request);
+    // kLevelOddsPath: today's levels with their targets, rates, stakes, rewards and returns.
+    HttpAnswer LevelOddsPage();
     void PruneLoop();
 
     GameServerSettings settings_;
@@ -172,13 +192,6 @@ private:
     WriterGate writerGate_;  // before the connections, which point to it
     std::map<std::thread::id, std::unique_ptr<Database>> connections_;
     std::unique_ptr<WriteLane> writeLane_;  // the write endpoints' transactions (SQLite)
-    std::mutex levelsMutex_;
-    struct DayLayout {
-        levels::Layout layout;
-        std::string hash;
-    };
-    std::map<std::pair<int, std::int64_t>, DayLayout> levels_;
-    Result<DayLayout> CachedLayout(int level, std::int64_t day);
     PasswordHasher hasher_;
     std::unique_ptr<PaymentProvider> payments_;
     std::mutex playsMutex_;

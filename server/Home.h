@@ -27,6 +27,10 @@ std::string PublicLink(const RequestContext& ctx, const std::string& link);
 // names no page.
 std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view path);
 
+// A whole HTML document in the server's page style: `title` is text, `body` HTML the server made
+// (anything from outside in it already escaped).
+HttpAnswer HtmlPage(std::string_view title, std::string_view body);
+
 // The plays of one level that ended (passed, failed or abandoned) in a span of time.
 struct PlayTally {
     std::int64_t passed = 0;
@@ -36,10 +40,12 @@ struct PlayTally {
 // The plays of real players (seeded ones left out) that ended since `sinceMs`, per level.
 Result<std::map<int, PlayTally>> CountEndedPlays(Database& db, std::int64_t sinceMs);
 
+// Whether at least `minPlays` plays of the level ended (0: never enough).
+bool RateMeasured(int level, const std::map<int, PlayTally>& tally, int minPlays);
+
 // The pass rate a level card shows: the share of passes among the level's ended plays, to two
-// decimals, once at least `minPlays` of them ended (0: never); before that the level's configured
-// rate.
-Decimal ShownPassRate(const LevelConfig& level, const std::map<int, PlayTally>& tally, int minPlays);
+// decimals, once RateMeasured; before that `before` (the configured or the simulated rate).
+Decimal ShownPassRate(int level, const Decimal& before, const std::map<int, PlayTally>& tally, int minPlays);
 
 // The span the shown pass rates are measured over.
 inline constexpr std::int64_t kPassRateWindowMs = 7 * 86'400'000LL;
@@ -51,7 +57,9 @@ inline constexpr int kMaxSeededPlayers = 20;
 // passed a few of the day's first levels by `nowMs`: plays, passes and ledger rows as a real pass
 // writes them, so balances and the audit stay exact. A player who passed today already is left
 // as it is, so a restart or a later call the same day adds nothing. Returns the passes added.
-// Seeded players never log in and are left out of the figures that count real players.
-Result<int> SeedPlayers(Database& db, const Economy& economy, int count, std::int64_t nowMs);
+// Seeded players never log in and are left out of the figures that count real players. A pass
+// pays the level's reward of `rewards` (by level number; none: nothing).
+Result<int> SeedPlayers(Database& db, const Economy& economy, const std::map<int, Decimal>& rewards,
+                        int count, std::int64_t nowMs);
 
 }  // namespace ts::server

@@ -116,7 +116,11 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
         body.replace(at, kVersion.size(), version);
         at += version.size();
     }
-    const std::string title = EscapeHtml(page->title);
+    return HtmlPage(page->title, body);
+}
+
+HttpAnswer HtmlPage(std::string_view titleText, std::string_view body) {
+    const std::string title = EscapeHtml(std::string(titleText));
     HttpAnswer answer;
     answer.contentType = "text/html;charset=utf-8";
     // The page is the operator's own text; it may style itself but never load or run anything.
@@ -130,7 +134,7 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
         " · Tilestack</title><style>body{font-family:sans-serif;margin:0;background:#f4f1ea;"
         "color:#2b2b2b}main{max-width:36em;margin:0 auto;padding:1.5em}h1{font-size:1.5em;"
         "color:#7a4b12}</style></head><body><main><h1>" +
-        title + "</h1>" + body + "</main></body></html>\n";
+        title + "</h1>" + std::string(body) + "</main></body></html>\n";
     return answer;
 }
 
@@ -147,11 +151,16 @@ Result<std::map<int, PlayTally>> CountEndedPlays(Database& db, std::int64_t sinc
     return tally;
 }
 
-Decimal ShownPassRate(const LevelConfig& level, const std::map<int, PlayTally>& tally, int minPlays) {
-    const auto it = tally.find(level.number);
-    if (minPlays <= 0 || it == tally.end() || it->second.ended < minPlays) return level.passRate;
-    auto rate = Decimal(it->second.passed) / Decimal(it->second.ended);
-    return rate ? rate->Round(2) : level.passRate;
+bool RateMeasured(int level, const std::map<int, PlayTally>& tally, int minPlays) {
+    const auto it = tally.find(level);
+    return minPlays > 0 && it != tally.end() && it->second.ended >= minPlays;
+}
+
+Decimal ShownPassRate(int level, const Decimal& before, const std::map<int, PlayTally>& tally, int minPlays) {
+    if (!RateMeasured(level, tally, minPlays)) return before;
+    const PlayTally& counted = tally.at(level);
+    auto rate = Decimal(counted.passed) / Decimal(counted.ended);
+    return rate ? rate->Round(2) : before;
 }
 
 Reply HandleGetTandleTaskList(RequestContext& ctx) {
@@ -265,8 +274,8 @@ std::string IsoDayOf(std::int64_t day) {
 
 // One seeded pass of `level` at `atMs`, written as a real play and pass write it: the stake
 // charged, then given back with the reward.
-Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, const std::string& day,
-                std::int64_t atMs) {
+Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, const Decimal& reward,
+                const std::string& day, std::int64_t atMs) {
     auto play = db.Prepare(
         "INSERT INTO plays (user_id, level_num, day, stake, state, layout, created_at, closed_at) "
         "VALUES (?, ?, ?, ?, 'passed', '', ?, ?)");
@@ -282,7 +291,7 @@ Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, con
         "INSERT INTO passes (play_id, user_id, level_num, day, reward, shown, created_at) "
         "VALUES (?, ?, ?, ?, ?, 1, ?)");
     if (!pass) return Fail(pass.error());
-    if (auto status = pass->BindAll(playId, userId, level.number, day, level.reward.ToString(), atMs).Run();
+    if (auto status = pass->BindAll(playId, userId, level.number, day, reward.ToString(), atMs).Run();
         !status) {
         return status;
     }
@@ -291,7 +300,7 @@ Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, con
         const char* reason;
     };
     for (const Movement& movement : {Movement{-level.stake, "stake"}, Movement{level.stake, "stake_return"},
-                                     Movement{level.reward, "reward"}}) {
+                                     Movement{reward, "reward"}}) {
         if (movement.amount.IsZero()) continue;
         auto booked = BookMoney(db, userId, movement.amount, movement.reason, reference, atMs);
         if (!booked) return Fail(booked.error());
@@ -302,7 +311,8 @@ Status SeedPass(Database& db, std::int64_t userId, const LevelConfig& level, con
 
 }  // namespace
 
-Result<int> SeedPlayers(Database& db, const Economy& economy, int count, std::int64_t nowMs) {
+Result<int> SeedPlayers(Database& db, const Economy& economy, const std::map<int, Decimal>& rewards,
+                        int count, std::int64_t nowMs) {
     count = std::clamp(count, 0, kMaxSeededPlayers);
     if (count == 0 || economy.levels.empty()) return 0;
     const std::int64_t dayNumber = nowMs / kDayMs;
@@ -359,7 +369,10 @@ Result<int> SeedPlayers(Database& db, const Economy& economy, int count, std::in
         for (int j = 0; j < levels; ++j) {
             const std::int64_t minutesAgo = static_cast<std::int64_t>(count - i) * 9 + (levels - j) * 3;
             const std::int64_t at = std::max(dayStart + j, nowMs - minutesAgo * 60'000);
-            if (auto status = SeedPass(db, userId, economy.levels[static_cast<std::size_t>(j)], day, at);
+            const LevelConfig& level = economy.levels[static_cast<std::size_t>(j)];
+            const auto reward = rewards.find(level.number);
+            if (auto status = SeedPass(db, userId, level,
+                                       reward == rewards.end() ? Decimal() : reward->second, day, at);
                 !status)
                 return Fail("cannot seed a pass of " + account + ": " + status.error());
             ++added;

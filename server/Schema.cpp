@@ -191,6 +191,25 @@ CREATE TABLE orders (
 );
 CREATE INDEX orders_user ON orders(user_id, state);
 )sql",
+    // 6: levels fitted to the difficulty curve; a play keeps the reward it was promised.
+    R"sql(
+CREATE TABLE level_ratings (
+  day            TEXT NOT NULL,                 -- YYYY-MM-DD
+  level_num      INTEGER NOT NULL,
+  layout_seed    TEXT NOT NULL,                 -- the fitted layout's inputs, decimal text
+  tuning         INTEGER NOT NULL,
+  target         TEXT NOT NULL,                 -- fractions, four decimals
+  rate           TEXT NOT NULL,                 -- the simulated player's pass rate
+  low            TEXT NOT NULL,                 -- its 95 % Wilson interval
+  high           TEXT NOT NULL,
+  plays          INTEGER NOT NULL,
+  hard           INTEGER NOT NULL,
+  created_at     INTEGER NOT NULL,
+  PRIMARY KEY (day, level_num)
+);
+ALTER TABLE plays ADD COLUMN layout_tuning INTEGER NOT NULL DEFAULT 0;  -- generator 2's tuning
+ALTER TABLE plays ADD COLUMN reward DECIMAL;    -- promised at the start; NULL before: the level's
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -4,21 +4,20 @@
 //   {"tiles": 294, "plays": 500, "simSeed": 0,
 //    "models": {"random": {"passes", "rate", "low", "high"}, "matcher": {...}, "lookahead": {...}}}
 // with the rates and the bounds of their 95 % Wilson intervals as fractions 0..1. --level and --day
-// rate the level the server hands out that day: generated with the level seed of the economy
-// (the built-in one, or with the server's settings file --economy laid over it).
+// rate the level the server hands out that day: fitted to the economy's difficulty curve from its
+// level seed (the built-in economy, or with the server's settings file --economy laid over it).
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "levels/Difficulty.h"
-#include "levels/LevelGenerator.h"
-#include "server/Economy.h"
+#include "levels/DifficultyCurve.h"
 #include "tools/Command.h"
+#include "tools/EconomyFile.h"
 #include "tools/LayoutFile.h"
 
 namespace {
@@ -26,29 +25,11 @@ namespace {
 constexpr std::string_view kName = "difficulty";
 constexpr uint32_t kMaxPlays = 1'000'000;
 constexpr size_t kMaxTiles = 10'000;  // far above any real level; keeps a rating's time bounded
-constexpr std::streamsize kMaxEconomyBytes = 16 << 20;
 
 template <typename T>
 bool ParseWhole(const std::string& text, T& out) {
     const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && at == text.data() + text.size() && !text.empty();
-}
-
-ts::Result<uint64_t> LevelSeed(const std::string& economyPath) {
-    std::string text;
-    if (!economyPath.empty()) {
-        std::ifstream file(economyPath, std::ios::binary);
-        if (!file) return ts::Fail("cannot read '" + economyPath + "'");
-        char chunk[1 << 16];
-        while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-            text.append(chunk, size_t(file.gcount()));
-            if (std::streamsize(text.size()) > kMaxEconomyBytes)
-                return ts::Fail("'" + economyPath + "' is larger than 16 MB");
-        }
-    }
-    auto economy = ts::server::LoadEconomy(text, economyPath.empty() ? "settings" : economyPath);
-    if (!economy) return ts::Fail(economy.error());
-    return economy->levelSeed;
 }
 
 int Run(const ts::tool::Args& args) {
@@ -94,11 +75,11 @@ int Run(const ts::tool::Args& args) {
 
     ts::levels::Layout layout;
     if (generated) {
-        auto seed = LevelSeed(economyPath);
-        if (!seed) return ts::tool::BadInput(kName, seed.error());
-        auto made = ts::levels::GenerateLevel(*level, *day, *seed);
+        auto economy = ts::tool::ReadEconomy(economyPath);
+        if (!economy) return ts::tool::BadInput(kName, economy.error());
+        auto made = ts::levels::FitLevel(*level, *day, economy->levelSeed, economy->curve.settings);
         if (!made) return ts::tool::BadInput(kName, made.error());
-        layout = std::move(made->layout);
+        layout = std::move(made->generated.layout);
     } else {
         auto read = ts::tool::ReadLayoutFile(layoutPath);
         if (!read) return ts::tool::BadInput(kName, read.error());

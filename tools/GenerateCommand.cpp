@@ -1,5 +1,6 @@
 // tilestack-tool generate --level N --day YYYY-MM-DD [--seed S]
-// Prints the layout of that level on that day, the JSON of `GameLevelDataBean`.
+// Prints the layout of that level on that day, the JSON of `GameLevelDataBean`: the level the
+// server hands out with level seed S, fitted to the built-in economy's difficulty curve.
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -7,8 +8,9 @@
 #include <charconv>
 #include <iostream>
 
-#include "levels/LevelGenerator.h"
+#include "levels/DifficultyCurve.h"
 #include "tools/Command.h"
+#include "tools/EconomyFile.h"
 
 namespace {
 
@@ -47,8 +49,11 @@ int Run(const ts::tool::Args& args) {
     }
     if (!level || !day) return ts::tool::BadInput(kName, "--level N and --day YYYY-MM-DD are required");
 
-    const auto generated = ts::levels::GenerateLevel(*level, *day, seed);
-    if (!generated) return ts::tool::BadInput(kName, generated.error());
+    auto economy = ts::tool::ReadEconomy("");
+    if (!economy) return ts::tool::BadInput(kName, economy.error());
+    auto fitted = ts::levels::FitLevel(*level, *day, seed, economy->curve.settings);
+    if (!fitted) return ts::tool::BadInput(kName, fitted.error());
+    const ts::levels::GeneratedLevel* generated = &fitted->generated;
 
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

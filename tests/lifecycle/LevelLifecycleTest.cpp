@@ -182,7 +182,9 @@ protected:
 
 class LevelLifecycleTest : public PlayFixture {
 protected:
-    explicit LevelLifecycleTest(TestServerOptions options = {})
+    // Levels with configured rewards unless a test brings its own economy.
+    explicit LevelLifecycleTest(
+        TestServerOptions options = {.economyToml = std::string(server::testing::kConfiguredLevels)})
         : server_(std::move(options)), client_(server_.Port()) {}
     // The client's connections close before the server stops, so it need not wait them out.
     ~LevelLifecycleTest() override { sim_.reset(); }

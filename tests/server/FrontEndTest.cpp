@@ -200,9 +200,9 @@ void PlayOnce(int port, const std::string& account, const GameServer& game) {
     start.LevelNum = 1;
     auto layout = client.Call<GameLevelDataBean>(Api::StartGame, start);
     ASSERT_TRUE(layout.ok()) << layout.error();
-    auto generated = levels::GenerateLevel(1, Today(), game.economy().levelSeed);
+    auto generated = game.LevelOfDay(1, Today());
     ASSERT_TRUE(generated.ok());
-    auto played = levels::PlayTaps(generated->layout, generated->plan);
+    auto played = levels::PlayTaps((*generated)->layout, (*generated)->plan);
     PassGameReq pass;
     pass.OrderId = layout->OrderId;
     pass.PassLevelData.assign(played.clearedPictures.begin(), played.clearedPictures.end());
@@ -235,7 +235,7 @@ TEST(ProxyHeader, ReadsVersionsTwoAndOne) {
         {v2(1, 0x11, v4).substr(0, 20), Kind::NeedMore, 0, std::nullopt},
         {v2(1, 0x11, "abc"), Kind::Invalid, 0, std::nullopt},  // too short for IPv4
         {v2(1, 0x11, std::string(2000, 'x')), Kind::Invalid, 0, std::nullopt},
-        {"\r\n\r\n\0\r", Kind::NeedMore, 0, std::nullopt},
+        {std::string("\r\n\r\n\0\r", 6), Kind::NeedMore, 0, std::nullopt},  // the v2 signature begun
         {"PROXY TCP4 198.51.100.9 127.0.0.1 5000 443\r\n\x16", Kind::Proxy, 44, "198.51.100.9"},
         {"PROXY TCP6 2001:db8::1 ::1 5000 443\r\n", Kind::Proxy, 37, "2001:db8::1"},
         {"PROXY UNKNOWN\r\n", Kind::Proxy, 15, std::nullopt},

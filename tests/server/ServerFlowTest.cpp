@@ -36,7 +36,7 @@ std::int64_t CountRows(const TestServer& server, const char* sql, std::int64_t v
 
 class ServerFlow : public ::testing::Test {
 protected:
-    TestServer server;
+    TestServer server{{.economyToml = std::string(testing::kConfiguredLevels)}};
     TestClient client{server.Port()};
 
     DiamondBalanceResultBean Balance(int level = 0) {
@@ -237,6 +237,7 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());
     const auto& economy = server.Game().economy();
     const LevelConfig& level2 = *economy.Level(2);
+    const Decimal reward2 = testing::TodaysReward(server.Game(), 2);
     const auto before = Balance(2);
     EXPECT_EQ(before.TandleConsumeNum, level2.propPrice);
 
@@ -254,10 +255,10 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     ASSERT_TRUE(result.ok());
     // Money keeps its exact decimal text through the database and the wire.
     EXPECT_EQ(result->RequireAmount.ToString(), level2.stake.ToString());
-    EXPECT_EQ(result->RewardAmount.ToString(), level2.reward.ToString());
+    EXPECT_EQ(result->RewardAmount.ToString(), reward2.ToString());
     // The stake came back with the reward.
     const auto after = Balance(2);
-    EXPECT_EQ(after.Balance, *(before.Balance + level2.reward));
+    EXPECT_EQ(after.Balance, *(before.Balance + reward2));
     EXPECT_EQ(result->Balance, after.Balance);
 
     // The pass shows in the ticker (account masked), in the count of rewards and the ranking.
@@ -275,10 +276,10 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     EXPECT_EQ(ranking->RegionalRankings, 1);
     ASSERT_EQ(ranking->TandleRankingListDto.Items.size(), 1u);
     EXPECT_EQ(ranking->TandleRankingListDto.Items[0].CountryCode, "ES");
-    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].TotalMoney, level2.reward);
+    EXPECT_EQ(ranking->TandleRankingListDto.Items[0].TotalMoney, reward2);
     auto head = client.Call<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
     ASSERT_TRUE(head.ok()) << head.error();
-    EXPECT_EQ(head->TodayReward, level2.reward);
+    EXPECT_EQ(head->TodayReward, reward2);
     auto records = client.Call<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, page);
     ASSERT_TRUE(records.ok()) << records.error();
     ASSERT_EQ(records->Items.size(), 2u);  // level 2's, then level 1's
@@ -308,7 +309,7 @@ TEST_F(ServerFlow, StakeRewardPropPriceAndStakeNotCovered) {
     ASSERT_TRUE(tips.ok());
     EXPECT_EQ(tips->NextLevelNum, 2);
     EXPECT_EQ(tips->NextPassNum, 1);
-    EXPECT_EQ(tips->NextPassBonus, level2.reward);
+    EXPECT_EQ(tips->NextPassBonus, reward2);
 }
 
 TEST_F(ServerFlow, FailureClosesThePlayAndPropsNeedDiamonds) {

@@ -12,6 +12,7 @@
 #include "records/home.h"
 #include "records/wallet.h"
 #include "server/Database.h"
+#include "server/LevelTerms.h"
 #include "server/StoreAudit.h"
 #include "tests/server/TestServer.h"
 
@@ -189,7 +190,7 @@ TEST(ServerHome, TasksCountTodaysCompletionsAndTheShareTaskPaysUpToItsLimit) {
 }
 
 TEST(ServerHome, TickerShowsPaidPassesOfTheWeekNewestFirstWithMaskedNames) {
-    TestServer server;
+    TestServer server({.economyToml = std::string(testing::kConfiguredLevels)});
     TestClient client(server.Port());
     ASSERT_TRUE(client.Register("447700900321").ok());
     ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());  // the free level pays nothing: not shown
@@ -346,20 +347,26 @@ TEST(ServerHome, CardsShowTheMeasuredPassRateOnceEnoughRealPlaysEnded) {
         }
         return std::string("no card");
     };
+    // Before enough real plays: the simulated players' rate of the day's layout.
+    const auto simulated = [&](int level) {
+        auto rated = server.Game().LevelOfDay(level, now / 86'400'000);
+        return rated.ok() ? ShownSimulatedRate((*rated)->rating).ToString() : rated.error();
+    };
+    const std::string before = simulated(2);
     struct Step {
         const char* what;
         std::int64_t user;
         const char* state;
         int count;
         std::int64_t closedAt;
-        const char* rate;
+        std::string rate;
     };
     const Step steps[] = {
-        {"4 of 19 real plays passed: too few, the configured rate", me, "passed", 4, now, "0.80"},
-        {"", me, "failed", 15, now, "0.80"},
-        {"seeded players' plays count for nothing", seeded, "failed", 5, now, "0.80"},
-        {"nor do plays ended over a week ago", me, "failed", 3, now - 8 * 86'400'000LL, "0.80"},
-        {"nor open ones", me, "open", 2, now, "0.80"},
+        {"4 of 19 real plays passed: too few, the simulated rate", me, "passed", 4, now, before},
+        {"", me, "failed", 15, now, before},
+        {"seeded players' plays count for nothing", seeded, "failed", 5, now, before},
+        {"nor do plays ended over a week ago", me, "failed", 3, now - 8 * 86'400'000LL, before},
+        {"nor open ones", me, "open", 2, now, before},
         {"the 20th ended play: 5 of 20 passed", me, "passed", 1, now, "0.25"},
     };
     for (const Step& step : steps) {
@@ -367,7 +374,7 @@ TEST(ServerHome, CardsShowTheMeasuredPassRateOnceEnoughRealPlaysEnded) {
         plays(step.user, step.state, step.count, step.closedAt);
         EXPECT_EQ(shown(2), step.rate);
     }
-    EXPECT_EQ(shown(3), "0.60") << "another level keeps its configured rate";
+    EXPECT_EQ(shown(3), simulated(3)) << "another level keeps its simulated rate";
 }
 
 }  // namespace

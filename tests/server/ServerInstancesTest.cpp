@@ -158,11 +158,11 @@ TEST_F(ServerInstances, OnePlayerAcrossEveryInstance) {
     racing.join();
     EXPECT_EQ((passA.code == 200) + (passC.code == 200), 1) << passA.msg << " / " << passC.msg;
 
-    const LevelConfig& level2 = *servers[A]->Game().economy().Level(2);
+    const Decimal reward2 = testing::TodaysReward(servers[A]->Game(), 2);
     const DiamondBalanceResultBean after = Balance(phone, A, 2);
     EXPECT_EQ(after.DiamondBalance, before.DiamondBalance - before.TandleConsumeNum);
     // The stake comes back with the reward, once.
-    EXPECT_EQ(after.Balance, (before.Balance + level2.reward).value());
+    EXPECT_EQ(after.Balance, (before.Balance + reward2).value());
 
     // A social sign-in token issued by one instance is accepted by another.
     BindReq bind;

@@ -305,7 +305,7 @@ TEST(ServerRules, GuessingAPassEndsThePlayAfterTheAllowedTries) {
     const int order = StartOk(client, 2);
     const std::vector<int> right = WinningReport(server.Game(), 2);
     std::vector<int> wrong = right;
-    std::swap(wrong.front(), wrong.back());
+    wrong.front() = 999;  // a picture the level does not have
     const std::vector<int> other(right.size(), right.front());
 
     const std::string first = Pass(client, order, wrong).msg;
@@ -327,7 +327,9 @@ TEST(ServerRules, GuessingAPassEndsThePlayAfterTheAllowedTries) {
 }
 
 TEST(ServerRules, APassReturnsTheStakeWithTheRewardAndChecksTheLayoutHandedOut) {
-    TestServer server(WithSettings([](GameServerSettings&) {}));
+    TestServerOptions options = WithSettings([](GameServerSettings&) {});
+    options.economyToml = testing::kConfiguredLevels;
+    TestServer server(std::move(options));
     TestClient client(server.Port());
     ASSERT_TRUE(client.Register("winner@example.org").ok());
     ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());

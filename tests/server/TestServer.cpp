@@ -263,11 +263,18 @@ std::string TestServer::IdToken(const std::string& platform, const std::string& 
 }
 
 std::vector<int> WinningReport(const GameServer& game, int level) {
-    auto generated = levels::GenerateLevel(level, NowMs() / 86'400'000, game.economy().levelSeed);
+    auto generated = game.LevelOfDay(level, NowMs() / 86'400'000);
     if (!generated) return {};
-    auto result = levels::PlayTaps(generated->layout, generated->plan);
+    auto result = levels::PlayTaps((*generated)->layout, (*generated)->plan);
     if (result.outcome != levels::PlayOutcome::Won) return {};
     return {result.clearedPictures.begin(), result.clearedPictures.end()};
+}
+
+Decimal TodaysReward(const GameServer& game, int level) {
+    const LevelConfig* config = game.economy().Level(level);
+    auto rated = game.LevelOfDay(level, NowMs() / 86'400'000);
+    if (!config || !rated) return Decimal();
+    return TermsOf(game.economy(), *config, (*rated)->rating, {}).reward;
 }
 
 Status TestClient::PassLevel(const GameServer& game, int level) {

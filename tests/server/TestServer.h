@@ -69,6 +69,28 @@ private:
     std::string database_;
 };
 
+// Levels paying configured rewards, for tests of stakes and rewards moving (the built-in levels'
+// rewards are priced from the day's pass rates, see tests/server/LevelCurveTest.cpp).
+inline constexpr std::string_view kConfiguredLevels = R"toml(
+[[levels]]
+number = 1
+stake = "0"
+reward = "0"
+prop_price = 0
+
+[[levels]]
+number = 2
+stake = "0.50"
+reward = "0.80"
+prop_price = 5
+
+[[levels]]
+number = 3
+stake = "2.00"
+reward = "3.20"
+prop_price = 10
+)toml";
+
 struct TestServerOptions {
     // The store of another TestServer, which must outlive this one: this one is a further
     // instance of the same game.
@@ -123,6 +145,10 @@ struct Answer {
 // The cleared-triple list of a winning play of today's layout of `level`: the generator's own plan,
 // played by the tray rules.
 std::vector<int> WinningReport(const GameServer& game, int level);
+
+// The reward a pass of `level` pays today (priced from the day's simulated rate when the level's
+// reward is not configured), on a server whose pass rates are not measured yet.
+Decimal TodaysReward(const GameServer& game, int level);
 
 class TestClient {
 public:

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "levels/Difficulty.h"
+#include "levels/DifficultyCurve.h"
 #include "levels/LevelGenerator.h"
 #include "levels/SampleLevels.h"
 
@@ -46,6 +47,28 @@ void RateAllModels(benchmark::State& state) {
     }
 }
 
+// Fitting a day's level to the difficulty curve (the default curve: matcher, 1,000 plays for the
+// kept layout), as a server does once per day and level; counters: the tries' tuning and the rate.
+void FitDayLevel(benchmark::State& state) {
+    CurveSettings curve;
+    curve.hardLevels = {5, 6};
+    curve.hardTarget = 0.25;
+    FittedLevel fitted;
+    int64_t day = 20'000;
+    for (auto _ : state) {
+        auto made = FitLevel(int32_t(state.range(0)), day++, 20240601, curve);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
+            break;
+        }
+        fitted = std::move(*made);
+    }
+    state.counters["tiles"] = double(TileCount(fitted.generated.layout));
+    state.counters["tuning"] = fitted.tuning;
+    state.counters["rate"] = fitted.rate.rate;
+}
+
+BENCHMARK(FitDayLevel)->ArgName("level")->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rate)
     ->ArgNames({"model", "sample", "plays"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {1000}})

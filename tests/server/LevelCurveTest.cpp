@@ -153,5 +153,32 @@ TEST(LevelCurve, APassPaysThePromisedRewardAndTheOddsPageShowsIt) {
     EXPECT_NE(page->body.find(reward), std::string::npos) << reward;
 }
 
+// The day's ratings are kept once per day and level, as the fitted levels have them.
+TEST(LevelCurve, TheDaysRatingsAreKeptOnce) {
+    TestServer server({.adjust = [](GameServerSettings& s) { s.pruneIntervalSeconds = 0; }});
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    ASSERT_TRUE(server.Game().RecordDayRatings(now).ok());
+    ASSERT_TRUE(server.Game().RecordDayRatings(now).ok());
+    auto db = server.OpenStore();
+    auto rows = db->Prepare(
+        "SELECT level_num, layout_seed, tuning, rate, hard FROM level_ratings ORDER BY level_num");
+    ASSERT_TRUE(rows.ok()) << rows.error();
+    int count = 0;
+    while (rows->Step()) {
+        const int level = static_cast<int>(rows->Int(0));
+        SCOPED_TRACE(level);
+        auto rated = server.Game().LevelOfDay(level, now / 86'400'000);
+        ASSERT_TRUE(rated.ok());
+        EXPECT_EQ(rows->Text(1), std::to_string((*rated)->layoutSeed));
+        EXPECT_EQ(rows->Int(2), (*rated)->tuning);
+        EXPECT_NEAR(std::stod(rows->Text(3)), (*rated)->rating.simulated.rate, 1e-4);
+        EXPECT_EQ(rows->Int(4), (*rated)->rating.hard ? 1 : 0);
+        ++count;
+    }
+    EXPECT_EQ(count, static_cast<int>(server.Game().economy().levels.size()));
+}
+
 }  // namespace
 }  // namespace ts::server

@@ -250,16 +250,24 @@ TEST(ServerTeam, CommissionsFollowTheEconomysRatesAndCurrency) {
             EXPECT_EQ(*units, c.units[level - 1]) << "level " << level;
         }
     }
-    const char* refused[] = {
-        "[team]\nrates = [\"0.5\", \"0.5\", \"0.1\"]\ndiamond_value = \"0.01\"\n",  // more than the spend
-        "[team]\nrates = [\"0.1\", \"0.1\"]\ndiamond_value = \"0.01\"\n",
-        "[team]\nrates = [\"0.1\", \"0.1\", \"-0.1\"]\ndiamond_value = \"0.01\"\n",
-        "[team]\nrates = [\"0.1\", \"0.1\", \"0.1\"]\ncurrency = \"gold\"\ndiamond_value = \"0.01\"\n",
-        "[team]\nrates = [\"0.1\", \"0.1\", \"0.1\"]\ndiamond_value = \"0\"\n",
-        "[team]\nrates = [\"0.1\", \"0.1\", \"0.1\"]\ndiamond_value = \"0.01\"\nrules_url = "
-        "\"javascript:x\"\n",
+    struct Refused {
+        const char* what;
+        const char* rates;
+        const char* rest;
     };
-    for (const char* text : refused) EXPECT_FALSE(LoadEconomy(text).ok()) << text;
+    const Refused refused[] = {
+        {"more than the whole spend", R"(["0.5", "0.5", "0.1"])", R"(diamond_value = "0.01")"},
+        {"two levels", R"(["0.1", "0.1"])", R"(diamond_value = "0.01")"},
+        {"a negative rate", R"(["0.1", "0.1", "-0.1"])", R"(diamond_value = "0.01")"},
+        {"an unknown currency", R"(["0.1", "0.1", "0.1"])", "currency = \"gold\"\ndiamond_value = \"0.01\""},
+        {"a diamond worth nothing", R"(["0.1", "0.1", "0.1"])", R"(diamond_value = "0")"},
+        {"a script for rules", R"(["0.1", "0.1", "0.1"])",
+         "diamond_value = \"0.01\"\nrules_url = \"javascript:x\""},
+    };
+    for (const Refused& r : refused) {
+        const std::string text = std::string("[team]\nrates = ") + r.rates + "\n" + r.rest + "\n";
+        EXPECT_FALSE(LoadEconomy(text).ok()) << r.what;
+    }
 }
 
 // A seeded team of 45 direct friends: pages of 20, 20 and 5, newest first; empty levels; pages

@@ -9,6 +9,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameSceneInit.h"
+#include "team/TeamPages.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
 #include "wallet/RechargePages.h"
@@ -201,9 +202,13 @@ void PageManager::OpenWithdrawPage(int id) {
 void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action /*action*/) {
     PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", BringUp(walletMainPage.Get()));
 }
-// FIXME: TeamRewardMainPage.OpenTeamRewardMainPage
 void PageManager::OpenTeamRewardMainPage() {
-    PendingView("OpenTeamRewardMainPage", BringUp(teamRewardMainPage.Get()));
+    GameObject* page = BringUp(teamRewardMainPage.Get());
+    if (auto* team = page ? page->GetComponent<TeamRewardMainPage>() : nullptr) {
+        team->OpenTeamRewardMainPage();
+        return;
+    }
+    PendingView("OpenTeamRewardMainPage", page);
 }
 
 }  // namespace ts

@@ -384,6 +384,36 @@ Status ReadTables(const toml::table& table, Economy& out) {
             out.pay.bonusTiers.push_back(config);
         }
     }
+    if (const auto* team = table["team"].as_table()) {
+        const toml::node_view<const toml::node> t{team};
+        const auto* rates = t["rates"].as_array();
+        if (!rates || rates->size() != 3)
+            return Fail("team.rates: three rates, level 1 to 3, e.g. [\"0.1\", ...]");
+        Decimal sum;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string what = "team.rates[" + std::to_string(i) + "]";
+            TS_TRY_ASSIGN(out.team.rates[i], MoneyOf(toml::node_view<const toml::node>{(*rates)[i]}, what));
+            auto added = Decimal::Add(sum, out.team.rates[i]);
+            if (!added) return Fail(what + ": " + added.error());
+            sum = *added;
+        }
+        // More than the whole spend would pay the team more than the game took in.
+        if (sum > Decimal(1)) return Fail("team.rates: the three rates add up to more than 1");
+        const std::string currency = TextOf(t["currency"], "money");
+        if (currency == "money") {
+            out.team.currency = CommissionCurrency::Money;
+        } else if (currency == "diamond") {
+            out.team.currency = CommissionCurrency::Diamond;
+        } else {
+            return Fail("team.currency: \"money\" or \"diamond\", got '" + currency + "'");
+        }
+        TS_TRY_ASSIGN(out.team.diamondValue, MoneyOf(t["diamond_value"], "team.diamond_value"));
+        if (out.team.diamondValue.IsZero()) return Fail("team.diamond_value: must be above 0");
+        out.team.rulesUrl = TextOf(t["rules_url"]);
+        out.team.shareUrl = TextOf(t["share_url"]);
+        out.team.shareMsg = TextOf(t["share_msg"]);
+        out.team.shareMsgChinese = TextOf(t["share_msg_zh"]);
+    }
     if (const auto* demo = table["demo"].as_table()) {
         const toml::node_view<const toml::node> d{demo};
         out.demoAccount = TextOf(d["account"]);
@@ -412,6 +442,8 @@ Status CheckLinks(const Economy& economy) {
         {&economy.app.serviceTermsUrl, "app.service_terms_url"},
         {&economy.app.privacyUrl, "app.privacy_url"},
         {&economy.app.helpUrl, "app.help_url"},
+        {&economy.team.rulesUrl, "team.rules_url"},
+        {&economy.team.shareUrl, "team.share_url"},
     };
     for (const auto& [link, what] : links) {
         if (auto status = CheckLink(*link, what); !status) return status;

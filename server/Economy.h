@@ -146,6 +146,21 @@ struct AppConfig {
     std::string inviteCodePrefix;
 };
 
+// Team commissions: what an account's team (the friends it invited, their friends and theirs)
+// spends earns it a share per level. Spends are valued in money: stakes as they are, prop uses at
+// `diamondValue` per diamond, purchases at their price in US dollars.
+enum class CommissionCurrency { Money, Diamond };
+
+struct TeamConfig {
+    Decimal rates[3];  // the share of a spend each level earns (level 1 first), from 0 to 1
+    CommissionCurrency currency = CommissionCurrency::Money;
+    Decimal diamondValue;  // money worth of one diamond (> 0)
+    std::string rulesUrl;  // the rules page, a link
+    std::string shareUrl;  // the invitation link; the inviter's code is appended as ?code=
+    std::string shareMsg;
+    std::string shareMsgChinese;
+};
+
 struct Economy {
     std::uint64_t levelSeed = 0;
     std::int64_t startingDiamonds = 0;
@@ -166,6 +181,7 @@ struct Economy {
     std::vector<NoticeConfig> notices;
     std::vector<PageConfig> pages;
     PayConfig pay;
+    TeamConfig team;
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     CurveConfig curve;

@@ -45,6 +45,10 @@ Reply HandleGetPromptMsg(RequestContext&);
 Reply HandleGetRechargeGiveAwayList(RequestContext&);
 Reply HandleTandleRecharge(RequestContext&);
 Reply HandleGetRechargeOrder(RequestContext&);
+Reply HandleTeamHeadData(RequestContext&);
+Reply HandleTeamCommissionsList(RequestContext&);
+Reply HandleTeamSubUserList(RequestContext&);
+Reply HandleTeamCommissionsDetails(RequestContext&);
 
 namespace {
 
@@ -92,6 +96,10 @@ const Endpoint kEndpoints[] = {
     {Api::GetRechargeGiveAwayList, kLogin, HandleGetRechargeGiveAwayList, kReadOnly},
     {Api::TandleRecharge, kLogin, HandleTandleRecharge},
     {Api::GetRechargeOrder, kLogin, HandleGetRechargeOrder, kReadOnly},
+    {Api::teamHeadData, kLogin, HandleTeamHeadData, kReadOnly},
+    {Api::teamCommissionsList, kLogin, HandleTeamCommissionsList, kReadOnly},
+    {Api::teamUserLevelList, kLogin, HandleTeamSubUserList, kReadOnly},
+    {Api::teamUserDetaillList, kLogin, HandleTeamCommissionsDetails, kReadOnly},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "server/Home.h"
 #include "server/Ledger.h"
 #include "server/LevelTerms.h"
+#include "server/Referrals.h"
 
 namespace ts::server {
 namespace {
@@ -224,6 +225,12 @@ Reply HandleStartGame(RequestContext& ctx) {
         auto booked = BookMoney(ctx.db, ctx.userId, -level->stake, "stake", PlayReference(playId), ctx.nowMs);
         if (!booked) return Internal(ctx, booked.error());
         if (*booked == Booking::Insufficient) return Failed(ctx, kStakeNotCovered, Msg::StakeNotCovered);
+        const std::string reference = PlayReference(playId);
+        if (auto paid = BookCommissions(ctx.db, ctx.economy.team,
+                                        {ctx.userId, "stake", reference, level->stake}, ctx.nowMs);
+            !paid) {
+            return Internal(ctx, paid.error());
+        }
     }
     Reply reply = OkEmpty(ctx);
     // The layout's JSON (tens of KB) is made after the commit, outside the writer's turn.
@@ -268,6 +275,13 @@ Reply HandleTandleConsumableProps(RequestContext& ctx) {
             bean.StatusCode = 4;
             bean.RemainNum = allowed - *used;
             return Ok(ctx, bean);
+        }
+        auto worth = DiamondsWorth(ctx.economy.team, price);
+        if (!worth) return Internal(ctx, worth.error());
+        if (auto paid =
+                BookCommissions(ctx.db, ctx.economy.team, {ctx.userId, "prop", reference, *worth}, ctx.nowMs);
+            !paid) {
+            return Internal(ctx, paid.error());
         }
     }
     auto insert =

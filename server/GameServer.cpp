@@ -21,6 +21,7 @@
 #include "server/Html.h"
 #include "server/Ledger.h"
 #include "server/Schema.h"
+#include "server/Team.h"
 
 namespace ts::server {
 namespace {
@@ -605,7 +606,7 @@ HttpAnswer GameServer::Confirm(const Result<Confirmation>& confirmation) {
     if (!confirmation) return payments_->Page(nullptr, "", "");
     SettleResult result = SettleResult::Unknown;
     const Status done = RunWrite([&](Database& db) -> bool {
-        auto settled = SettleOrder(db, *confirmation, NowMs());
+        auto settled = SettleOrder(db, *confirmation, NowMs(), &economy_);
         if (!settled) {
             Log::Error("pay: " + settled.error());
             return false;
@@ -656,6 +657,11 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
     try {
         const std::string path = request.path.substr(0, request.path.find('?'));
         if (path == kLevelOddsPath) return LevelOddsPage();
+        const auto mark = request.target.find('?');
+        const std::string_view query = mark == std::string::npos
+                                           ? std::string_view()
+                                           : std::string_view(request.target).substr(mark + 1);
+        if (auto rules = TeamRulesAnswer(economy_, path, query)) return std::move(*rules);
         if (auto page = PageAnswer(economy_, path)) return std::move(*page);
         if (auto reference = payments_->PageReference(request)) return CheckoutPage(*reference);
         if (path.rfind(kFlagPath, 0) == 0) {

@@ -23,6 +23,11 @@ struct RequestContext;
 std::string PublicLink(std::string_view baseUrl, const std::string& link);
 std::string PublicLink(const RequestContext& ctx, const std::string& link);
 
+// An account as other players see it: the first and last two characters with the middle hidden.
+std::string MaskAccount(const std::string& account);
+// Milliseconds since 1970 as "YYYY-MM-DD HH:MM:SS" (UTC).
+std::string UtcTimeText(std::int64_t ms);
+
 // The answer to a GET of one of the economy's pages (a whole HTML document), or none when `path`
 // names no page.
 std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view path);

@@ -70,6 +70,8 @@ Result<TandleTaskDataBean> TaskBean(RequestContext& ctx, const TaskConfig& task)
     return bean;
 }
 
+}  // namespace
+
 // The first and last two characters of an account with the middle hidden; whole UTF-8
 // characters, so the text stays valid whatever was registered.
 std::string MaskAccount(const std::string& account) {
@@ -94,8 +96,6 @@ std::string UtcTimeText(std::int64_t ms) {
                   static_cast<int>(time.seconds().count()));
     return text;
 }
-
-}  // namespace
 
 std::string PublicLink(std::string_view baseUrl, const std::string& link) {
     if (link.starts_with('/') && !link.starts_with("//")) return std::string(baseUrl) + link;

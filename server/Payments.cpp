@@ -4,6 +4,7 @@
 #include "server/Credentials.h"
 #include "server/Html.h"
 #include "server/Ledger.h"
+#include "server/Referrals.h"
 
 namespace ts::server {
 namespace {
@@ -241,7 +242,17 @@ Result<std::optional<OrderView>> FindOrderById(Database& db, std::int64_t id, st
     return ReadOrder(*stmt, nowMs);
 }
 
-Result<SettleResult> SettleOrder(Database& db, const Confirmation& confirmation, std::int64_t nowMs) {
+Result<Decimal> PurchaseWorth(const Economy& economy, const OrderView& order) {
+    if (order.mode != kPayModeShop) return order.money;
+    const PayCountryConfig* country = economy.pay.Country(order.country);
+    if (!country) return Decimal();
+    auto usd = Decimal::Divide(order.amount, country->usdRate);
+    if (!usd) return Fail("order " + std::to_string(order.id) + " in US dollars: " + usd.error());
+    return usd->Truncate(2);
+}
+
+Result<SettleResult> SettleOrder(Database& db, const Confirmation& confirmation, std::int64_t nowMs,
+                                 const Economy* economy) {
     if (!IsReference(confirmation.reference)) return SettleResult::Unknown;
     auto found = FindOrder(db, HashSecret(confirmation.reference), nowMs);
     if (!found) return Fail(found.error());
@@ -276,6 +287,15 @@ Result<SettleResult> SettleOrder(Database& db, const Confirmation& confirmation,
     if (!closed) return Fail(closed.error());
     if (!*closed) return SettleResult::AlreadyPaid;
     if (auto credited = Credit(db, order, nowMs); !credited) return Fail(credited.error());
+    if (economy) {
+        auto worth = PurchaseWorth(*economy, order);
+        if (!worth) return Fail(worth.error());
+        const std::string reference = "order:" + std::to_string(order.id);
+        if (auto paid = BookCommissions(db, economy->team, {order.userId, "order", reference, *worth}, nowMs);
+            !paid) {
+            return Fail(paid.error());
+        }
+    }
     return SettleResult::Paid;
 }
 

@@ -22,6 +22,7 @@
 #include "core/Decimal.h"
 #include "engine/Result.h"
 #include "server/Database.h"
+#include "server/Economy.h"
 #include "server/HttpsServer.h"
 
 namespace ts::server {
@@ -83,8 +84,14 @@ enum class SettleResult {
 
 // Applies a provider's word on an order, inside the caller's write transaction. A paid order's
 // credits are booked in the ledger with the reason "order" (the package's diamonds, or the
-// recharge's money) and "order_bonus" (a recharge's bonus diamonds), reference "order:ID".
-Result<SettleResult> SettleOrder(Database& db, const Confirmation& confirmation, std::int64_t nowMs);
+// recharge's money) and "order_bonus" (a recharge's bonus diamonds), reference "order:ID". Given
+// the economy, the purchase also pays the buyer's team its commissions (server/Referrals.h), worth
+// the price in US dollars.
+Result<SettleResult> SettleOrder(Database& db, const Confirmation& confirmation, std::int64_t nowMs,
+                                 const Economy* economy = nullptr);
+// What a purchase is worth in US dollars, cut to cents: a recharge's credited money, a package's
+// price at its country's rate (nothing for a country the economy no longer pays in).
+Result<Decimal> PurchaseWorth(const Economy& economy, const OrderView& order);
 
 // The payment provider. The server holds one; the local checkout (its own pages under /pay/)
 // stands in for a hosted provider, which would implement the same calls: CreateCheckout

@@ -210,6 +210,26 @@ CREATE TABLE level_ratings (
 ALTER TABLE plays ADD COLUMN layout_tuning INTEGER NOT NULL DEFAULT 0;  -- generator 2's tuning
 ALTER TABLE plays ADD COLUMN reward DECIMAL;    -- promised at the start; NULL before: the level's
 )sql",
+    // 7: team commissions. A member's spend (its ledger row: spender, reason, reference) earns each
+    // account above it one commission per level, which the receiver's ledger row books; the
+    // uniqueness of spend and level keeps a commission from being paid twice.
+    R"sql(
+CREATE TABLE commissions (
+  id               INTEGER PRIMARY KEY,
+  spender_id       INTEGER NOT NULL REFERENCES users(id),  -- the team member who spent
+  spend_reason     TEXT NOT NULL,                          -- the spend's ledger reason and reference
+  spend_reference  TEXT NOT NULL,
+  level            INTEGER NOT NULL CHECK (level BETWEEN 1 AND 3),
+  receiver_id      INTEGER NOT NULL REFERENCES users(id),  -- the account the commission is paid to
+  currency         TEXT NOT NULL CHECK (currency IN ('diamond', 'money')),
+  units            INTEGER NOT NULL CHECK (units > 0),     -- cents of money, or diamonds
+  reference        TEXT NOT NULL,                          -- of the receiver's ledger row, reason 'commission'
+  created_at       INTEGER NOT NULL,
+  UNIQUE (spender_id, spend_reason, spend_reference, level)
+);
+CREATE INDEX commissions_receiver ON commissions(receiver_id, id);
+CREATE INDEX commissions_member ON commissions(receiver_id, spender_id);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

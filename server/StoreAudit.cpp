@@ -94,6 +94,41 @@ const QueryInvariant kQueryInvariants[] = {
      [](const Statement& row) {
          return "user " + std::to_string(row.Int(0)) + " has " + std::to_string(row.Int(1)) + " open plays";
      }},
+    {"commission not booked",
+     "SELECT c.id, c.receiver_id, c.reference FROM commissions c WHERE NOT EXISTS (SELECT 1 FROM ledger l "
+     "WHERE l.user_id = c.receiver_id AND l.reason = 'commission' AND l.reference = c.reference AND "
+     "l.currency = c.currency) ORDER BY c.id",
+     [](const Statement& row) {
+         return "commission " + std::to_string(row.Int(0)) + " to user " + std::to_string(row.Int(1)) +
+                " ('" + row.Text(2) + "') has no ledger row";
+     }},
+    {"commission booking without commission",
+     "SELECT l.user_id, l.reference FROM ledger l WHERE l.reason = 'commission' AND NOT EXISTS (SELECT 1 "
+     "FROM "
+     "commissions c WHERE c.receiver_id = l.user_id AND c.reference = l.reference) ORDER BY l.user_id, l.id",
+     [](const Statement& row) {
+         return "user " + std::to_string(row.Int(0)) + ": commission '" + row.Text(1) +
+                "' pays for no commission";
+     }},
+    {"commission without spend",
+     "SELECT c.id, c.spender_id, c.spend_reason, c.spend_reference FROM commissions c WHERE NOT EXISTS "
+     "(SELECT 1 FROM ledger l WHERE l.user_id = c.spender_id AND l.reason = c.spend_reason AND "
+     "l.reference = c.spend_reference) ORDER BY c.id",
+     [](const Statement& row) {
+         return "commission " + std::to_string(row.Int(0)) + ": user " + std::to_string(row.Int(1)) +
+                " booked no " + row.Text(2) + " '" + row.Text(3) + "'";
+     }},
+    {"commission outside the team",
+     "SELECT c.id, c.spender_id, c.level, c.receiver_id FROM commissions c JOIN users s ON s.id = "
+     "c.spender_id "
+     "LEFT JOIN users p1 ON p1.id = s.inviter_id LEFT JOIN users p2 ON p2.id = p1.inviter_id "
+     "WHERE CASE c.level WHEN 1 THEN s.inviter_id WHEN 2 THEN p1.inviter_id WHEN 3 THEN p2.inviter_id END "
+     "IS NULL OR CASE c.level WHEN 1 THEN s.inviter_id WHEN 2 THEN p1.inviter_id WHEN 3 THEN p2.inviter_id "
+     "END <> c.receiver_id ORDER BY c.id",
+     [](const Statement& row) {
+         return "commission " + std::to_string(row.Int(0)) + ": user " + std::to_string(row.Int(3)) +
+                " is not level " + std::to_string(row.Int(2)) + " above user " + std::to_string(row.Int(1));
+     }},
 };
 
 // The balances in account order, and the ledger in account and booking order: the fold below
@@ -238,6 +273,29 @@ Status FoldLedger(Database& db, Collector& out) {
     return skipBefore(std::nullopt);
 }
 
+// Each commission with its ledger row's amount, which must be its units (cents or diamonds).
+constexpr const char* kCommissionAmountsSql =
+    "SELECT c.id, c.currency, c.units, l.amount FROM commissions c JOIN ledger l ON l.user_id = "
+    "c.receiver_id "
+    "AND l.reason = 'commission' AND l.reference = c.reference ORDER BY c.id";
+
+Status CheckCommissionAmounts(Database& db, Collector& out) {
+    auto rows = db.Prepare(kCommissionAmountsSql);
+    if (!rows) return Fail(rows.error());
+    while (rows->Step()) {
+        auto amount = Decimal::Parse(rows->Text(3));
+        if (!amount) return Fail("commission " + std::to_string(rows->Int(0)) + ": amount is not a decimal");
+        const bool money = rows->Text(1) == "money";
+        auto units = money ? Decimal::Multiply(*amount, Decimal(100)) : Result<Decimal>(*amount);
+        if (!units || !(*units == Decimal(rows->Int(2)))) {
+            out.Add("commission amount", "commission " + std::to_string(rows->Int(0)) + ": " +
+                                             std::to_string(rows->Int(2)) + (money ? " cents" : " diamonds") +
+                                             ", booked " + amount->ToString());
+        }
+    }
+    return rows->Error().empty() ? Status{} : Fail(rows->Error());
+}
+
 }  // namespace
 
 std::vector<std::string> AuditQueries() {
@@ -245,6 +303,7 @@ std::vector<std::string> AuditQueries() {
     for (const auto& invariant : kQueryInvariants) queries.emplace_back(invariant.sql);
     queries.emplace_back(kBalancesSql);
     queries.emplace_back(kLedgerSql);
+    queries.emplace_back(kCommissionAmountsSql);
     return queries;
 }
 
@@ -263,6 +322,9 @@ Result<AuditReport> AuditStore(Database& db) {
             if (!stmt->Error().empty()) return Fail(std::string(invariant.name) + ": " + stmt->Error());
             ++report.checks;
         }
+        if (auto status = CheckCommissionAmounts(db, out); !status)
+            return Fail("commissions: " + status.error());
+        ++report.checks;
     }
     return report;
 }

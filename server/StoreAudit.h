@@ -11,6 +11,9 @@
 //  - no account has more than one open play;
 //  - every paid order is credited once with its amounts, and nothing but a paid order is
 //    credited as one (a cancelled or expired order never).
+//  - every team commission has its ledger row of the same amount and currency, and no ledger row
+//    pays a commission that is not recorded; each belongs to a booked spend of a member and is
+//    paid to the account that many levels above that member.
 //
 // The queries are kept in StoreAudit.cpp in the SQL that SQLite and PostgreSQL both accept, so
 // any store can run them. Sums of money are added in code with Decimal, since SQLite has no
@@ -37,7 +40,8 @@ struct AuditReport {
 // Cap on the breaks reported per invariant; the count beyond it is still reported.
 inline constexpr int kAuditBreaksPerInvariant = 100;
 
-// Every query the audit runs (the checks, then the balances and the ledger it folds), so another
+// Every query the audit runs (the checks, then the balances and the ledger it folds, then the
+// commission amounts), so another
 // store can be shown to accept them.
 std::vector<std::string> AuditQueries();
 

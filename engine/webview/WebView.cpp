@@ -158,7 +158,7 @@ void WebView::OnDestroy() {
 
 WebRequests& WebView::Requests() {
     if (web) return *web;
-    if (!ownWeb_) ownWeb_ = std::make_unique<WebRequests>();
+    if (!ownWeb_) ownWeb_ = std::make_unique<WebRequests>(WebRequestsOptions{.caBundle = caBundle});
     return *ownWeb_;
 }
 

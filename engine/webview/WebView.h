@@ -23,6 +23,7 @@
 // Lifetime. A page request or image fetch still running when the view is destroyed or loads
 // something else is aborted; no callback reaches a dead view.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ public:
     enum class PageState { Empty, Loading, Shown, Failed };
 
     HtmlLimits limits;
+    // Extra certificate authorities (PEM) the view's own requests trust (a server of one's own).
+    std::optional<std::filesystem::path> caBundle;
     // Where pages and images are fetched; null: the view's own, made on first use and polled in
     // Update. An outside one is polled by its owner and must outlive the view.
     WebRequests* web = nullptr;

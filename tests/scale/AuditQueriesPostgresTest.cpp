@@ -21,13 +21,15 @@ namespace fs = std::filesystem;
 
 // One break of each kind the checks below count: a reward of a play never passed (play 9), a
 // staked play without its stake (play 2), a second open play of user 1 (play 3), a paid order
-// without its credit (order 1), a cancelled order credited (order 2) and an order credited twice
-// (order 3).
+// without its credit (order 1), a cancelled order credited (order 2), an order credited twice
+// (order 3); a commission of a stake never booked (1, whose ledger row pays a cent too much), one
+// paid two levels up a chain of one and never booked (2), and a commission booking of nothing
+// (ledger row 9).
 constexpr const char* kFixture = R"sql(
 DROP SCHEMA IF EXISTS audit_fixture CASCADE;
 CREATE SCHEMA audit_fixture;
 SET search_path TO audit_fixture;
-CREATE TABLE users (id BIGINT PRIMARY KEY, account TEXT NOT NULL UNIQUE);
+CREATE TABLE users (id BIGINT PRIMARY KEY, account TEXT NOT NULL UNIQUE, inviter_id BIGINT);
 CREATE TABLE balances (user_id BIGINT PRIMARY KEY, diamonds BIGINT NOT NULL, money NUMERIC NOT NULL);
 CREATE TABLE ledger (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, currency TEXT NOT NULL,
   amount NUMERIC NOT NULL, balance_after NUMERIC NOT NULL, reason TEXT NOT NULL,
@@ -38,7 +40,12 @@ CREATE TABLE passes (play_id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, level_
   day TEXT NOT NULL, reward NUMERIC NOT NULL, created_at BIGINT NOT NULL);
 CREATE TABLE orders (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, mode BIGINT NOT NULL,
   diamonds BIGINT NOT NULL, money NUMERIC NOT NULL, state TEXT NOT NULL);
-INSERT INTO users VALUES (1, 'a'), (2, 'b');
+CREATE TABLE commissions (id BIGINT PRIMARY KEY, spender_id BIGINT NOT NULL, spend_reason TEXT NOT NULL,
+  spend_reference TEXT NOT NULL, level BIGINT NOT NULL, receiver_id BIGINT NOT NULL, currency TEXT NOT NULL,
+  units BIGINT NOT NULL, reference TEXT NOT NULL, created_at BIGINT NOT NULL);
+INSERT INTO users VALUES (1, 'a', NULL), (2, 'b', 1);
+INSERT INTO commissions VALUES (1, 2, 'stake', 'play:5', 1, 1, 'money', 5, 'c1', 0),
+  (2, 2, 'order', 'order:3', 2, 1, 'money', 3, 'c2', 0);
 INSERT INTO orders VALUES (1, 1, 0, 100, 0, 'paid'), (2, 1, 0, 50, 0, 'cancelled'), (3, 2, 0, 10, 0, 'paid');
 INSERT INTO balances VALUES (1, 100, 2.10), (2, 100, 1.00);
 INSERT INTO plays VALUES (1, 1, 2, 'd', 0.50, 'passed', 0), (2, 1, 2, 'd', 0.50, 'open', 0),
@@ -47,7 +54,8 @@ INSERT INTO passes VALUES (1, 1, 2, 'd', 0.80, 0);
 INSERT INTO ledger VALUES (1, 1, 'money', 1.00, 1.00, 'gift', 'signup:money', 0),
   (2, 1, 'money', -0.50, 0.50, 'stake', 'play:1', 0), (3, 1, 'money', 0.80, 1.30, 'reward', 'play:1', 0),
   (4, 1, 'money', 0.80, 2.10, 'reward', 'play:9', 0), (5, 1, 'diamond', 50, 150, 'order', 'order:2', 0),
-  (6, 2, 'diamond', 10, 110, 'order', 'order:3', 0), (7, 2, 'diamond', 10, 120, 'order_bonus', 'order:3', 0);
+  (6, 2, 'diamond', 10, 110, 'order', 'order:3', 0), (7, 2, 'diamond', 10, 120, 'order_bonus', 'order:3', 0),
+  (8, 1, 'money', 0.06, 2.16, 'commission', 'c1', 0), (9, 2, 'money', 0.01, 1.01, 'commission', 'c9', 0);
 )sql";
 
 // Rows psql printed for `sql` (unaligned, tuples only), or -1 when it failed.
@@ -73,8 +81,9 @@ TEST(AuditQueriesPostgres, EveryQueryRunsAndFindsItsBreaks) {
     ASSERT_EQ(Rows(dir, kFixture), 0);
 
     const std::vector<std::string> queries = AuditQueries();
-    // In the order of AuditQueries(): the checks, then the balances and the ledger.
-    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 1, 1, 1, 2, 7};
+    // In the order of AuditQueries(): the checks, then the balances, the ledger and the commission
+    // amounts.
+    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 9, 1};
     ASSERT_EQ(queries.size(), expected.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
         EXPECT_EQ(Rows(dir, queries[i]), expected[i]) << queries[i];

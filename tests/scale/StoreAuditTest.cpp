@@ -15,6 +15,7 @@
 #include "core/Decimal.h"
 #include "server/Database.h"
 #include "server/Ledger.h"
+#include "server/Referrals.h"
 #include "server/Schema.h"
 #include "server/StoreAudit.h"
 
@@ -35,7 +36,8 @@ void Exec(Database& db, const char* sql) {
 }
 
 // Two accounts as the server leaves them: sign-up gifts, a passed play of level 2 (stake and
-// reward), an open play with its stake, and a prop use.
+// reward), an open play with its stake, and a prop use each; the second was invited by a third,
+// who earns a commission of that prop use.
 void WriteFixture(Database& db) {
     ASSERT_TRUE(Migrate(db).ok());
     Exec(db,
@@ -58,6 +60,18 @@ void WriteFixture(Database& db) {
     ASSERT_EQ(*BookMoney(db, 1, Money("0.80"), "reward", "play:1", kNow), Booking::Booked);
     ASSERT_EQ(*BookMoney(db, 1, Money("-0.50"), "stake", "play:2", kNow), Booking::Booked);
     ASSERT_EQ(*BookDiamonds(db, 1, -5, "prop", "play:2:1:1", kNow), Booking::Booked);
+    // User 2, invited by user 3, uses a prop: user 3 earns its commission.
+    Exec(db,
+         "INSERT INTO users (id, account, password_hash, nickname, invite_code, created_at) VALUES "
+         "(3, 'c@example.org', 'x', 'c', 'TS3', 0);"
+         "INSERT INTO balances (user_id, diamonds, money) VALUES (3, 0, '0');"
+         "UPDATE users SET inviter_id = 3 WHERE id = 2;"
+         "INSERT INTO prop_uses (play_id, props_type, price, created_at) VALUES (3, 1, 50, 0);");
+    ASSERT_EQ(*BookDiamonds(db, 2, -50, "prop", "play:3:1:1", kNow), Booking::Booked);
+    TeamConfig team;
+    team.rates[0] = Money("0.10");
+    team.diamondValue = Money("0.01");
+    ASSERT_EQ(*BookCommissions(db, team, {2, "prop", "play:3:1:1", Money("0.50")}, kNow), 1);
     ASSERT_TRUE(tx.Commit().ok());
 }
 
@@ -158,6 +172,16 @@ TEST_F(StoreAuditTest, EachDamageIsReportedUnderItsInvariant) {
         {"a ledger row of an account without balance",
          "DELETE FROM balances WHERE user_id = 2",
          {"ledger without balance"}},
+        {"a commission's booking lost",
+         "DELETE FROM ledger WHERE reason = 'commission'",
+         {"money balance", "commission not booked"}},
+        {"a commission given to another account",
+         "UPDATE commissions SET receiver_id = 2",
+         {"commission not booked", "commission booking without commission", "commission outside the team"}},
+        {"a commission of a spend never booked",
+         "UPDATE commissions SET spend_reference = 'play:3:1:9'",
+         {"commission without spend"}},
+        {"a commission's amount changed", "UPDATE commissions SET units = 4", {"commission amount"}},
     };
     for (const auto& damage : cases) {
         SCOPED_TRACE(damage.what);
@@ -180,7 +204,7 @@ TEST_F(StoreAuditTest, CommandLineExitCodes) {
     std::ifstream text(out);
     std::stringstream printed;
     printed << text.rdbuf();
-    EXPECT_NE(printed.str().find("audit: diamond balance: user 2: balance 7, ledger sum 100"),
+    EXPECT_NE(printed.str().find("audit: diamond balance: user 2: balance 7, ledger sum 50"),
               std::string::npos)
         << printed.str();
     EXPECT_EQ(run("--db '" + (dir / "missing.db").string() + "'"), 2);

@@ -4,6 +4,7 @@
 // transfer. Every test ends with a clean ledger audit.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -175,6 +176,18 @@ TEST(ServerWithdraw, FormListsComeFromTheEconomyPerCountry) {
     ASSERT_EQ(list->CoinList.size(), 1u);
     ASSERT_EQ(list->CoinList[0].Items.size(), 3u);
     EXPECT_EQ(list->CoinList[0].Items[0].ChainName, "TRX");
+    // The icon is the server's own picture.
+    const std::string icon = list->CoinList[0].CoinIconUrl;
+    ASSERT_TRUE(icon.starts_with("https://localhost:")) << icon;
+    httplib::SSLClient http("localhost", server.Port());
+    http.set_ca_cert_path(testing::LocalSecrets::Get().Ca().c_str());
+    http.enable_server_certificate_verification(true);
+    auto picture = http.Get(icon.substr(icon.find("/api/")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+    EXPECT_EQ(http.Get("/api/v1/tool/coin/XYZ.png")->status, 404);
     CoinFeeReq zero;
     zero.CoinName = "USDT";
     zero.ChainName = "TRX";

@@ -678,6 +678,51 @@ TEST(ServerWithdraw, AuditFindsBrokenWithdrawalsAndDeposits) {
     EXPECT_TRUE(found.contains("withdrawal not returned"));
 }
 
+// The withdrawal tables of a settings file are checked when the economy loads.
+TEST(Economy, WithdrawTablesAreCheckedWhenLoaded) {
+    const auto chain = [](const char* fields) {
+        return std::string("[[coins]]\nname = \"USDT\"\nusd_price = \"1\"\n[[coins.chains]]\n") + fields;
+    };
+    struct Case {
+        std::string toml;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {"[withdraw]\nmin_usd = \"5\"\nmax_usd = \"100\"\npending_per_user = 3\n", ""},
+        {"[withdraw]\nmin_usd = \"5\"\nmax_usd = \"1\"\npending_per_user = 3\n", "at most max_usd"},
+        {"[withdraw]\nmin_usd = \"1\"\nmax_usd = \"9\"\nfee_ratio = \"1\"\npending_per_user = 3\n",
+         "below 1"},
+        {"[withdraw]\nmin_usd = \"1.005\"\nmax_usd = \"9\"\npending_per_user = 3\n", "2 decimals"},
+        {"[withdraw]\nmin_usd = \"1\"\nmax_usd = \"9\"\npending_per_user = 0\n", "pending_per_user"},
+        {"[[withdraw_types]]\nid = 1\nbase_type = 1\nname = \"A\"\n[[withdraw_types]]\nid = 2\nbase_type = "
+         "1\n"
+         "name = \"B\"\n",
+         "listed twice"},
+        {"[[banks]]\nid = 1\ncountry = \"GB\"\nname = \"Bank\"\n", "a code"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"10\"\nmax_usd = \"100\"\nfee_usd = \"1\"\n"),
+         ""},
+        {chain("chain = \"SOL\"\ncoin_type = \"S\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n"),
+         "no address form"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"1\"\nmax_usd = \"100\"\nfee_usd = \"1\"\n"),
+         "above fee_usd"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n") + "[[coins]]\n",
+         "a name is needed"},
+        {"[[coins]]\nname = \"USDT\"\nusd_price = \"1\"\nicon = \"javascript:x\"\n[[coins.chains]]\nchain = "
+         "\"ETH\"\n"
+         "coin_type = \"E\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n",
+         "icon"},
+    };
+    for (const Case& c : cases) {
+        auto economy = LoadEconomy(c.toml, "test");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(economy.ok()) << c.toml << economy.error();
+        } else {
+            ASSERT_FALSE(economy.ok()) << c.toml;
+            EXPECT_NE(economy.error().find(c.error), std::string::npos) << economy.error();
+        }
+    }
+}
+
 TEST(ServerWithdraw, DepositAddressNeedsTheCoinKey) {
     TestServer server;
     TestClient client(server.Port());

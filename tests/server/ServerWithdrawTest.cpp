@@ -562,6 +562,26 @@ TEST(ServerWithdraw, DepositIsCreditedOncePerTransfer) {
     ExpectCleanAudit(server);
 }
 
+// The local server settles what waited long enough, in its pruning round, and nothing younger.
+TEST(ServerWithdraw, LocalServerSettlesAfterItsDelay) {
+    TestServerOptions options;
+    options.adjust = [](GameServerSettings& s) {
+        s.autoSettleSeconds = 60;
+        s.pruneIntervalSeconds = 0;  // the test runs the round itself
+    };
+    TestServer server(options);
+    TestClient client(server.Port());
+    ASSERT_TRUE(client.Register("wd-auto@example.com", "secret-1", "GB").ok());
+    Fund(server, UserId(server, "wd-auto@example.com"), "49.00");
+    ASSERT_EQ(client.Post(Api::WithdrawMoney, JsonHelper::ToJson(BankWithdrawal("10"))).code, 200);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs()), 0);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs() + 61'000), 1);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs() + 61'000), 0);
+    EXPECT_EQ(Records(client, kWithdrawalsBank)[0].State, kBankWithdrawPaid);
+    EXPECT_EQ(Money(client), Decimal(40));
+    ExpectCleanAudit(server);
+}
+
 // The operator's commands, as tilestack-server runs them on the store.
 TEST(ServerWithdraw, OperatorCommandsEndWithdrawalsAndSimulateDeposits) {
     TestServer server(WithCoinKey());

@@ -12,6 +12,7 @@
 #include "core/Decimal.h"
 #include "engine/Result.h"
 #include "levels/DifficultyCurve.h"
+#include "server/WithdrawConfig.h"
 
 namespace ts::server {
 
@@ -182,6 +183,7 @@ struct Economy {
     std::vector<PageConfig> pages;
     PayConfig pay;
     TeamConfig team;
+    WithdrawConfig withdraw;            // payouts, banks and coins
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     CurveConfig curve;

@@ -46,6 +46,7 @@
 #include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
+#include "team/InviteRegistration.h"
 #include "ui/AnimeHelper.h"
 #include "ui/BaseDialog.h"
 #include "ui/SingleTextDialog.h"
@@ -135,6 +136,7 @@ void RegisterClientComponents() {
     RegisterHomePages(registry);
     RegisterAccountComponents(registry);
     RegisterWalletComponents(registry);
+    RegisterInviteComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

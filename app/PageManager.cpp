@@ -9,6 +9,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameSceneInit.h"
+#include "team/InvitWPDialog.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
 #include "wallet/RechargePages.h"
@@ -54,6 +55,8 @@ void Hide(const Ref<GameObject>& page) {
 
 void PageManager::Awake() {
     engine().services().Provide<ShopOpener>(shopOpener_, this);
+    engine().services().Provide<InviteDialogOpener>(inviteOpener_, this);
+    engine().services().Provide<FriendsPageOpener>(friendsOpener_, this);
 }
 
 void PageManager::FirstInit() {
@@ -64,6 +67,7 @@ void PageManager::FirstInit() {
     Hide(rankingPage);
     Hide(walletMainPage);
     Hide(teamRewardMainPage);
+    Hide(friendsPage);
 }
 
 void PageManager::OpenPage(GameObject* pageObj, Action action) {
@@ -156,9 +160,21 @@ void PageManager::OpenHomeSubPage(HomeSubPage page) {
     }
 }
 
-// FIXME: InvitWPDialog.Show(type, onClose) once the invitations land.
-void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> /*onClose*/) {
-    NotThereYet("ShowInviteWithPrize(" + std::to_string(type) + ")");
+void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> onClose) {
+    // The home's invite button passes the task dialog's 2 for "invite".
+    OpenInviteDialog(type == 1 ? InvitWPDialog::kShare : InvitWPDialog::kInvite, {}, std::move(onClose));
+}
+
+void PageManager::OpenInviteDialog(int type, std::string shareUrl, std::function<void(bool, int)> onClick) {
+    if (!InvitWPDialog::Show(type, std::move(shareUrl), std::move(onClick), "DialogCanvas"))
+        Log::Warning("PageManager: the invite-with-prize dialog could not be made");
+}
+
+void PageManager::OpenFriendsPage() {
+    OpenPage(friendsPage.Get());
+}
+void PageManager::CloseFriendsPage() {
+    ClosePage(friendsPage.Get());
 }
 
 void PageManager::OpenShopPopUp() {

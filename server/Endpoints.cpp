@@ -45,6 +45,8 @@ Reply HandleGetPromptMsg(RequestContext&);
 Reply HandleGetRechargeGiveAwayList(RequestContext&);
 Reply HandleTandleRecharge(RequestContext&);
 Reply HandleGetRechargeOrder(RequestContext&);
+Reply HandleGetInviteRewardHome(RequestContext&);
+Reply HandleGetInviteFriendsList(RequestContext&);
 
 namespace {
 
@@ -92,6 +94,8 @@ const Endpoint kEndpoints[] = {
     {Api::GetRechargeGiveAwayList, kLogin, HandleGetRechargeGiveAwayList, kReadOnly},
     {Api::TandleRecharge, kLogin, HandleTandleRecharge},
     {Api::GetRechargeOrder, kLogin, HandleGetRechargeOrder, kReadOnly},
+    {Api::GetInviteRewardHome, kLogin, HandleGetInviteRewardHome, kReadOnly},
+    {Api::GetInviteFriendsList, kLogin, HandleGetInviteFriendsList, kReadOnly},
 };
 
 }  // namespace

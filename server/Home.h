@@ -23,6 +23,11 @@ struct RequestContext;
 std::string PublicLink(std::string_view baseUrl, const std::string& link);
 std::string PublicLink(const RequestContext& ctx, const std::string& link);
 
+// The first and last two characters of an account with the middle hidden ("44****21").
+std::string MaskAccount(const std::string& account);
+// "YYYY-MM-DD hh:mm:ss" of a time in milliseconds since 1970-01-01, in UTC.
+std::string UtcTimeText(std::int64_t ms);
+
 // The answer to a GET of one of the economy's pages (a whole HTML document), or none when `path`
 // names no page.
 std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view path);

@@ -13,6 +13,7 @@
 #include "server/Endpoint.h"
 #include "server/Home.h"
 #include "server/Html.h"
+#include "server/Invitations.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -70,6 +71,8 @@ Result<TandleTaskDataBean> TaskBean(RequestContext& ctx, const TaskConfig& task)
     return bean;
 }
 
+}  // namespace
+
 // The first and last two characters of an account with the middle hidden; whole UTF-8
 // characters, so the text stays valid whatever was registered.
 std::string MaskAccount(const std::string& account) {
@@ -95,8 +98,6 @@ std::string UtcTimeText(std::int64_t ms) {
     return text;
 }
 
-}  // namespace
-
 std::string PublicLink(std::string_view baseUrl, const std::string& link) {
     if (link.starts_with('/') && !link.starts_with("//")) return std::string(baseUrl) + link;
     return link;
@@ -110,12 +111,15 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
     const PageConfig* page = economy.Page(path);
     if (!page) return std::nullopt;
     std::string body = page->html;
-    constexpr std::string_view kVersion = "{version}";
-    for (auto at = body.find(kVersion); at != std::string::npos; at = body.find(kVersion, at)) {
-        const std::string version = EscapeHtml(economy.app.version);
-        body.replace(at, kVersion.size(), version);
-        at += version.size();
-    }
+    auto fill = [&body](std::string_view field, const std::string& value) {
+        const std::string text = EscapeHtml(value);
+        for (auto at = body.find(field); at != std::string::npos; at = body.find(field, at)) {
+            body.replace(at, field.size(), text);
+            at += text.size();
+        }
+    };
+    fill("{version}", economy.app.version);
+    fill("{invite_ratio}", InvitePercentText(economy));
     const std::string title = EscapeHtml(page->title);
     HttpAnswer answer;
     answer.contentType = "text/html;charset=utf-8";

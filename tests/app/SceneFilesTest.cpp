@@ -28,6 +28,7 @@
 #include "engine/widgets/WidgetRegistration.h"
 #include "game/dialogs/LevelDialogs.h"
 #include "home/HomePageRegistration.h"
+#include "team/InviteRegistration.h"
 #include "ui/UiKit.h"
 #include "wallet/WalletRegistration.h"
 
@@ -46,6 +47,7 @@ protected:
         RegisterHomePages(ComponentRegistry::Global());  // the home page's start-up and panel
         // the shop and wallet pages
         RegisterWalletComponents(ComponentRegistry::Global());
+        RegisterInviteComponents(ComponentRegistry::Global());   // the invitation rewards page
         RegisterAccountComponents(ComponentRegistry::Global());  // the login scene's pages
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();

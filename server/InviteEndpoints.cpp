@@ -54,13 +54,13 @@ Result<Decimal> InviteRewards(Database& db, std::int64_t userId, std::int64_t fr
     const std::string from = std::to_string(friendId) + ":";
     auto rows = friendId > 0 ? db.Prepare(
                                    "SELECT amount FROM ledger WHERE user_id = ? AND reason = ? AND "
-                                   "currency = 'money' AND substr(reference, 1, ?) = ?")
+                                   "currency = 'money' AND reference LIKE ?")
                              : db.Prepare(
                                    "SELECT amount FROM ledger WHERE user_id = ? AND reason = ? AND "
                                    "currency = 'money'");
     if (!rows) return Fail(rows.error());
     if (friendId > 0)
-        rows->BindAll(userId, kInviteRewardReason, static_cast<std::int64_t>(from.size()), from);
+        rows->BindAll(userId, kInviteRewardReason, from + "%");  // digits and ":": no wildcard in it
     else
         rows->BindAll(userId, kInviteRewardReason);
     Decimal total;

@@ -26,7 +26,9 @@ class ShareHelper {
 public:
     // The toast after a desktop share: the text is on the clipboard, paste it anywhere.
     static constexpr std::string_view kCopiedKey = "20152";
-    static constexpr std::string_view kToastHost = "DialogCanvas";
+    // Above the dialogs: a dialog that follows the share (its report, the share-success dialog)
+    // must not hide the toast.
+    static constexpr std::string_view kToastHost = "LoadingCanvas";
 
     // `title` is the subject line, `subTitle` the chooser's title, `shareUrl` the text shared.
     static ShareOutcome ShareTextAndroid(std::string_view title, std::string_view subTitle,

@@ -9,6 +9,7 @@
 #include "records/account.h"
 #include "team/InviteRegistration.h"
 #include "tests/home/HomePopupsFixture.h"
+#include "ui/Toast.h"
 
 namespace ts::testinvite {
 
@@ -23,6 +24,15 @@ protected:
             return true;
         }();
         (void)once;
+    }
+
+    // The toasts over the dialogs (the share's), oldest first.
+    std::vector<std::string> TopToasts() const {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < loadingHost_->childCount(); ++i)
+            if (auto* toast = loadingHost_->GetChild(i)->GetComponent<Toast>())
+                texts.push_back(toast->text->GetText());
+        return texts;
     }
 
     // The logged-in player's invite code.

@@ -95,7 +95,7 @@ TEST_F(FriendsPageTest, AFriendRegisteredWithMyCodeShowsAndTheListPagesOnce) {
     ASSERT_EQ(platform_.shareSheet.shared.size(), 1u);
     EXPECT_EQ(platform_.shareSheet.shared[0].text, AppUtil::GetLangUrl(page->respData->AwardShare));
     EXPECT_NE(page->respData->AwardShare.find("code=TS_" + MyCode()), std::string::npos);
-    EXPECT_THAT(Toasts(), ::testing::Contains(LangConst::GetValue(ShareHelper::kCopiedKey)));
+    EXPECT_THAT(TopToasts(), ::testing::Contains(LangConst::GetValue(ShareHelper::kCopiedKey)));
 }
 
 class RulesTest : public FriendsPageTest {
@@ -166,7 +166,7 @@ TEST_F(InviteDialogTest, ShareTypeTakesTheTaskAddressAndCountsTheDesktopCopyOnce
     ASSERT_EQ(platform_.shareSheet.shared.size(), 1u);
     EXPECT_EQ(platform_.shareSheet.shared[0].text, AppUtil::GetLangUrl(dialog->stItem->ShareUrl));
     EXPECT_EQ(platform_.shareSheet.shared[0].subject, LangConst::GetValue("10169"));
-    EXPECT_THAT(Toasts(), ::testing::Contains(LangConst::GetValue(ShareHelper::kCopiedKey)));
+    EXPECT_THAT(TopToasts(), ::testing::Contains(LangConst::GetValue(ShareHelper::kCopiedKey)));
     ASSERT_TRUE(StepUntil([&] { return closed.has_value(); }));
     EXPECT_EQ(*closed, std::make_pair(true, 1));
     EXPECT_NE(Loading::Current(), nullptr) << "the overlay stays for the dialog that follows";
@@ -182,7 +182,7 @@ TEST_F(InviteDialogTest, PhoneSheetReportsWhenTheFocusComesBackAndInvitationsClo
     Frame(3);
     EXPECT_FALSE(dialog->isClosing()) << "focus changes before a share do nothing";
     dialog->ShareUser();
-    EXPECT_TRUE(Toasts().empty()) << "a sheet, no clipboard";
+    EXPECT_TRUE(TopToasts().empty()) << "a sheet, no clipboard";
     EXPECT_EQ(platform_.shareSheet.shared.at(0).text, AppUtil::GetLangUrl("https://play.example/s"));
     Away();
     Frame(5);

@@ -124,12 +124,13 @@ TEST_F(ShareTest, OnTheDesktopTheTextGoesToTheClipboardWithAToastAndCountsAsShar
     EXPECT_EQ(platform_.shareSheet.shared[0].text, text);
     EXPECT_EQ(platform_.shareSheet.shared[0].subject, LangConst::GetValue("10167"));
     EXPECT_EQ(platform_.shareSheet.shared[0].chooserTitle, LangConst::GetValue("10168"));
-    EXPECT_THAT(Toasts(dialogHost_), ::testing::ElementsAre(LangConst::GetValue(ShareHelper::kCopiedKey)));
+    EXPECT_THAT(Toasts(loadingHost_), ::testing::ElementsAre(LangConst::GetValue(ShareHelper::kCopiedKey)))
+        << "over the dialogs, so the dialog that follows the share leaves it seen";
 
     // A phone's sheet: the share is done when the game has the focus again; no toast.
     platform_.shareSheet.sharesByClipboard = false;
     EXPECT_EQ(ShareHelper::ShareByKeys("10169", "10170", text), ShareOutcome::kSheetOpened);
-    EXPECT_EQ(Toasts(dialogHost_).size(), 1u);
+    EXPECT_EQ(Toasts(loadingHost_).size(), 1u);
     EXPECT_EQ(ShareHelper::ShareByKeys("10169", "10170", ""), ShareOutcome::kNothing);
     EXPECT_EQ(platform_.shareSheet.shared.size(), 2u);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -61,7 +62,7 @@ std::optional<std::string> QrDecoder::Decode(const Texture& picture) {
             // Transparent pixels read as the white of the paper behind them.
             const float luma = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * c.a + (1.0f - c.a);
             grey[static_cast<size_t>(y) * width + x] =
-                static_cast<uint8_t>(std::clamp(luma, 0.0f, 1.0f) * 255.0f + 0.5f);
+                static_cast<uint8_t>(std::lround(std::clamp(luma, 0.0f, 1.0f) * 255.0f));
         }
     }
     return DecodeGrey(grey, width, height);

@@ -47,6 +47,7 @@
 #include "net/HttpRestful.h"
 #include "records/account.h"
 #include "team/TeamRegistration.h"
+#include "team/InviteRegistration.h"
 #include "ui/AnimeHelper.h"
 #include "ui/BaseDialog.h"
 #include "ui/SingleTextDialog.h"
@@ -137,6 +138,7 @@ void RegisterClientComponents() {
     RegisterAccountComponents(registry);
     RegisterWalletComponents(registry);
     RegisterTeamComponents(registry);
+    RegisterInviteComponents(registry);
 }
 
 Status SetUpClient(const GameOptions& options) {

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/GameSceneInit.h"
 #include "team/TeamPages.h"
+#include "team/InvitWPDialog.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
 #include "wallet/RechargePages.h"
@@ -55,6 +56,8 @@ void Hide(const Ref<GameObject>& page) {
 
 void PageManager::Awake() {
     engine().services().Provide<ShopOpener>(shopOpener_, this);
+    engine().services().Provide<InviteDialogOpener>(inviteOpener_, this);
+    engine().services().Provide<FriendsPageOpener>(friendsOpener_, this);
 }
 
 void PageManager::FirstInit() {
@@ -65,6 +68,7 @@ void PageManager::FirstInit() {
     Hide(rankingPage);
     Hide(walletMainPage);
     Hide(teamRewardMainPage);
+    Hide(friendsPage);
 }
 
 void PageManager::OpenPage(GameObject* pageObj, Action action) {
@@ -157,9 +161,21 @@ void PageManager::OpenHomeSubPage(HomeSubPage page) {
     }
 }
 
-// FIXME: InvitWPDialog.Show(type, onClose) once the invitations land.
-void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> /*onClose*/) {
-    NotThereYet("ShowInviteWithPrize(" + std::to_string(type) + ")");
+void PageManager::ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> onClose) {
+    // The home's invite button passes the task dialog's 2 for "invite".
+    OpenInviteDialog(type == 1 ? InvitWPDialog::kShare : InvitWPDialog::kInvite, {}, std::move(onClose));
+}
+
+void PageManager::OpenInviteDialog(int type, std::string shareUrl, std::function<void(bool, int)> onClick) {
+    if (!InvitWPDialog::Show(type, std::move(shareUrl), std::move(onClick), "DialogCanvas"))
+        Log::Warning("PageManager: the invite-with-prize dialog could not be made");
+}
+
+void PageManager::OpenFriendsPage() {
+    OpenPage(friendsPage.Get());
+}
+void PageManager::CloseFriendsPage() {
+    ClosePage(friendsPage.Get());
 }
 
 void PageManager::OpenShopPopUp() {

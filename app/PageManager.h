@@ -14,6 +14,7 @@
 // player in a toast and in the log.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -39,6 +40,7 @@ public:
     Ref<GameObject> walletMainPage;
     Ref<GameObject> teamRewardMainPage;
     Ref<GameObject> passLevelRewardPage;
+    Ref<GameObject> friendsPage;  // the invitation rewards page
 
     // The home page shown; the game page, settings, shop, ranking, wallet and team pages hidden.
     void FirstInit();
@@ -63,26 +65,40 @@ public:
     void OpenTeamRewardMainPage();
     // The opener of a home sub-page by name (the home panel's buttons).
     void OpenHomeSubPage(HomeSubPage page);
-    // The invite-with-prize dialog; not built yet, so it says so and `onClose` never runs.
+    // The invite-with-prize dialog. The home panel's buttons pass 1 (share) and 2 (invite, the task
+    // dialog's number for it), the board 0 (invite) and 1; `onClose(shared, type)` runs after it
+    // closed, with the dialog's own type.
     void ShowInviteWithPrize(int type, std::function<void(bool isOk, int type)> onClose);
+    void OpenFriendsPage();
+    void CloseFriendsPage();
 
     // The text of the toast an opener shows for a page that is not there yet.
     static constexpr std::string_view kNotThereYetKey = "19750";
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
-    // Offers the shop pop-up as the engine's ShopOpener while it lives.
+    // Offers the shop pop-up, the invite-with-prize dialog and the invitation rewards page as the
+    // engine's ShopOpener, InviteDialogOpener and FriendsPageOpener while it lives.
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
     TS_REQUIRED(gameInitPage, homePage)
-    TS_FIELDS(settingPage, shopMainPage, rankingPage, walletMainPage, teamRewardMainPage, passLevelRewardPage)
+    TS_FIELDS(settingPage, shopMainPage, rankingPage, walletMainPage, teamRewardMainPage, passLevelRewardPage,
+              friendsPage)
     TS_HANDLERS(OpenSettingPage, CloseSettingPage, OpenRankingPage, CloseRankingPage, OpenPassLevelRewardPage,
                 ClosePassLevelRewardPage, OpenShopPage, OpenWalletPage, OpenBonusPage, OpenRechargePage,
-                OpenTeamRewardMainPage)
+                OpenTeamRewardMainPage, OpenFriendsPage, CloseFriendsPage)
 
 private:
     ShopOpener shopOpener_{[] { OpenShopPopUp(); }};
+    InviteDialogOpener inviteOpener_{
+        [](int type, std::string shareUrl, std::function<void(bool, int)> onClick) {
+            OpenInviteDialog(type, std::move(shareUrl), std::move(onClick));
+        }};
+    FriendsPageOpener friendsOpener_{[this] { OpenFriendsPage(); }};
+
+    // The invite-with-prize dialog of `type` (0 invite, 1 share) over the dialogs' host.
+    static void OpenInviteDialog(int type, std::string shareUrl, std::function<void(bool, int)> onClick);
 
     // The shop pop-up over the dialogs' host.
     static void OpenShopPopUp();

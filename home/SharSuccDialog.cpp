@@ -8,10 +8,10 @@
 #include "engine/Log.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
-#include "engine/platform/Platform.h"
 #include "home/PopupText.h"
 #include "net/ApiCalls.h"
 #include "ui/Loading.h"
+#include "ui/ShareHelper.h"
 #include "ui/Toast.h"
 
 namespace ts {
@@ -102,12 +102,12 @@ void SharSuccDialog::ShareUser() {
         Log::Warning("SharSuccDialog: no address to share yet");
         return;
     }
-    ToShow = true;
-    ShareRequest share;
-    share.text = AppUtil::GetLangUrl(shareUrl);
-    share.subject = LangConst::GetValue("10169");
-    share.chooserTitle = LangConst::GetValue("10170");
-    Platform::Current().ShareSheet().ShareText(share);
+    const ShareOutcome outcome = ShareHelper::ShareByKeys("10169", "10170", AppUtil::GetLangUrl(shareUrl));
+    // A desktop's copy to the clipboard is the share itself: no focus change follows it.
+    if (outcome == ShareOutcome::kCopied)
+        ReportShare();
+    else
+        ToShow = outcome == ShareOutcome::kSheetOpened;
 }
 
 void SharSuccDialog::OnApplicationFocus(bool hasFocus) {

@@ -5,9 +5,9 @@
 // overlay) and shows it: the prompt of the reward per share while shares remain, the done
 // prompt and picture once they are used up, and "shares done / allowed" on the button. The
 // share button opens the platform's share sheet with the language link of `shareUrl` (the
-// task's own address when none was given); when the app has the focus again the share is
-// reported, `onClick(true)` runs after every report and a successful one counts one more share.
-// Cancel and back close it without a callback.
+// task's own address when none was given); when the app has the focus again (on a desktop: at
+// once, the copy to the clipboard being the share) the share is reported, `onClick(true)` runs after every
+// report and a successful one counts one more share. Cancel and back close it without a callback.
 
 #include <functional>
 #include <optional>

@@ -63,6 +63,8 @@ Reply HandleTandleCoinWithdrawal(RequestContext&);
 Reply HandleGetDBVCTransferRecords(RequestContext&);
 Reply HandleGetTopUpRecord(RequestContext&);
 Reply HandleGetVCTransferRecords(RequestContext&);
+Reply HandleGetInviteRewardHome(RequestContext&);
+Reply HandleGetInviteFriendsList(RequestContext&);
 
 namespace {
 
@@ -128,6 +130,8 @@ const Endpoint kEndpoints[] = {
     {Api::WithdrawRecord, kLogin, HandleGetDBVCTransferRecords, kReadOnly},
     {Api::GetTopUpRecord, kLogin, HandleGetTopUpRecord, kReadOnly},
     {Api::GetVCTransferRecords, kLogin, HandleGetVCTransferRecords, kReadOnly},
+    {Api::GetInviteRewardHome, kLogin, HandleGetInviteRewardHome, kReadOnly},
+    {Api::GetInviteFriendsList, kLogin, HandleGetInviteFriendsList, kReadOnly},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "server/Endpoint.h"
 #include "server/Home.h"
 #include "server/Html.h"
+#include "server/Invitations.h"
 #include "server/Ledger.h"
 
 namespace ts::server {
@@ -110,12 +111,15 @@ std::optional<HttpAnswer> PageAnswer(const Economy& economy, std::string_view pa
     const PageConfig* page = economy.Page(path);
     if (!page) return std::nullopt;
     std::string body = page->html;
-    constexpr std::string_view kVersion = "{version}";
-    for (auto at = body.find(kVersion); at != std::string::npos; at = body.find(kVersion, at)) {
-        const std::string version = EscapeHtml(economy.app.version);
-        body.replace(at, kVersion.size(), version);
-        at += version.size();
-    }
+    auto fill = [&body](std::string_view field, const std::string& value) {
+        const std::string text = EscapeHtml(value);
+        for (auto at = body.find(field); at != std::string::npos; at = body.find(field, at)) {
+            body.replace(at, field.size(), text);
+            at += text.size();
+        }
+    };
+    fill("{version}", economy.app.version);
+    fill("{invite_ratio}", InvitePercentText(economy));
     return HtmlPage(page->title, body);
 }
 

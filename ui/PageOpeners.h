@@ -20,4 +20,9 @@ struct InviteDialogOpener {
         open;
 };
 
+// The invitation rewards page (the invite dialog's "my invitations", the team and settings pages).
+struct FriendsPageOpener {
+    std::function<void()> open;
+};
+
 }  // namespace ts

@@ -29,6 +29,7 @@
 #include "game/dialogs/LevelDialogs.h"
 #include "home/HomePageRegistration.h"
 #include "team/TeamRegistration.h"
+#include "team/InviteRegistration.h"
 #include "ui/UiKit.h"
 #include "wallet/WalletRegistration.h"
 
@@ -48,6 +49,7 @@ protected:
         // the shop and wallet pages
         RegisterWalletComponents(ComponentRegistry::Global());
         RegisterTeamComponents(ComponentRegistry::Global());     // the team reward pages
+        RegisterInviteComponents(ComponentRegistry::Global());   // the invitation rewards page
         RegisterAccountComponents(ComponentRegistry::Global());  // the login scene's pages
         // The game page as the scene has it, the board standing in as a recorder of its levels.
         RegisterComponent<GameSceneInit>();

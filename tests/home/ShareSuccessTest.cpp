@@ -81,6 +81,24 @@ TEST_F(ShareSuccessTest, TwoOfThreeThenTheLastShareThenTheLimitHolds) {
     EXPECT_EQ(reports, 2) << "closing reports nothing";
 }
 
+// On a desktop the share is the copy to the clipboard: reported at once, no focus change needed.
+TEST_F(ShareSuccessTest, ADesktopCopyIsReportedAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(SignUp());
+    platform_.shareSheet.sharesByClipboard = true;
+    int reports = 0;
+    HomePopups::ShowShareSuccess("", [&] { ++reports; });
+    ASSERT_TRUE(StepUntil([&] { return Dialog()->stItem.has_value(); }));
+    Open();
+    ASSERT_TRUE(Tap(P("Share")));
+    ASSERT_TRUE(StepUntil([&] { return reports == 1; }));
+    EXPECT_EQ(TextAt(P("Share/Label")), "Share (1/3)");
+    driver_.SetFocus(false);
+    Frame();
+    driver_.SetFocus(true);
+    Frame(5);
+    EXPECT_EQ(reports, 1) << "the focus coming back reports nothing more";
+}
+
 // A server whose economy has no share task: asking for it fails, and a report pays nothing.
 class ShareSuccessWithoutTaskTest : public ShareSuccessTest {
 protected:

@@ -191,6 +191,10 @@ CREATE TABLE orders (
 );
 CREATE INDEX orders_user ON orders(user_id, state);
 )sql",
+    // 6: the country ranking reads the day's passes with their players and rewards from one index.
+    R"sql(
+CREATE INDEX passes_day_user ON passes(day, user_id, reward);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "home/HomeLabels.h"
 #include "home/HomeRoutes.h"
+#include "home/SubPageKeys.h"
 #include "records/Api.h"
 #include "ui/LoadImageHelper.h"
 #include "ui/LoadMoreListView.h"
@@ -123,6 +124,10 @@ void CotryRank::SwitchNation() {
 void CotryRank::SwitchBonus() {
     DOColor(NationTabBtn.Get(), TabUnCheckedColor, kTabSeconds);
     DOColor(BonusTabBtn.Get(), TabCheckedColor, kTabSeconds);
+}
+
+void CotryRank::Update() {
+    if (BackKeyForSubPage(*this)) OnBackPress();
 }
 
 void CotryRank::OnBackPress() {

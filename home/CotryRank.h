@@ -71,6 +71,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The back key closes the page as the back button does.
+    void Update() override;
 
     TS_COMPONENT(CotryRank, Component)
     TS_REQUIRED(cotryRankGV, UserText, NationTabBtn, BonusTabBtn)

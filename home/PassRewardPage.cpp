@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "home/HomeLabels.h"
 #include "home/HomeRoutes.h"
+#include "home/SubPageKeys.h"
 #include "records/Api.h"
 #include "ui/LoadMoreListView.h"
 #include "ui/Loading.h"
@@ -120,6 +121,10 @@ void PassRewardPage::OnListAnswer(bool isOk, const std::string& msg, BasePageBea
         Toast::Show(msg, kDialogHost);
     }
     emptyView->SetActive(dataList.empty());
+}
+
+void PassRewardPage::Update() {
+    if (BackKeyForSubPage(*this)) OnBackPress();
 }
 
 void PassRewardPage::OnBackPress() {

@@ -54,6 +54,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The back key closes the page as the back button does.
+    void Update() override;
 
     TS_COMPONENT(PassRewardPage, Component)
     TS_REQUIRED(rewardMoneyText, rewardMoneyOfTodayText, listView, emptyView)

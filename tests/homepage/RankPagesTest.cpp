@@ -296,10 +296,13 @@ TEST_F(RankPagesTest, PassRewardsHeadListAndEmptyView) {
     ASSERT_TRUE(StepUntil([&] { return Rows(list) == 40; }));
     EXPECT_EQ(page->curPage, 2);
     EXPECT_EQ(Footer(list), LoadState::LOADING_SUCCESS);
-    ASSERT_TRUE(TapObject(driver_, "Main/DialogCanvas/SingleTextDialogSlot/DialogPanel/Confirm").ok());
+    // The back key closes the dialog first, then the page.
+    driver_.PressKey(Key::Escape);
     ASSERT_TRUE(StepUntil([&] { return DialogMessage().empty(); }));
     Seconds(1);
-    CloseBy(std::string(kRewardPage) + "/Column/Header/Back", kRewardPage);
+    EXPECT_TRUE(Find(kRewardPage)->activeSelf());
+    driver_.PressKey(Key::Escape);
+    ASSERT_TRUE(StepUntil([&] { return !Find(kRewardPage)->activeSelf(); }));
 
     // Shown again: the head arrives, the list starts over, and an empty list shows the empty view.
     PassRecords(0);

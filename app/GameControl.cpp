@@ -39,6 +39,9 @@ void GameControl::Awake() {
     homeRoutes_.OpenPage = [this](HomeSubPage page) {
         if (PageManager* pages = pageManager.Get()) pages->OpenHomeSubPage(page);
     };
+    homeRoutes_.ClosePage = [this](HomeSubPage page) {
+        if (PageManager* pages = pageManager.Get()) pages->CloseHomeSubPage(page);
+    };
     homeRoutes_.ShowInviteWithPrize = [this](int type, std::function<void(bool, int)> onClose) {
         if (PageManager* pages = pageManager.Get()) pages->ShowInviteWithPrize(type, std::move(onClose));
     };

@@ -69,6 +69,7 @@ void PageManager::FirstInit() {
     Hide(walletMainPage);
     Hide(teamRewardMainPage);
     Hide(friendsPage);
+    Hide(passLevelRewardPage);
 }
 
 void PageManager::OpenPage(GameObject* pageObj, Action action) {
@@ -157,6 +158,26 @@ void PageManager::OpenHomeSubPage(HomeSubPage page) {
             return;
         case HomeSubPage::TeamReward:
             OpenTeamRewardMainPage();
+            return;
+    }
+}
+
+void PageManager::CloseHomeSubPage(HomeSubPage page) {
+    switch (page) {
+        case HomeSubPage::Setting:
+            CloseSettingPage();
+            return;
+        case HomeSubPage::Ranking:
+            CloseRankingPage();
+            return;
+        case HomeSubPage::PassLevelReward:
+            ClosePassLevelRewardPage();
+            return;
+        case HomeSubPage::Shop:
+        case HomeSubPage::Wallet:
+        case HomeSubPage::Recharge:
+        case HomeSubPage::TeamReward:
+            // These pages close themselves.
             return;
     }
 }

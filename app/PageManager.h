@@ -9,7 +9,7 @@
 // over the same 0.3 s.
 //
 // FIXME: the pages themselves arrive with their own classes (HomeSettingScript, ShopMainPage,
-// WalletMainPage, TeamRewardMainPage, PassRewardPage); until then their fields hold the page
+// WalletMainPage, TeamRewardMainPage); until then their fields hold the page
 // objects. An opener whose page (or the page's own first view) is not there yet says so to the
 // player in a toast and in the log.
 
@@ -65,6 +65,8 @@ public:
     void OpenTeamRewardMainPage();
     // The opener of a home sub-page by name (the home panel's buttons).
     void OpenHomeSubPage(HomeSubPage page);
+    // Slides a home sub-page out again (the pages' back buttons).
+    void CloseHomeSubPage(HomeSubPage page);
     // The invite-with-prize dialog. The home panel's buttons pass 1 (share) and 2 (invite, the task
     // dialog's number for it), the board 0 (invite) and 1; `onClose(shared, type)` runs after it
     // closed, with the dialog's own type.

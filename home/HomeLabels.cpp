@@ -17,4 +17,13 @@ void BindLabel(Text& label, std::string_view key, std::string value) {
     });
 }
 
+void BindLabel(Text& label, std::string_view key, std::string first, std::string second) {
+    LangHandler* handler = label.gameObject()->GetComponent<LangHandler>();
+    if (!handler) handler = label.gameObject()->AddComponent<LangHandler>();
+    handler->UpdateLangKey(std::string(key),
+                           [first = std::move(first), second = std::move(second)](const std::string& format) {
+                               return leveltext::Format(format, {first, second});
+                           });
+}
+
 }  // namespace ts

@@ -11,5 +11,7 @@ class Text;
 // Shows `key` on the label with "{0}" = `value`, now and after every language change (through
 // the label's LangHandler, added when it has none).
 void BindLabel(Text& label, std::string_view key, std::string value);
+// The same with "{0}" = `first` and "{1}" = `second`.
+void BindLabel(Text& label, std::string_view key, std::string first, std::string second);
 
 }  // namespace ts

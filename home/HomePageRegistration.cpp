@@ -6,9 +6,11 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LoopListView.h"
+#include "home/CotryRank.h"
 #include "home/HomeLevelItemScript.h"
 #include "home/HomePageScript.h"
 #include "home/HomePanelCtrlSc.h"
+#include "home/PassRewardPage.h"
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
 #include "ui/VerticalScrollTextView.h"
@@ -18,6 +20,7 @@ namespace ts {
 void RegisterHomePages(ComponentRegistry& registry) {
     RegisterComponents<ProgressBar, HomeLevelItemScript, HomePanelCtrlSc, HomePageScript, UpdateVersionDialog,
                        VersionDetectionDialog>(registry);
+    RegisterComponents<LeadboItem, CotryRank, PassLevelRecordItem, PassRewardPage>(registry);
 }
 
 }  // namespace ts

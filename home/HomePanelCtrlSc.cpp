@@ -116,10 +116,12 @@ void HomePanelCtrlSc::SetMyDiamondBalanceInfo() {
 }
 
 void HomePanelCtrlSc::SetRankingData(int regionalRankings) {
-    // A region without a rank (0 or less) shows no line rather than "No. 0".
+    // The line is also the way to the ranking page, so it shows from the first answer on; a region
+    // without a rank (0 or less) shows "-" as the ranking page does, never "No. 0".
     GameObject* row = rankingRow ? rankingRow.Get() : CountryRankingTextView->gameObject();
-    row->SetActive(regionalRankings > 0);
-    BindLabel(*CountryRankingTextView, kRankingKey, std::to_string(regionalRankings));
+    row->SetActive(true);
+    BindLabel(*CountryRankingTextView, kRankingKey,
+              regionalRankings > 0 ? std::to_string(regionalRankings) : std::string("-"));
 }
 
 void HomePanelCtrlSc::RefreshLevelGridView() {

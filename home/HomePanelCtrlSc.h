@@ -41,7 +41,7 @@ public:
     Ref<Text> NumberOfDiamondsText;
     Ref<Text> NumberOfMoneyText;
     Ref<Text> CountryRankingTextView;
-    Ref<GameObject> rankingRow;  // the ranking line's row, hidden while the region has no rank
+    Ref<GameObject> rankingRow;  // the ranking line's row, hidden until the first ranking answer
     Ref<Button> StartLevelGameBtn;
     Ref<VerticalScrollTextView> scrollTextView;  // the ticker of recent passes
     Ref<GameObject> highIncomeIcon;

@@ -20,6 +20,8 @@ struct HomeRoutes {
     // The login scene, with the social sign-in list and whether to open the registration form.
     std::function<void(std::vector<SocialPlatformListBean> socialPlatforms, bool registerForm)> ToLoginScene;
     std::function<void(HomeSubPage page)> OpenPage;
+    // Slides a sub-page out again (its back button).
+    std::function<void(HomeSubPage page)> ClosePage;
     // The invite-with-prize dialog of `type`; `onClose(isOk, type)` when it closes.
     std::function<void(int type, std::function<void(bool isOk, int type)> onClose)> ShowInviteWithPrize;
 };

@@ -2,6 +2,7 @@
 // install reports, the game card, notices, the daily bonus and the ranking.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/Log.h"
@@ -218,19 +219,27 @@ Reply HandleGetDiamondsDaily(RequestContext& ctx) {
     return OkEmpty(ctx);
 }
 
-// Countries ranked by today's pass rewards of their players (seeded demo players left out).
+// Countries ranked by today's pass rewards of their players, then by their passes. The seeded
+// demo players count only on a server that seeds them (a local one), so that its ranking has
+// other countries to show; anywhere else they are left out like in every other figure.
 Reply HandleGetRankingListData(RequestContext& ctx) {
     auto req = ReadRequest<PageReq>(ctx);
     if (!req) return Failed(kBadRequest, req.error());
     if (!PageWindow(req->PageIndex, req->PageSize)) return Failed(ctx, kBadRequest, Msg::BadPage);
     struct Tally {
-        int passes = 0;
+        std::int64_t passes = 0;
         Decimal money;
     };
     std::map<std::string, Tally> tallies;
+    // One row per country and reward amount (a handful per country, whatever the day's passes),
+    // from the index of the day's passes; the sums are made here in exact decimals.
+    const bool withSeeded = ctx.settings.seedPlayers > 0;
     auto rows = ctx.db.Prepare(
-        "SELECT u.country_code, p.reward FROM passes p JOIN users u ON u.id = p.user_id WHERE p.day = ? AND "
-        "u.seeded = 0");
+        withSeeded
+            ? "SELECT u.country_code, p.reward, COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id "
+              "WHERE p.day = ? GROUP BY u.country_code, p.reward"
+            : "SELECT u.country_code, p.reward, COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id "
+              "WHERE p.day = ? AND u.seeded = 0 GROUP BY u.country_code, p.reward");
     if (!rows) return Internal(ctx, rows.error());
     rows->BindAll(ctx.today);
     while (rows->Step()) {
@@ -238,12 +247,16 @@ Reply HandleGetRankingListData(RequestContext& ctx) {
         if (!ctx.economy.Country(code)) continue;
         auto reward = Decimal::Parse(rows->Text(1));
         if (!reward) return Internal(ctx, reward.error());
+        const std::int64_t count = rows->Int(2);
+        auto paid = *reward * Decimal(count);
+        if (!paid) return Internal(ctx, paid.error());
         Tally& tally = tallies[code];
-        ++tally.passes;
-        auto sum = tally.money + *reward;
+        tally.passes += count;
+        auto sum = tally.money + *paid;
         if (!sum) return Internal(ctx, sum.error());
         tally.money = *sum;
     }
+    if (!rows->Error().empty()) return Internal(ctx, rows->Error());
     std::vector<TandleRankingEntity> ranked;
     for (const auto& [code, tally] : tallies) {
         const CountryConfig* country = ctx.economy.Country(code);
@@ -251,7 +264,7 @@ Reply HandleGetRankingListData(RequestContext& ctx) {
         entity.CountryCode = code;
         entity.CountryName = country->name;
         entity.Icon = FlagUrl(ctx, *country);
-        entity.TotalDegree = tally.passes;
+        entity.TotalDegree = static_cast<int>(std::min<std::int64_t>(tally.passes, INT32_MAX));
         entity.TotalMoney = tally.money;
         auto each = tally.money / Decimal(tally.passes);
         entity.Money = each ? each->Round(2) : Decimal();

@@ -23,6 +23,8 @@
 namespace ts::server {
 namespace {
 
+constexpr std::int64_t kDayMs = 86'400'000;
+
 Reply Internal(const RequestContext& ctx, const std::string& error) {
     Log::Error("game: " + error);
     return Failed(ctx, kInternal, Msg::Internal);
@@ -549,23 +551,29 @@ Reply HandleGetUserToBeWithdrawnCount(RequestContext& ctx) {
     return Ok(ctx, static_cast<int>(stmt->Int(0)));
 }
 
+// The rewards really paid for passed levels: the player's ledger rows of pass rewards, all of
+// them and those booked today (UTC). One row per distinct amount, so the work is the same for a
+// player of a thousand passes as of ten; the sums are exact decimals.
 Reply HandleGetTandlePassRewardsHeadData(RequestContext& ctx) {
     PassRewardHeadResp bean;
-    auto rows = ctx.db.Prepare("SELECT reward, day FROM passes WHERE user_id = ?");
+    auto rows = ctx.db.Prepare(
+        "SELECT amount, COUNT(*), SUM(CASE WHEN created_at >= ? THEN 1 ELSE 0 END) FROM ledger "
+        "WHERE user_id = ? AND reason = 'reward' GROUP BY amount");
     if (!rows) return Internal(ctx, rows.error());
-    rows->BindAll(ctx.userId);
+    rows->BindAll(ctx.day * kDayMs, ctx.userId);
     while (rows->Step()) {
-        auto reward = Decimal::Parse(rows->Text(0));
-        if (!reward) return Internal(ctx, reward.error());
-        auto total = bean.TotalReward + *reward;
-        if (!total) return Internal(ctx, total.error());
+        auto amount = Decimal::Parse(rows->Text(0));
+        if (!amount) return Internal(ctx, "unreadable reward in the ledger: " + amount.error());
+        auto all = *amount * Decimal(rows->Int(1));
+        auto today = *amount * Decimal(rows->Int(2));
+        if (!all || !today) return Internal(ctx, "pass rewards out of range");
+        auto total = bean.TotalReward + *all;
+        auto todayTotal = bean.TodayReward + *today;
+        if (!total || !todayTotal) return Internal(ctx, "pass rewards out of range");
         bean.TotalReward = *total;
-        if (rows->Text(1) == ctx.today) {
-            auto today = bean.TodayReward + *reward;
-            if (!today) return Internal(ctx, today.error());
-            bean.TodayReward = *today;
-        }
+        bean.TodayReward = *todayTotal;
     }
+    if (!rows->Error().empty()) return Internal(ctx, rows->Error());
     return Ok(ctx, bean);
 }
 
@@ -585,10 +593,14 @@ Reply HandleGetUserPassLevelRecordByPage(RequestContext& ctx) {
     page.PageSize = req->PageSize;
     page.TotalCount = static_cast<int>(total->Int(0));
     page.TotalPage = (page.TotalCount + req->PageSize - 1) / req->PageSize;
+    // The reward shown is the one the ledger booked for the play (none for a free level).
     auto rows = ctx.db.Prepare(
-        "SELECT p.play_id, p.level_num, p.created_at, p.reward, g.stake, p.withdrawn FROM passes p "
-        "JOIN plays g ON g.id = p.play_id WHERE p.user_id = ? ORDER BY p.created_at DESC, p.play_id DESC "
-        "LIMIT ? OFFSET ?");
+        "SELECT p.play_id, p.level_num, p.created_at, COALESCE(l.amount, 0), g.stake, p.withdrawn FROM "
+        "passes p "
+        "JOIN plays g ON g.id = p.play_id "
+        "LEFT JOIN ledger l ON l.user_id = p.user_id AND l.reason = 'reward' AND l.reference = 'play:' || "
+        "p.play_id "
+        "WHERE p.user_id = ? ORDER BY p.created_at DESC, p.play_id DESC LIMIT ? OFFSET ?");
     if (!rows) return Internal(ctx, rows.error());
     rows->BindAll(ctx.userId, req->PageSize, static_cast<std::int64_t>(req->PageIndex - 1) * req->PageSize);
     while (rows->Step()) {
@@ -604,6 +616,7 @@ Reply HandleGetUserPassLevelRecordByPage(RequestContext& ctx) {
         item.WithdrawStatus = static_cast<int>(rows->Int(5));
         page.Items.push_back(std::move(item));
     }
+    if (!rows->Error().empty()) return Internal(ctx, rows->Error());
     return Ok(ctx, page);
 }
 

@@ -62,7 +62,8 @@ inline constexpr int kMaxSeededPlayers = 20;
 // passed a few of the day's first levels by `nowMs`: plays, passes and ledger rows as a real pass
 // writes them, so balances and the audit stay exact. A player who passed today already is left
 // as it is, so a restart or a later call the same day adds nothing. Returns the passes added.
-// Seeded players never log in and are left out of the figures that count real players. A pass
+// Seeded players never log in and are left out of the figures that count real players; only the
+// country ranking of a server that seeds them (settings.seedPlayers) counts their passes. A pass
 // pays the level's reward of `rewards` (by level number; none: nothing).
 Result<int> SeedPlayers(Database& db, const Economy& economy, const std::map<int, Decimal>& rewards,
                         int count, std::int64_t nowMs);

@@ -296,6 +296,10 @@ CREATE TABLE coin_deposits (
 );
 CREATE INDEX coin_deposits_user ON coin_deposits(user_id, id);
 )sql",
+    // 9: the country ranking reads the day's passes with their players and rewards from one index.
+    R"sql(
+CREATE INDEX passes_day_user ON passes(day, user_id, reward);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

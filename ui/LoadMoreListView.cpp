@@ -1,5 +1,7 @@
 #include "ui/LoadMoreListView.h"
 
+#include <utility>
+
 namespace ts {
 
 void LoadMoreListView::Awake() {
@@ -60,6 +62,11 @@ void LoadMoreListView::Follow(LoadMoreState state) {
 void LoadMoreListView::SetCellTemplate(GameObject* cellTemplate, LoopListView::FillFn fill) {
     Attach();
     listView->SetCellTemplate(cellTemplate, std::move(fill));
+}
+
+void LoadMoreListView::SetCellFactory(LoopListView::CellFactory factory, LoopListView::FillFn fill) {
+    Attach();
+    listView->SetCellFactory(std::move(factory), std::move(fill));
 }
 
 void LoadMoreListView::SetNewData(int count) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -151,6 +152,11 @@ protected:
         std::lock_guard lock(mutex_);
         answers_[std::string(path)] = std::move(envelope);
     }
+    // Answers of `path` made from each request (a paged list answers the page asked for).
+    void AnswerWith(std::string_view path, std::function<test::PeerAnswer(const test::PeerRequest&)> answer) {
+        std::lock_guard lock(mutex_);
+        made_[std::string(path)] = std::move(answer);
+    }
     // The next `times` requests to `path` fail with the message "busy".
     void FailTimes(std::string_view path, int times) {
         std::lock_guard lock(mutex_);
@@ -162,6 +168,7 @@ protected:
             --left;
             return {200, test::Envelope(500, std::nullopt, "busy")};
         }
+        if (auto made = made_.find(request.target); made != made_.end()) return made->second(request);
         auto it = answers_.find(request.target);
         if (it == answers_.end()) return {404, "", "text/plain"};
         return {200, it->second};
@@ -243,6 +250,7 @@ protected:
     std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> answers_;
     std::map<std::string, int, std::less<>> failures_;
+    std::map<std::string, std::function<test::PeerAnswer(const test::PeerRequest&)>, std::less<>> made_;
     test::HttpsPeer peer_;
     TestPlatform platform_;
     Engine engine_;

@@ -6,6 +6,8 @@
 
 #include "records/Api.h"
 #include "records/account.h"
+#include "records/game.h"
+#include "records/game_play.h"
 #include "records/home.h"
 #include "records/wallet.h"
 #include "tests/server/TestServer.h"
@@ -132,6 +134,109 @@ TEST_F(ServerContent, GameCardAndAnEmptyRanking) {
     auto ranking = Get<TandleRankingBean>(Api::GetRankingListData, PageReq{});
     EXPECT_EQ(ranking.RegionalRankings, 0);
     EXPECT_EQ(ranking.TandleRankingListDto.TotalPage, 0);
+}
+
+// Players of two countries pass levels; the ranking counts their passes and rewards by country,
+// pages them, leaves a player flagged as seeded out (this server seeds nobody) and ranks each
+// player's own country.
+TEST_F(ServerContent, RankingByCountryFromRealPasses) {
+    const auto& economy = server.Game().economy();
+    const Decimal reward2 = economy.Level(2)->reward;
+    struct Player {
+        const char* account;
+        const char* country;
+    };
+    const Player players[] = {{"gb1@example.org", "GB"},
+                              {"gb2@example.org", "GB"},
+                              {"es1@example.org", "ES"},
+                              {"seeded@example.org", "ES"}};
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const Player& p : players) {
+        clients.push_back(std::make_unique<TestClient>(server.Port()));
+        ASSERT_TRUE(clients.back()->Register(p.account, "secret-1", p.country).ok());
+        ASSERT_TRUE(clients.back()->PassLevel(server.Game(), 1).ok());
+        ASSERT_TRUE(clients.back()->PassLevel(server.Game(), 2).ok());
+    }
+    {
+        auto db = server.OpenStore();
+        auto mark = db->Prepare("UPDATE users SET seeded = 1 WHERE account = 'seeded@example.org'");
+        ASSERT_TRUE(mark.ok() && mark->Run().ok());
+    }
+    TestClient& es = *clients[2];
+    PageReq req;
+    req.PageIndex = 1;
+    req.PageSize = 1;
+    auto first = es.Call<TandleRankingBean>(Api::GetRankingListData, req);
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(first->RegionalRankings, 2);
+    EXPECT_EQ(first->TandleRankingListDto.TotalPage, 2);
+    ASSERT_EQ(first->TandleRankingListDto.Items.size(), 1u);
+    const TandleRankingEntity& gb = first->TandleRankingListDto.Items[0];
+    EXPECT_EQ(gb.CountryCode, "GB");
+    EXPECT_EQ(gb.HighestRanking, 1);
+    EXPECT_EQ(gb.TotalDegree, 4) << "two players, two passes each (level 1 pays nothing)";
+    EXPECT_EQ(gb.TotalMoney, *(reward2 * Decimal(2)));
+    EXPECT_EQ(gb.Money, *(reward2 / Decimal(2)));
+    EXPECT_NE(gb.Icon.find("/api/v1/tool/flag/GB.png"), std::string::npos);
+    req.PageIndex = 2;
+    auto second = es.Call<TandleRankingBean>(Api::GetRankingListData, req);
+    ASSERT_TRUE(second.ok()) << second.error();
+    ASSERT_EQ(second->TandleRankingListDto.Items.size(), 1u);
+    EXPECT_EQ(second->TandleRankingListDto.Items[0].CountryCode, "ES");
+    EXPECT_EQ(second->TandleRankingListDto.Items[0].HighestRanking, 2);
+    EXPECT_EQ(second->TandleRankingListDto.Items[0].TotalDegree, 2) << "the seeded player's passes left out";
+    EXPECT_EQ(second->TandleRankingListDto.Items[0].TotalMoney, reward2);
+    EXPECT_EQ(clients[0]->Call<TandleRankingBean>(Api::GetRankingListData, req)->RegionalRankings, 1);
+
+    // A country without a pass today is unranked; page sizes beyond the cap are refused.
+    TestClient cn(server.Port());
+    ASSERT_TRUE(cn.Register("cn@example.org", "secret-1", "CN").ok());
+    EXPECT_EQ(cn.Call<TandleRankingBean>(Api::GetRankingListData, PageReq{})->RegionalRankings, 0);
+    req.PageSize = 101;
+    EXPECT_EQ(cn.Post(Api::GetRankingListData, JsonHelper::ToJson(req)).code, kBadRequest);
+}
+
+// The pass rewards head and records show what the ledger paid: a reward booked yesterday counts
+// in the total but not today, and a free level's pass shows no reward.
+TEST_F(ServerContent, PassRewardsAreTheLedgersRewards) {
+    ASSERT_TRUE(client.Register("rewarded@example.org", "secret-1", "GB").ok());
+    ASSERT_TRUE(client.PassLevel(server.Game(), 1).ok());
+    ASSERT_TRUE(client.PassLevel(server.Game(), 2).ok());
+    const Decimal reward2 = server.Game().economy().Level(2)->reward;
+    auto head = Get<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
+    EXPECT_EQ(head.TotalReward, reward2);
+    EXPECT_EQ(head.TodayReward, reward2);
+    {
+        auto db = server.OpenStore();
+        auto back =
+            db->Prepare("UPDATE ledger SET created_at = created_at - 86400000 WHERE reason = 'reward'");
+        ASSERT_TRUE(back.ok() && back->Run().ok());
+    }
+    head = Get<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
+    EXPECT_EQ(head.TotalReward, reward2);
+    EXPECT_TRUE(head.TodayReward.IsZero());
+
+    PageReq req;
+    req.PageIndex = 1;
+    req.PageSize = 1;
+    auto page = Get<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, req);
+    EXPECT_EQ(page.TotalPage, 2);
+    ASSERT_EQ(page.Items.size(), 1u);
+    EXPECT_EQ(page.Items[0].LevelNum, 2);
+    EXPECT_EQ(page.Items[0].RewardAmount.ToString(), reward2.ToString());
+    EXPECT_EQ(page.Items[0].RequireAmount, server.Game().economy().Level(2)->stake);
+    req.PageIndex = 2;
+    page = Get<BasePageBean<PassLevelRecordResp>>(Api::GetUserPassLevelRecordByPage, req);
+    ASSERT_EQ(page.Items.size(), 1u);
+    EXPECT_EQ(page.Items[0].LevelNum, 1);
+    EXPECT_TRUE(page.Items[0].RewardAmount.IsZero());
+
+    // Another player's rewards are not this player's.
+    TestClient other(server.Port());
+    ASSERT_TRUE(other.Register("other@example.org").ok());
+    auto none = other.Call<PassRewardHeadResp>(Api::GetTandlePassRewardsHeadData, BaseReq{});
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->TotalReward.IsZero());
 }
 
 }  // namespace

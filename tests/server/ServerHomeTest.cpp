@@ -1,6 +1,6 @@
 // The home page's figures from the store: the app information's versions and links and the pages
 // they lead to, the earning tasks' daily progress, the ticker of recent passes, and the seeded
-// demo players that are shown in the ticker but counted nowhere.
+// demo players that are shown in the ticker and the ranking but counted nowhere else.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -265,7 +265,7 @@ TEST(ServerHome, TickerShowsPaidPassesOfTheWeekNewestFirstWithMaskedNames) {
     }
 }
 
-TEST(ServerHome, SeededPlayersFillTheTickerButCountInNoFigure) {
+TEST(ServerHome, SeededPlayersFillTheTickerAndRankingButCountInNoOtherFigure) {
     {
         TestServer plain;
         EXPECT_EQ(Count(plain, "SELECT COUNT(*) FROM users WHERE seeded = 1"), 0) << "off by default";
@@ -289,9 +289,11 @@ TEST(ServerHome, SeededPlayersFillTheTickerButCountInNoFigure) {
     ASSERT_FALSE(ticker.Items.empty());
     EXPECT_NE(ticker.Items[0].Phone.find("****"), std::string::npos);
 
-    // The ranking and the pass counts see only the real player.
-    auto empty = Get<TandleRankingBean>(client, Api::GetRankingListData, PageReq{});
-    EXPECT_EQ(empty.TandleRankingListDto.TotalCount, 0);
+    // A server that seeds ranks its demo players' countries too, so that its ranking is not the
+    // player's country alone; the pass counts see only the real player.
+    auto seededRanking = Get<TandleRankingBean>(client, Api::GetRankingListData, PageReq{});
+    EXPECT_EQ(seededRanking.TandleRankingListDto.TotalCount, 5)
+        << "one seeded player in each of five countries";
     StartGameReq start;
     start.LevelNum = 1;
     auto layout = client.Call<GameLevelDataBean>(Api::StartGame, start);
@@ -305,10 +307,16 @@ TEST(ServerHome, SeededPlayersFillTheTickerButCountInNoFigure) {
     EXPECT_EQ(result->NextPassNum, 0) << "seeded passes of level 2 are not counted";
     ASSERT_TRUE(client.PassLevel(server.Game(), 2).ok());
     auto ranking = Get<TandleRankingBean>(client, Api::GetRankingListData, PageReq{});
-    ASSERT_EQ(ranking.TandleRankingListDto.Items.size(), 1u);
-    EXPECT_EQ(ranking.TandleRankingListDto.Items[0].CountryCode, "GB");
-    EXPECT_EQ(ranking.TandleRankingListDto.Items[0].TotalDegree, 2);
-    EXPECT_EQ(ranking.RegionalRankings, 1);
+    const std::int64_t seededGb =
+        Count(server,
+              "SELECT COUNT(*) FROM passes p JOIN users u ON u.id = p.user_id WHERE u.country_code = 'GB'") -
+        2;
+    const TandleRankingEntity* gb = nullptr;
+    for (const auto& row : ranking.TandleRankingListDto.Items)
+        if (row.CountryCode == "GB") gb = &row;
+    ASSERT_NE(gb, nullptr);
+    EXPECT_EQ(gb->TotalDegree, seededGb + 2);
+    EXPECT_EQ(ranking.RegionalRankings, gb->HighestRanking);
 
     // Nobody logs in as a seeded player.
     LoginReq login;

@@ -28,8 +28,8 @@
 #include "engine/widgets/WidgetRegistration.h"
 #include "game/dialogs/LevelDialogs.h"
 #include "home/HomePageRegistration.h"
-#include "team/TeamRegistration.h"
 #include "team/InviteRegistration.h"
+#include "team/TeamRegistration.h"
 #include "ui/UiKit.h"
 #include "wallet/WalletRegistration.h"
 

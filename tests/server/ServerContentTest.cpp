@@ -20,7 +20,8 @@ using testing::TestServer;
 
 class ServerContent : public ::testing::Test {
 protected:
-    TestServer server;
+    // Levels with configured rewards, so the ranking's and the pass rewards' sums are known.
+    TestServer server{{.economyToml = std::string(testing::kConfiguredLevels)}};
     TestClient client{server.Port()};
 
     template <typename T>

@@ -445,7 +445,7 @@ TEST(ServerWithdraw, CancelRacingSettleHasOneWinner) {
 // A game record's reward is withdrawn once, also when asked for twice at the same moment; a
 // cancel makes it withdrawable again.
 TEST(ServerWithdraw, RecordRewardIsWithdrawnOnce) {
-    TestServer server;
+    TestServer server({.economyToml = std::string(testing::kConfiguredLevels)});  // level 2 pays 0.80
     TestClient client(server.Port());
     ASSERT_TRUE(client.Register("wd-record@example.com", "secret-1", "GB").ok());
     Fund(server, UserId(server, "wd-record@example.com"), "9.00");

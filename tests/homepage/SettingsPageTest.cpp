@@ -11,6 +11,7 @@
 #include "core/AppUtil.h"
 #include "core/DateTimeUtils.h"
 #include "engine/widgets/Dropdown.h"
+#include "game/GameRoutes.h"
 #include "game/dialogs/CheckButtonScript.h"
 #include "game/dialogs/LevelText.h"
 #include "home/HomeLevelItemScript.h"
@@ -304,6 +305,23 @@ TEST_F(SettingsPageTest, ALockedCardIsDrawnLockedAndItsTapOnlySaysSo) {
     EXPECT_EQ(DialogsOf("StartGame"), 0);
     EXPECT_FALSE(Control()->GetLoadingControl()->OnRunning) << "no trip to the game page";
     EXPECT_FALSE(Control()->GamePage->activeSelf());
+}
+
+TEST_F(SettingsPageTest, ALevelAPassOpenedReloadsTheLevelListWhereTheHomePageCanAsk) {
+    Enter();
+    GameRoutes* routes = engine_.services().Find<GameRoutes>();
+    ASSERT_NE(routes, nullptr);
+    const int before = RequestsTo(Api::GetGameLevel2);
+    routes->NewLevelUnLock(3);  // as the board reports a pass, the home page shown behind
+    ASSERT_TRUE(StepUntil([&] { return RequestsTo(Api::GetGameLevel2) == before + 1; }));
+    // Hidden behind the level, the page asks nothing now and everything once it is shown.
+    Control()->HomePage->SetActive(false);
+    driver_.Step();
+    routes->NewLevelUnLock(4);
+    Seconds(0.5);
+    EXPECT_EQ(RequestsTo(Api::GetGameLevel2), before + 1);
+    Control()->HomePage->SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return RequestsTo(Api::GetGameLevel2) == before + 2; }));
 }
 
 // ---- screenshots

@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/graphics/Text.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Dropdown.h"
 #include "game/GameRoutes.h"
@@ -24,6 +23,7 @@
 #include "net/ApiCalls.h"
 #include "ui/AnimeHelper.h"
 #include "ui/ControlUtils.h"
+#include "ui/ShareHelper.h"
 
 namespace ts {
 
@@ -173,12 +173,10 @@ void HomeSettingScript::Kefu() {
 }
 
 void HomeSettingScript::Share() {
-    if (!gameCardDtoBean) return;
-    ShareRequest share;
-    share.text = AppUtil::GetLangUrl(gameCardDtoBean->ShareUrl);
-    share.subject = LangConst::GetValue(kShareSubjectKey);
-    share.chooserTitle = LangConst::GetValue(kShareChooserKey);
-    Platform::Current().ShareSheet().ShareText(share);
+    if (!gameCardDtoBean || gameCardDtoBean->ShareUrl.empty()) return;  // no address, nothing to share
+    // Nothing is reported for this share (no reward comes with it), so its outcome is not needed.
+    (void)ShareHelper::ShareByKeys(kShareSubjectKey, kShareChooserKey,
+                                   AppUtil::GetLangUrl(gameCardDtoBean->ShareUrl));
 }
 
 void HomeSettingScript::Logout() {

@@ -211,6 +211,11 @@ void GameControl::LevelInfoArrived() {
     if (LoadingControl* loading = loadingControl.Get(); loading && loading->OnRunning) loading->DontWait();
 }
 
+void GameControl::NewLevelUnLock(int nextLevelNum) {
+    if (HomePageScript* home = homePageScript.Get())
+        if (HomePanelCtrlSc* panel = home->homePanelCtrlSc.Get()) panel->NewLevelUnLock(nextLevelNum);
+}
+
 void GameControl::ChangeLanguage(const std::string& LanguageName) {
     if (GameManagerle* manager = gameManagerle.Get())
         manager->ChangeLanguage(LanguageName);

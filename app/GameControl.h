@@ -37,6 +37,7 @@
 #include "game/GameRoutes.h"
 #include "home/HomePageScript.h"
 #include "home/HomeRoutes.h"
+#include "home/HomeSettingScript.h"
 
 namespace ts {
 
@@ -60,9 +61,9 @@ public:
     Ref<GameObject> LoadingCanvas;  // the loading screen, holding LoadingControl
     std::string HomeMusic;          // sound resource paths
     std::string GamingMusic;
-    // FIXME: HomeSettingScript, TeamRewardMainPage and the team friends page when those pages
-    // land; until then the page objects.
-    Ref<GameObject> settingScript;
+    Ref<HomeSettingScript> settingScript;
+    // FIXME: TeamRewardMainPage and the team friends page when those pages land; until then the
+    // page objects.
     Ref<GameObject> teamRewardScript;
     Ref<GameObject> teamFriendsScript;
     Ref<HomePageScript> homePageScript;
@@ -85,6 +86,8 @@ public:
     void PauseBgMusic() override;
     bool IsLoadingRunning() const override;
     void LevelInfoArrived() override;
+    // The home panel's NewLevelUnLock.
+    void NewLevelUnLock(int nextLevelNum) override;
 
     void ChangeLanguage(const std::string& LanguageName);
 
@@ -92,7 +95,7 @@ public:
     void OpenWithdrawRecordPage(int type, int tab, std::function<void()> action);
 
     PageManager* GetPageManager() const { return pageManager.Get(); }
-    GameObject* GetSettingScript() const { return settingScript.Get(); }
+    HomeSettingScript* GetSettingScript() const { return settingScript.Get(); }
     GameObject* GetTeamRewardScript() const { return teamRewardScript.Get(); }
     GameObject* GetTeamFriendsScript() const { return teamFriendsScript.Get(); }
     LoadingControl* GetLoadingControl() const { return loadingControl.Get(); }

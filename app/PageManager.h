@@ -8,10 +8,10 @@
 // the game installs it at start-up); without one, a plain slide of the page's anchored position
 // over the same 0.3 s.
 //
-// FIXME: the pages themselves arrive with their own classes (HomeSettingScript, ShopMainPage,
-// WalletMainPage, TeamRewardMainPage); until then their fields hold the page
-// objects. An opener whose page (or the page's own first view) is not there yet says so to the
-// player in a toast and in the log.
+// The settings, ranking and pass rewards pages slide in and out as they are. FIXME: the other
+// pages arrive with their own classes (ShopMainPage, WalletMainPage, TeamRewardMainPage); until
+// then their fields hold the page objects. An opener whose page (or the page's own first view) is
+// not there yet says so to the player in a toast and in the log.
 
 #include <functional>
 #include <string>

@@ -21,6 +21,8 @@ public:
     virtual bool IsLoadingRunning() const = 0;
     // The board has the level's information: a loading run waiting for it may end.
     virtual void LevelInfoArrived() = 0;
+    // A pass opened level `nextLevelNum`: the home page's level list is out of date.
+    virtual void NewLevelUnLock(int /*nextLevelNum*/) {}
 
 protected:
     ~GameRoutes() = default;

@@ -28,6 +28,7 @@ void HomeLevelItemScript::SetData(const GameLevelBean& newData) {
     const bool hard = levelData.IsHardLevel();
     viewHard->SetActive(hard);
     viewDefault->SetActive(!hard);
+    if (GameObject* locked = lockedView.Get()) locked->SetActive(levelData.IsLockedLevel());
     if (hard)
         DrawHard();
     else

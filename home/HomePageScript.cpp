@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "home/HomePanelCtrlSc.h"
 #include "home/HomeRoutes.h"
+#include "home/HomeSettingScript.h"
 #include "home/ProgressBar.h"
 #include "home/VersionDialogs.h"
 #include "records/wallet.h"
@@ -59,6 +60,12 @@ LangStartSeams StartSeams(Engine& engine) {
 
 void HomePageScript::Awake() {
     homePanelCtrlSc->homePage = this;
+    if (HomeSettingScript* setting = SettingPage()) setting->homePageScript = this;
+}
+
+HomeSettingScript* HomePageScript::SettingPage() const {
+    GameObject* page = userSettingPanel.Get();
+    return page ? page->GetComponent<HomeSettingScript>() : nullptr;
 }
 
 void HomePageScript::Start() {
@@ -108,8 +115,8 @@ void HomePageScript::StartApp() {
         });
 }
 
-// FIXME: the settings page's language selector gets the list too, once that page is built.
 void HomePageScript::OnLanguages(const std::vector<EnableLanguageBean>& languages) {
+    if (HomeSettingScript* setting = SettingPage()) setting->SetLanguageData(languages);
     std::vector<std::string> codes;
     codes.reserve(languages.size());
     for (const EnableLanguageBean& language : languages) codes.push_back(language.Lang);
@@ -286,10 +293,12 @@ void HomePageScript::RegetData() {
     GetPassRecordsTask();
     GameCardReq card;
     card.appid = UserUtils::GetAppID();
-    // FIXME: the settings page shows the game card once it is built; the page keeps it until then.
     AddTask<GameCardDtoBean>(
         std::string(Api::GetGameCard), Api::GetGameCard, card,
-        [this](GameCardDtoBean data) { gameCardData = data; }, false);
+        [this](GameCardDtoBean data) {
+            if (HomeSettingScript* setting = SettingPage()) setting->SetGameCard(data);
+        },
+        false);
     PageReq ranking;
     ranking.PageIndex = 1;
     AddTask<TandleRankingBean>(

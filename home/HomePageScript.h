@@ -9,7 +9,8 @@
 //      dialog and stops here, an offered one shows its dialog and goes on at once;
 //   3. a batch of named background requests, the tasks (RegetData): while the start-up runs the
 //      install report and the social sign-in list, and for a logged-in player the balance, the
-//      level list, today's gift, the recent passes, the game card and the ranking. Each success
+//      level list, today's gift, the recent passes, the game card (for the settings page, which
+//      also gets the enabled languages) and the ranking. Each success
 //      stores its answer and moves the progress bar; when the bar is full the splash goes.
 // A failure of step 1 or 2 shows the message with a button that loads the main scene again. A
 // failed task is tried again under its own tag, three tries in all; at a task's third failure
@@ -37,6 +38,7 @@
 namespace ts {
 
 class HomePanelCtrlSc;
+class HomeSettingScript;
 class ProgressBar;
 
 class HomePageScript : public Component {
@@ -47,7 +49,7 @@ public:
 
     Ref<GameObject> splashPanel;
     Ref<HomePanelCtrlSc> homePanelCtrlSc;
-    Ref<GameObject> userSettingPanel;
+    Ref<GameObject> userSettingPanel;  // the settings page (HomeSettingScript)
     Ref<ProgressBar> progressBar;
     Ref<GameObject> LoginBtn;
     Ref<GameObject> RegisterBtn;
@@ -56,7 +58,6 @@ public:
     bool refreshAllAndShowLoading = false;
     std::vector<SocialPlatformListBean> socialPlatformList;
     std::optional<DiamondBalanceResultBean> diamondBalanceResultData;
-    std::optional<GameCardDtoBean> gameCardData;
     float OnTaskCount = 0;
     bool PostErrorDialogShow = false;
     std::map<std::string, PostHandle, std::less<>> postTask;
@@ -79,6 +80,8 @@ public:
     // How many requests make the current batch.
     int BatchSize() const;
     bool isLogin() const { return isLogin_; }
+    // The settings page's script, or null when the scene has none.
+    HomeSettingScript* SettingPage() const;
 
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/AppUtil.h"
+#include "core/LangConst.h"
 #include "core/UserUtils.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,7 @@ namespace ts {
 
 namespace {
 constexpr std::string_view kDialogHost = "DialogCanvas";
+constexpr std::string_view kLockedKey = "20051";  // the level opens once the one before is passed
 constexpr std::string_view kMoneyKey = "10051";
 constexpr std::string_view kRankingKey = "10233";
 }  // namespace
@@ -258,6 +260,9 @@ void HomePanelCtrlSc::Carry(const LevelTapDecision& decision) {
             }
             ShowRequireDialogToStartGame(level, decision.canStartGame);
             return;
+        case Kind::Locked:
+            Toast::Show(LangConst::GetValue(kLockedKey), kDialogHost);
+            return;
     }
 }
 
@@ -294,7 +299,9 @@ void HomePanelCtrlSc::StartGameNow(int startLevel) {
 }
 
 void HomePanelCtrlSc::NewLevelUnLock(int /*levelIndex*/) {
-    if (HomePageScript* page = homePage.Get()) page->RegetData();
+    // Behind the level the page is hidden, and it fetches everything again as it is shown: its
+    // requests may only go out while it is.
+    if (HomePageScript* page = homePage.Get(); page && page->isActiveAndEnabled()) page->RegetData();
 }
 
 // ---- other controls

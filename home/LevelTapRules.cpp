@@ -32,6 +32,7 @@ LevelTapDecision DecideLevelTap(const std::optional<GameLevel2Bean>& info, const
                                 const std::optional<DiamondBalanceResultBean>& balance) {
     if (!info) return Decision(Kind::Nothing);
     if (info->IsAllLevelPass()) return Decision(Kind::TodayComplete);
+    if (card.IsLockedLevel()) return Decision(Kind::Locked, card);
     if (card.IsNoviceLevel()) return Decision(Kind::StartNow, card);
     if (card.IsPassLevel()) {
         if (info->levelNum <= 0) return Decision(Kind::Nothing);
@@ -48,6 +49,7 @@ LevelTapDecision DecideStartButton(const std::optional<GameLevel2Bean>& info,
     if (info->IsAllLevelPass() || info->levelNum <= 0) return Decision(Kind::TodayComplete);
     const GameLevelBean* card = LastCardOf(*info, info->levelNum);
     if (!card) return Decision(Kind::Nothing);
+    if (card->IsLockedLevel()) return Decision(Kind::Locked, *card);
     if (!card->NeedShowDialog()) return Decision(Kind::StartNow, *card);
     if (card->IsPassLevel()) return Decision(Kind::NextLevelOffer, *card);
     return Decision(Kind::RequireDialog, *card, CanStartGame(balance, *card));

@@ -16,10 +16,25 @@ namespace {
 
 constexpr std::string_view kDialogHost = "DialogCanvas";
 
-std::string ShareUrlOf(const std::vector<TandleTaskDataBean>& tasks, std::string_view code) {
+constexpr std::string_view kShareTask = "TandleChance_Share";
+constexpr std::string_view kInviteTask = "TandleChance_Invite_Bidding";
+
+const TandleTaskDataBean* TaskOf(const std::vector<TandleTaskDataBean>& tasks, std::string_view code) {
     for (const TandleTaskDataBean& task : tasks)
-        if (task.TakeCode == code) return task.ShareUrl;
-    return {};
+        if (task.TakeCode == code) return &task;
+    return nullptr;
+}
+
+std::string ShareUrlOf(const std::vector<TandleTaskDataBean>& tasks, std::string_view code) {
+    const TandleTaskDataBean* task = TaskOf(tasks, code);
+    return task ? task->ShareUrl : std::string();
+}
+
+// What one completion of the task pays, as the server's task list says; nothing when the list
+// does not hold the task, rather than a figure the server would not pay.
+std::string RewardText(const std::vector<TandleTaskDataBean>& tasks, std::string_view code) {
+    const TandleTaskDataBean* task = TaskOf(tasks, code);
+    return task ? popuptext::FormatKey("10347", {std::to_string(task->Num)}) : std::string();
 }
 
 }  // namespace
@@ -36,8 +51,8 @@ TaskDialog* TaskDialog::Show(std::vector<TandleTaskDataBean> data, std::function
 
 void TaskDialog::InitView() {
     PlayOpenSound();
-    ShareFriendsCoin->SetText(popuptext::FormatKey("10347", {std::to_string(kShareCoins)}));
-    InvitationFriendsCoin->SetText(popuptext::FormatKey("10347", {std::to_string(kInviteCoins)}));
+    ShareFriendsCoin->SetText(RewardText(data, kShareTask));
+    InvitationFriendsCoin->SetText(RewardText(data, kInviteTask));
 }
 
 void TaskDialog::CloseWith(int value) {
@@ -84,10 +99,10 @@ TaskDialog* TaskDialog::Offer(std::vector<TandleTaskDataBean> tasks, std::functi
             return;
         }
         if (what == kInvite) {
-            invite->open(0, ShareUrlOf(d->data, "TandleChance_Invite_Bidding"), nullptr);
+            invite->open(0, ShareUrlOf(d->data, kInviteTask), nullptr);
             return;
         }
-        std::string shareUrl = ShareUrlOf(d->data, "TandleChance_Share");
+        std::string shareUrl = ShareUrlOf(d->data, kShareTask);
         invite->open(1, shareUrl, [shareUrl, refresh](bool shared, int) {
             if (shared)
                 SharSuccDialog::Show(

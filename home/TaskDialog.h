@@ -1,5 +1,6 @@
 #pragma once
 // TaskDialog: the ways to earn diamonds when the balance is too low: share, invite or top up.
+// Each way shows what one share or one invited friend pays, from the server's task list.
 //
 // The answer reaches `onClick` after the close animation: 0 cancel or back, 1 share, 2 invite,
 // 3 top up (which also opens the shop through the engine's ShopOpener). Offer() is what the
@@ -22,8 +23,6 @@ class Text;
 class TaskDialog : public BaseDialog {
 public:
     static constexpr std::string_view kTemplate = "Prefer/Slot/首页弹窗/任务/TaskDialogSlot";
-    static constexpr int kShareCoins = 5000;
-    static constexpr int kInviteCoins = 10000;
     enum Result { kCancel = 0, kShare = 1, kInvite = 2, kRecharge = 3 };
 
     Ref<Text> ContentText;

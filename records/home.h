@@ -25,6 +25,8 @@ struct GameLevelBean {
     bool IsPassLevel() const { return WhetherUnlock > 0; }
     bool IsNoviceLevel() const { return RequireAmount == 0 && RewardAmount == 0; }
     bool NeedShowDialog() const { return RequireAmount > 0 || RewardAmount > 0; }
+    // Not open to play yet: neither unlocked nor passed (the server refuses to start it).
+    bool IsLockedLevel() const { return WhetherToPass <= 0 && !IsPassLevel(); }
     TS_RECORD(GameLevelBean, LevelNum, RewardAmount, RequireAmount, WhetherToPass, WhetherUnlock, ShowWinRate,
               LevelType)
 };

@@ -854,4 +854,38 @@ void PrizeShare(cairo_t* cr) {
         cr, [](cairo_t* c) { StarShape(c, 20, 22, 4, 12, 4); }, White(1.5));
 }
 
+// A padlock: the shackle over a gold body with its keyhole.
+void Lock(cairo_t* cr) {
+    Stroke(
+        cr,
+        [](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_arc(c, 50, 40, 20, M_PI, 2 * M_PI);
+            cairo_line_to(c, 70, 50);
+            cairo_move_to(c, 30, 50);
+            cairo_line_to(c, 30, 40);
+        },
+        Hex(0xc9cdd8), 9, kInk, 2.5);
+    Sticker(
+        cr, [](cairo_t* c) { RoundedRect(c, 18, 46, 64, 46, 10); }, Solid(kGold));
+    Sticker(
+        cr, [](cairo_t* c) { Circle(c, 50, 64, 7); }, Solid(Darker(kGold, 0.55), 1.5));
+    Sticker(
+        cr, [](cairo_t* c) { RoundedRect(c, 46, 66, 8, 16, 3); }, Solid(Darker(kGold, 0.55), 1.5));
+}
+
+// Logging out: a door with an arrow leaving it.
+void Logout(cairo_t* cr) {
+    Sticker(
+        cr, [](cairo_t* c) { RoundedRect(c, 14, 12, 44, 76, 8); }, Solid(Hex(0xa0622d)));
+    Sticker(
+        cr, [](cairo_t* c) { Circle(c, 48, 52, 4); }, Solid(kGold, 1.5));
+    Sticker(
+        cr,
+        [](cairo_t* c) {
+            RoundedPolygon(c, {92, 50, 66, 28, 66, 42, 44, 42, 44, 58, 66, 58, 66, 72}, 4);
+        },
+        Solid(kRed));
+}
+
 }  // namespace ts::assetgen::glyph

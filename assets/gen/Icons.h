@@ -68,4 +68,8 @@ void PackLarge(cairo_t* cr);
 void PrizeInvite(cairo_t* cr);
 void PrizeShare(cairo_t* cr);
 
+// A locked level, logging out.
+void Lock(cairo_t* cr);
+void Logout(cairo_t* cr);
+
 }  // namespace ts::assetgen::glyph

@@ -73,6 +73,8 @@ const IconEntry kIcons[] = {
     {"Image/ui/contact/messenger", glyph::Messenger},
     {"Image/ui/contact/whatsapp", glyph::WhatsApp},
     {"Image/ui/contact/facebook", glyph::Facebook},
+    {"Image/ui/icon/lock", glyph::Lock},
+    {"Image/ui/icon/logout", glyph::Logout},
 };
 
 void Buttons(Catalog& catalog) {

@@ -78,9 +78,9 @@ Routine BoardOutcome::ShowPassWhenCleared(PassGameResultBean result, int32_t ord
 }
 
 void BoardOutcome::ShowGamePassPage(const PassGameResultBean& data, int32_t orderId) {
-    // FIXME: the home level panel (HomePanelCtrlSc.NewLevelUnLock) is told of the unlocked level
-    // when the home page lands; it reloads its data on arrival meanwhile.
     PanelScript& board = *board_;
+    if (data.NextLevelNum > 0)
+        if (GameRoutes* routes = Routes()) routes->NewLevelUnLock(data.NextLevelNum);
     if (GameObject* page = board.gamePassPage.Get())
         if (auto* pass = page->GetComponent<PassGamePageScript>()) {
             pass->SetGameLevel(board.GameLevel);

@@ -106,15 +106,21 @@ TEST_F(HomeDialogsTest, TaskDialogAnswersByButtonAndTopUpOpensTheShop) {
                           {"DialogPanel/Recharge", 3, 1},
                           {"DialogPanel/CloseButton", 0, 0},
                           {nullptr, 0, 0}};
+    // What the server pays per share and per invited friend, in its list's order or not.
+    std::vector<TandleTaskDataBean> tasks(2);
+    tasks[0].TakeCode = "TandleChance_Invite_Bidding";
+    tasks[0].Num = 50;
+    tasks[1].TakeCode = "TandleChance_Share";
+    tasks[1].Num = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "back");
         shops = 0;
         std::vector<int> answers;
         TaskDialog::Show(
-            {}, [&](int result) { answers.push_back(result); }, "DialogCanvas");
+            tasks, [&](int result) { answers.push_back(result); }, "DialogCanvas");
         Open();
-        EXPECT_EQ(TextAt(P(kTask, "DialogPanel/ShareRow/Coins")), "+5000 diamonds");
-        EXPECT_EQ(TextAt(P(kTask, "DialogPanel/InviteRow/Coins")), "+10000 diamonds");
+        EXPECT_EQ(TextAt(P(kTask, "DialogPanel/ShareRow/Coins")), "+10 diamonds");
+        EXPECT_EQ(TextAt(P(kTask, "DialogPanel/InviteRow/Coins")), "+50 diamonds");
         if (c.button)
             ASSERT_TRUE(Tap(P(kTask, c.button)));
         else
@@ -125,6 +131,11 @@ TEST_F(HomeDialogsTest, TaskDialogAnswersByButtonAndTopUpOpensTheShop) {
         EXPECT_THAT(answers, ::testing::ElementsAre(c.result));
         EXPECT_EQ(Find(kTask), nullptr);
     }
+    // A list without the tasks promises no figure.
+    TaskDialog::Show({tasks[0]}, nullptr, "DialogCanvas");
+    Open();
+    EXPECT_EQ(TextAt(P(kTask, "DialogPanel/ShareRow/Coins")), "");
+    EXPECT_EQ(TextAt(P(kTask, "DialogPanel/InviteRow/Coins")), "+50 diamonds");
 }
 
 TEST_F(HomeDialogsTest, TheBoardsOfferOpensTheInviteDialogWithTheTasksLinkThenTheShareSuccess) {

@@ -107,7 +107,15 @@ TEST_P(PopupScreenshotTest, EveryPopup) {
              HomePopups::ShowDailyBonus(chinese ? "今日登录奖励：20钻石" : "Today's login gift: 20 diamonds",
                                         nullptr);
          }},
-        {"TaskDialog", [&] { TaskDialog::Show({}, nullptr, "DialogCanvas"); }},
+        {"TaskDialog",
+         [&] {
+             std::vector<TandleTaskDataBean> tasks(2);
+             tasks[0].TakeCode = "TandleChance_Share";
+             tasks[0].Num = 10;
+             tasks[1].TakeCode = "TandleChance_Invite_Bidding";
+             tasks[1].Num = 50;
+             TaskDialog::Show(tasks, nullptr, "DialogCanvas");
+         }},
         {"SharSuccDialog",
          [&] {
              HomePopups::ShowShareSuccess("", nullptr);

@@ -34,9 +34,10 @@ TEST_F(TaskOfferWiringTest, TheStartUpOffersTheBoardsTasksThroughTheTaskDialog) 
     std::vector<TandleTaskDataBean> tasks(1);
     tasks[0].TakeCode = "TandleChance_Share";
     tasks[0].ShareUrl = "https://127.0.0.1/share";
+    tasks[0].Num = 10;
     opener->open(*board, tasks);
     Open();
-    EXPECT_EQ(TextAt(std::string(kTask) + "/DialogPanel/ShareRow/Coins"), "+5000 diamonds");
+    EXPECT_EQ(TextAt(std::string(kTask) + "/DialogPanel/ShareRow/Coins"), "+10 diamonds");
     ASSERT_TRUE(Tap(std::string(kTask) + "/DialogPanel/ShareRow/Go"));
     Close();
     ASSERT_EQ(invited.size(), 1u);

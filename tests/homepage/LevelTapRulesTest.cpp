@@ -11,11 +11,12 @@ namespace {
 
 using Kind = LevelTapDecision::Kind;
 
-GameLevelBean Card(int level, float require, float reward, int passed = 0, int type = 0) {
+GameLevelBean Card(int level, float require, float reward, int passed = 0, int type = 0, int unlocked = 1) {
     GameLevelBean card;
     card.LevelNum = level;
     card.RequireAmount = require;
     card.RewardAmount = reward;
+    card.WhetherToPass = unlocked;
     card.WhetherUnlock = passed;
     card.LevelType = type;
     return card;
@@ -72,7 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"BalanceUnknown", Info(3), Card(3, 5, 12), std::nullopt, Kind::RequireDialog, 3, false},
         TapCase{"HardLevel", Info(3), Card(4, 20, 60, 0, 1), Balance("1"), Kind::RequireDialog, 4, false},
         TapCase{"RewardOnlyNeedsTheDialog", Info(3), Card(5, 0, 1), Balance("0"), Kind::RequireDialog, 5,
-                true}),
+                true},
+        // A locked level never goes to the game page, however much the player holds, free or hard.
+        TapCase{"LockedPaid", Info(3), Card(5, 5, 12, 0, 0, 0), Balance("100"), Kind::Locked, 5, false},
+        TapCase{"LockedFree", Info(3), Card(6, 0, 0, 0, 0, 0), Balance("100"), Kind::Locked, 6, false},
+        TapCase{"LockedHard", Info(3), Card(7, 20, 60, 0, 1, 0), Balance("100"), Kind::Locked, 7, false},
+        // Passed reads as open even when the unlock flag says otherwise.
+        TapCase{"PassedButFlaggedLocked", Info(3), Card(2, 1, 2, 1, 0, 0), Balance("10"),
+                Kind::NextLevelOffer, 3, false},
+        TapCase{"AllPassedBeatsLocked", Info(-1), Card(5, 5, 12, 0, 0, 0), Balance("10"), Kind::TodayComplete,
+                0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
@@ -91,6 +101,12 @@ TEST_P(StartButtonTest, Decides) {
     if (c.kind != Kind::Nothing && c.kind != Kind::TodayComplete) EXPECT_EQ(d.level.LevelNum, c.level);
 }
 
+GameLevel2Bean NextLocked() {
+    GameLevel2Bean info = Info(8);
+    info.list.push_back(Card(8, 5, 12, 0, 0, 0));
+    return info;
+}
+
 GameLevel2Bean Empty() {
     GameLevel2Bean info;
     info.levelNum = 3;
@@ -105,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Button, StartButtonTest,
                                            StartCase{"NotInTheList", Info(9), Kind::Nothing, 0},
                                            StartCase{"NoviceAtOnce", Info(1), Kind::StartNow, 1},
                                            StartCase{"PassedOffersItAgain", Info(2), Kind::NextLevelOffer, 2},
-                                           StartCase{"LastCardOfTheLevel", Info(3), Kind::RequireDialog, 3}),
+                                           StartCase{"LastCardOfTheLevel", Info(3), Kind::RequireDialog, 3},
+                                           StartCase{"NextLevelLocked", NextLocked(), Kind::Locked, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelTapRules, TheLastCardOfTheNextLevelIsTaken) {

@@ -22,6 +22,7 @@
 #include "engine/scene/Ref.h"
 #include "home/HomeRoutes.h"
 #include "ui/PageOpeners.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 
@@ -71,7 +72,8 @@ public:
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
-    // Offers the shop pop-up as the engine's ShopOpener while it lives.
+    // Offers the shop pop-up as the engine's ShopOpener and the withdrawal records as its
+    // WithdrawRecordsOpener while it lives.
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
@@ -83,6 +85,9 @@ public:
 
 private:
     ShopOpener shopOpener_{[] { OpenShopPopUp(); }};
+    // The withdraw page's way to the withdrawal records.
+    WithdrawRecordsOpener withdrawRecordsOpener_{
+        [this](int type, int tab, Action action) { OpenWithdrawRecordsPage(type, tab, std::move(action)); }};
 
     // The shop pop-up over the dialogs' host.
     static void OpenShopPopUp();

@@ -1,5 +1,5 @@
 #pragma once
-// Wallet records: the balance, the shop, the recharge and its orders.
+// Wallet records: the balance, the shop, the recharge and its orders, withdrawals and coins.
 
 #include <cstdint>
 #include <string>
@@ -109,6 +109,240 @@ struct GetProptMsgResp {
     Decimal UsdRate;  // units of the country's currency per US dollar
     std::string PromptMsg;
     TS_RECORD(GetProptMsgResp, UsdRate, PromptMsg)
+};
+
+// ---- Withdrawals: the withdraw types, the payout account, banks, fee quotes and the request.
+
+inline constexpr int kWithdrawTypeBank = 1;  // a bank card; "IN" asks for an IFSC code instead of a bank
+inline constexpr int kWithdrawTypeCoin = 3;  // a crypto coin: the coin tab
+inline constexpr int kWithdrawPayMode = 1;   // always sent as PayMode
+
+struct WithdrawTypeResp {
+    int WithdrawBaseTypeId = 0;
+    std::string WithdrawTypeName;
+    std::string ShowName;
+    int Sort = 0;
+    bool IsEnabled = false;
+    std::string CountryCode;
+    int Id = 0;
+    bool Select = false;  // the client's selection mark
+    TS_RECORD(WithdrawTypeResp, WithdrawBaseTypeId, WithdrawTypeName, ShowName, Sort, IsEnabled, CountryCode,
+              Id, Select)
+};
+
+// 0 in balance mode; a game record's id in record mode.
+struct WithdrawInfoReq : BaseReq {
+    int UserGameRecordId = 0;
+    TS_RECORD_DERIVED(WithdrawInfoReq, BaseReq, UserGameRecordId)
+};
+
+struct WithdrawInfoResp {
+    int UserGameRecordId = 0;
+    Decimal RewardAmount;  // record mode: the reward in the user's currency
+    Decimal UsdAmount;     // record mode: the reward in US dollars, the amount withdrawn
+    Decimal Balance;       // balance mode: the withdrawable balance in US dollars
+    Decimal UsdRate;       // units of the user's currency per US dollar
+    std::string WithdrawlRemark;
+    TS_RECORD(WithdrawInfoResp, UserGameRecordId, RewardAmount, UsdAmount, Balance, UsdRate, WithdrawlRemark)
+};
+
+struct MyBankInfoReq : BaseReq {
+    int WithdrawTypeId = 0;
+    TS_RECORD_DERIVED(MyBankInfoReq, BaseReq, WithdrawTypeId)
+};
+
+// The user's stored payout account of one withdraw type.
+struct MyBankInfoResp {
+    int UserID = 0;
+    int IsBindBankCard = 0;
+    bool IsAllowEdit = false;
+    std::string BankName;
+    int BankID = 0;
+    std::string AccountName;
+    std::string AccountNumber;
+    std::string DocumenCode;  // the IFSC code, or the chosen bank's code
+    std::string IDCard;
+    int WithdrawalAccountType = 0;
+    std::string Branch;
+    std::string DigitCode;
+    TS_RECORD(MyBankInfoResp, UserID, IsBindBankCard, IsAllowEdit, BankName, BankID, AccountName,
+              AccountNumber, DocumenCode, IDCard, WithdrawalAccountType, Branch, DigitCode)
+};
+
+struct BankListResp {
+    std::string BankName;
+    std::string BankNo;
+    std::string BankCode;
+    std::string Icon;
+    std::string CreateTime;
+    bool IsShow = false;
+    int Sort = 0;
+    std::string CountryCode;
+    int Id = 0;
+    TS_RECORD(BankListResp, BankName, BankNo, BankCode, Icon, CreateTime, IsShow, Sort, CountryCode, Id)
+};
+
+struct WithdrawFeeReq : BaseReq {
+    Decimal money;
+    int UserGameRecordId = 0;
+    TS_RECORD_DERIVED(WithdrawFeeReq, BaseReq, money, UserGameRecordId)
+};
+
+struct WithdrawFeeResp {
+    Decimal money;
+    Decimal fee;
+    Decimal Ratiofee;  // the fee as a fraction of the amount
+    Decimal AmountReceived;
+    std::string WithdrawlRemark;
+    TS_RECORD(WithdrawFeeResp, money, fee, Ratiofee, AmountReceived, WithdrawlRemark)
+};
+
+struct WithdrawMoneyReq : BaseReq {
+    Decimal money;  // US dollars
+    std::string DocumenCode;
+    std::string AccountNumber;
+    std::string AccountName;
+    int BankID = 0;
+    int WithdrawTypeId = 0;
+    int UserGameRecordId = 0;
+    int PayMode = kWithdrawPayMode;
+    TS_RECORD_DERIVED(WithdrawMoneyReq, BaseReq, money, DocumenCode, AccountNumber, AccountName, BankID,
+                      WithdrawTypeId, UserGameRecordId, PayMode)
+};
+
+struct CancelWithdrawReq : BaseReq {
+    int Id = 0;  // the withdrawal record
+    TS_RECORD_DERIVED(CancelWithdrawReq, BaseReq, Id)
+};
+
+// ---- Coins: the coin lists with their chains, deposit addresses, coin fee quotes and withdrawals.
+
+inline constexpr int kCoinListDeposit = 1;
+inline constexpr int kCoinListWithdrawal = 2;
+
+struct CoinChainReq : BaseReq {
+    int type = kCoinListDeposit;
+    TS_RECORD_DERIVED(CoinChainReq, BaseReq, type)
+};
+
+struct CoinChainResp {
+    struct ChainData {
+        std::string ChainName;  // decides the address check: BTC, ETH, TRX in any letter case
+        std::string CoinType;   // the chain's label, shown and sent
+        Decimal MaxNum;
+        Decimal MinNum;
+        bool Select = false;  // the client's selection mark
+        TS_RECORD(ChainData, ChainName, CoinType, MaxNum, MinNum, Select)
+    };
+    struct CoinData {
+        std::string CoinName;
+        std::string CoinIconUrl;
+        std::vector<ChainData> Items;
+        TS_RECORD(CoinData, CoinName, CoinIconUrl, Items)
+    };
+    std::vector<CoinData> CoinList;  // the client uses the first coin
+    std::string DepositCoinMsg;
+    std::string WithdrawalCoinMsg;
+    TS_RECORD(CoinChainResp, CoinList, DepositCoinMsg, WithdrawalCoinMsg)
+};
+
+struct UserCoinAddressReq : BaseReq {
+    std::string CoinName;
+    std::string CoinType;
+    std::string ChainName;
+    int Money = 0;
+    int DiamondSaleId = 0;
+    int PayMode = kWithdrawPayMode;
+    TS_RECORD_DERIVED(UserCoinAddressReq, BaseReq, CoinName, CoinType, ChainName, Money, DiamondSaleId,
+                      PayMode)
+};
+
+inline constexpr int kCoinAddressRefused = -1;  // UserCoinAddressResp::Status: no address, Message says why
+
+struct UserCoinAddressResp {
+    std::string WalletAddress;
+    int Status = 0;
+    std::string RechargeDes;
+    std::string Message;
+    TS_RECORD(UserCoinAddressResp, WalletAddress, Status, RechargeDes, Message)
+};
+
+struct CoinFeeReq : BaseReq {
+    std::string ChainName;
+    std::string CoinType;
+    std::string CoinName;
+    Decimal CoinAmount;  // US dollars
+    int UserGameRecordId = 0;
+    TS_RECORD_DERIVED(CoinFeeReq, BaseReq, ChainName, CoinType, CoinName, CoinAmount, UserGameRecordId)
+};
+
+struct CoinFeeResp {
+    Decimal Amount;        // coins for the requested amount (shown in record mode)
+    Decimal ActualAmount;  // coins that arrive after the fee (shown in balance mode)
+    Decimal FeeRate;
+    Decimal Fee;
+    Decimal Balance;
+    std::string CoinWithdrawTips;
+    TS_RECORD(CoinFeeResp, Amount, ActualAmount, FeeRate, Fee, Balance, CoinWithdrawTips)
+};
+
+struct WithdrawCoinReq : BaseReq {
+    Decimal CoinAmount;  // US dollars
+    std::string CoinName;
+    std::string CoinType;
+    std::string ChainName;
+    std::string WithdrawalCoinAddress;  // as typed
+    std::int64_t UserGameRecordId = 0;
+    int PayMode = kWithdrawPayMode;
+    TS_RECORD_DERIVED(WithdrawCoinReq, BaseReq, CoinAmount, CoinName, CoinType, ChainName,
+                      WithdrawalCoinAddress, UserGameRecordId, PayMode)
+};
+
+struct WithrawCoinResp {
+    std::string WithdrawalCoinAddress;
+    Decimal CoinAmount;
+    bool IsSuccess = false;
+    std::string Message;
+    TS_RECORD(WithrawCoinResp, WithdrawalCoinAddress, CoinAmount, IsSuccess, Message)
+};
+
+struct InfoCoinPageReq : BaseReq {
+    int id = 0;  // the coin deposit record
+    TS_RECORD_DERIVED(InfoCoinPageReq, BaseReq, id)
+};
+
+struct InfoCoinPageResp {
+    std::string type;
+    int State = 0;
+    std::string WalletAddress;
+    Decimal Fee;
+    Decimal Money;
+    std::string StateMsg;
+    std::int64_t SubTimeSpan = 0;  // Unix milliseconds
+    TS_RECORD(InfoCoinPageResp, type, State, WalletAddress, Fee, Money, StateMsg, SubTimeSpan)
+};
+
+// One withdrawal record, bank or coin.
+struct WithdrawRecordResp {
+    int Id = 0;
+    int UserId = 0;
+    int State = 0;  // bank: 2 pending (cancellable)
+    std::string StateDesc;
+    int Widthtype = 0;
+    std::string WidthtypeDesc;
+    Decimal Money;  // US dollars
+    Decimal CurrencyAmount;
+    std::string SubTime;
+    std::int64_t SubTimeSpan = 0;  // Unix milliseconds
+    std::string FailReasonDesc;
+    std::string WalletAddress;
+    std::string CoinName;
+    std::string ChainName;
+    Decimal Fee;
+    Decimal CurrencyAmountFee;
+    TS_RECORD(WithdrawRecordResp, Id, UserId, State, StateDesc, Widthtype, WidthtypeDesc, Money,
+              CurrencyAmount, SubTime, SubTimeSpan, FailReasonDesc, WalletAddress, CoinName, ChainName, Fee,
+              CurrencyAmountFee)
 };
 
 }  // namespace ts

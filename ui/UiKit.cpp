@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/widgets/Button.h"
 #include "ui/BaseDialog.h"
+#include "ui/CopyManager.h"
 #include "ui/DropdownEx.h"
 #include "ui/FormWidgets.h"
 #include "ui/HorizontalScrollTextView.h"
@@ -14,6 +15,7 @@
 #include "ui/LoadMoreSlot.h"
 #include "ui/Loading.h"
 #include "ui/PortraitColumn.h"
+#include "ui/QrCode.h"
 #include "ui/ScaleEffects.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
@@ -26,7 +28,7 @@ void RegisterUiKit(ComponentRegistry& registry) {
     RegisterComponents<BaseDialog, TextDialog, SingleTextDialog, Toast, Loading, UIBtnScaleEffect,
                        IconScaleEffect, LangHandler, IconHandler, VerticalScrollTextView,
                        HorizontalScrollTextView, LoadImageHelper, AsyncImageDownload, LoadMoreSlot,
-                       LoadMoreListView, PortraitColumn>(registry);
+                       LoadMoreListView, PortraitColumn, CopyManager, QrCode>(registry);
     RegisterDropdownParts(registry);
     RegisterFormWidgets(registry);
 }

@@ -57,6 +57,9 @@ class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
     virtual void ShareText(const ShareRequest& request) = 0;
+    // True where sharing puts the text on the clipboard instead of opening a sheet: the share is
+    // then done when ShareText returns, not when the app has the focus again.
+    virtual bool SharesByClipboard() const { return false; }
 };
 
 // A desktop has no share sheet: the text goes to the clipboard, so the user can paste it into
@@ -65,6 +68,7 @@ class DesktopShareSheet final : public ShareSheet {
 public:
     explicit DesktopShareSheet(Clipboard& clipboard) : clipboard_(clipboard) {}
     void ShareText(const ShareRequest& request) override;
+    bool SharesByClipboard() const override { return true; }
 
 private:
     Clipboard& clipboard_;

@@ -36,8 +36,10 @@ public:
 class RecordingShareSheet final : public ShareSheet {
 public:
     void ShareText(const ShareRequest& request) override { shared.push_back(request); }
+    bool SharesByClipboard() const override { return sharesByClipboard; }
 
     std::vector<ShareRequest> shared;
+    bool sharesByClipboard = false;  // true to stand in for the desktop's sharing by clipboard
 };
 
 class RecordingVibrator final : public Vibrator {

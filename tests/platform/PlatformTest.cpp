@@ -65,6 +65,7 @@ TEST(Platform, DesktopShareSheetPutsTheTextOnTheClipboard) {
     DesktopShareSheet share(clipboard);
     share.ShareText({"https://x.example/?lang=de\n\nJoin me", "Invite", "Share"});
     EXPECT_EQ(clipboard.copied, std::vector<std::string>{"https://x.example/?lang=de\n\nJoin me"});
+    EXPECT_TRUE(share.SharesByClipboard()) << "the copy is the share: no focus change follows";
 }
 
 TEST(Platform, ClipboardWithoutVideoKeepsTextInProcess) {

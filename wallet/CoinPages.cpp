@@ -13,12 +13,14 @@
 #include "engine/graphics/RawImage.h"
 #include "engine/graphics/Text.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/widgets/Button.h"
 #include "net/ApiCalls.h"
 #include "records/Api.h"
 #include "ui/AnimeHelper.h"
 #include "ui/LoadImageMgr.h"
 #include "ui/Loading.h"
+#include "ui/QRCodeHelper.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/Toast.h"
@@ -92,8 +94,15 @@ void CoinSelectPanelSc::SetViewInfo() {
     qrCodeImageView->SetTexture(nullptr);
     qrCodeImageView->SetColor({1, 1, 1, 0});
     if (data->Status == kCoinAddressRefused) return;
-    // FIXME: the QR code of the address, drawn at the image's pixel size, once the UI kit's QR
-    // helper is here.
+    const Vector2 size = qrCodeImageView->rectTransform()->size();
+    Result<TexturePtr> code =
+        QRCodeHelper::CreatQRCode(data->WalletAddress, static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!code) {
+        Log::Warning("CoinSelectPanelSc: no QR code of the deposit address: " + code.error());
+        return;
+    }
+    qrCodeImageView->SetTexture(std::move(code).value());
+    qrCodeImageView->SetColor({1, 1, 1, 1});
 }
 
 void CoinSelectPanelSc::CopyAddress() {

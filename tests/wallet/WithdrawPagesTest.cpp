@@ -14,6 +14,7 @@
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LoopListView.h"
+#include "ui/QrCode.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/Toast.h"
 #include "wallet/CoinPages.h"
@@ -309,6 +310,11 @@ TEST_F(WithdrawPagesTest, DepositAddressesShowPerChainAndCopy) {
     EXPECT_EQ(SentField(Api::GetTandleUserCoinAddress, "ChainName"), "TRX");
     EXPECT_EQ(TextOf(root, "Address/Caption/Text"), address);
     EXPECT_EQ(TextOf(root, "Address/Info"), "Send USDT only\n1 confirmation");
+    // The QR code at the image's size, and it reads back as the address.
+    const TexturePtr& qr = deposit->onSelectPanel->qrCodeImageView->texture;
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(qr->width(), 400);
+    EXPECT_EQ(QrDecoder::Decode(*qr), address);
     Press(root->Find("Address/Copy"));
     EXPECT_EQ(platform_.clipboard.text, address);
     EXPECT_EQ(ToastText(), "Address copied");
@@ -321,6 +327,7 @@ TEST_F(WithdrawPagesTest, DepositAddressesShowPerChainAndCopy) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Message(), "Deposits are paused");
     EXPECT_TRUE(deposit->onSelectPanel->gameObject()->activeSelf());
+    EXPECT_EQ(deposit->onSelectPanel->qrCodeImageView->texture, nullptr);
 
     // Cleared as the recharge page does when it hides: the next visit starts at the prompt.
     root->SetActive(false);

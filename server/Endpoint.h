@@ -69,6 +69,34 @@ enum class Msg {
     AmountTooLarge,    // {0}: the largest amount
     TooManyOrders,     // {0}: open orders allowed
     NoSuchOrder,
+    WithdrawNotPositive,
+    WithdrawAboveBalance,
+    BadCoinAddress,
+    NoCoinAddress,
+    UnknownCoin,
+    UnknownChain,
+    UnknownBank,
+    UnknownWithdrawType,
+    BadAccountName,
+    BadAccountNumber,
+    BadIfsc,
+    TooManyWithdrawals,  // {0}: pending withdrawals allowed
+    NoRecordReward,
+    RecordWithdrawn,
+    RecordAmount,  // {0}: the reward
+    NoSuchWithdrawal,
+    WithdrawalClosed,
+    WithdrawalCancelled,
+    WithdrawalSubmitted,
+    DepositsOff,
+    StatePending,
+    StatePaid,
+    StateRejected,
+    StateCancelled,
+    StateCredited,
+    OrderOpenText,
+    OrderPaidText,
+    OrderExpiredText,
 };
 
 std::string MessageText(Msg msg, bool chinese);

@@ -45,6 +45,20 @@ Reply HandleGetPromptMsg(RequestContext&);
 Reply HandleGetRechargeGiveAwayList(RequestContext&);
 Reply HandleTandleRecharge(RequestContext&);
 Reply HandleGetRechargeOrder(RequestContext&);
+Reply HandleGetWithdrawTypeList(RequestContext&);
+Reply HandleGetTandleWithdrawlData(RequestContext&);
+Reply HandleGetUserBank(RequestContext&);
+Reply HandleGetListByCountryCode(RequestContext&);
+Reply HandleGetWithdrawalFee(RequestContext&);
+Reply HandleTandleWithdrawal(RequestContext&);
+Reply HandleCancelWithdraw(RequestContext&);
+Reply HandleDepositWithdrawalCoinList(RequestContext&);
+Reply HandleGetTandleUserCoinAddress(RequestContext&);
+Reply HandleGetTandleWithdrawFee(RequestContext&);
+Reply HandleTandleCoinWithdrawal(RequestContext&);
+Reply HandleGetDBVCTransferRecords(RequestContext&);
+Reply HandleGetTopUpRecord(RequestContext&);
+Reply HandleGetVCTransferRecords(RequestContext&);
 
 namespace {
 
@@ -92,6 +106,20 @@ const Endpoint kEndpoints[] = {
     {Api::GetRechargeGiveAwayList, kLogin, HandleGetRechargeGiveAwayList, kReadOnly},
     {Api::TandleRecharge, kLogin, HandleTandleRecharge},
     {Api::GetRechargeOrder, kLogin, HandleGetRechargeOrder, kReadOnly},
+    {Api::WithdrawTypes, kLogin, HandleGetWithdrawTypeList, kReadOnly},
+    {Api::WithdrawInfo, kLogin, HandleGetTandleWithdrawlData, kReadOnly},
+    {Api::MyBankInfo, kLogin, HandleGetUserBank, kReadOnly},
+    {Api::BankList, kLogin, HandleGetListByCountryCode, kReadOnly},
+    {Api::WithdrawFee, kLogin, HandleGetWithdrawalFee, kReadOnly},
+    {Api::WithdrawMoney, kLogin, HandleTandleWithdrawal},
+    {Api::CancelWithdraw, kLogin, HandleCancelWithdraw},
+    {Api::CoinCain, kLogin, HandleDepositWithdrawalCoinList, kReadOnly},
+    {Api::GetTandleUserCoinAddress, kLogin, HandleGetTandleUserCoinAddress},
+    {Api::CoinFee2, kLogin, HandleGetTandleWithdrawFee, kReadOnly},
+    {Api::WithdrawCoin, kLogin, HandleTandleCoinWithdrawal},
+    {Api::WithdrawRecord, kLogin, HandleGetDBVCTransferRecords, kReadOnly},
+    {Api::GetTopUpRecord, kLogin, HandleGetTopUpRecord, kReadOnly},
+    {Api::GetVCTransferRecords, kLogin, HandleGetVCTransferRecords, kReadOnly},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "server/Home.h"
 #include "server/Ledger.h"
 #include "server/Schema.h"
+#include "server/Withdrawals.h"
 
 namespace ts::server {
 namespace {
@@ -119,6 +120,8 @@ void GameServer::PruneLoop() {
         lock.unlock();
         if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
         if (auto seeded = SeedPlayersToday(); !seeded) Log::Error(seeded.error());
+        if (auto settled = SettleDueWithdrawals(NowMs()); !settled)
+            Log::Error("settling: " + settled.error());
         lock.lock();
     }
     // The connection of this thread goes with the server.
@@ -134,6 +137,26 @@ Result<Database*> GameServer::Connection() {
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
     return raw;
+}
+
+Result<int> GameServer::SettleDueWithdrawals(std::int64_t nowMs) {
+    if (settings_.autoSettleSeconds <= 0) return 0;
+    const std::int64_t before = nowMs - static_cast<std::int64_t>(settings_.autoSettleSeconds) * 1000;
+    int settled = 0;
+    std::string error;
+    const Status done = RunWrite([&](Database& db) -> bool {
+        auto count = ts::server::SettleDueWithdrawals(db, before, nowMs, settings_.pruneBatch);
+        if (!count) {
+            error = count.error();
+            return false;
+        }
+        settled = *count;
+        return true;
+    });
+    if (!done) return Fail(done.error());
+    if (!error.empty()) return Fail(error);
+    if (settled > 0) Log::Info("settled " + std::to_string(settled) + " withdrawals");
+    return settled;
 }
 
 Status GameServer::SeedPlayersToday() {

@@ -93,7 +93,7 @@ void CoinSelectPanelSc::SetViewInfo() {
     rechargeInfoTv->SetText(withdrawrules::Remark(data->RechargeDes));
     qrCodeImageView->SetTexture(nullptr);
     qrCodeImageView->SetColor({1, 1, 1, 0});
-    if (data->Status == kCoinAddressRefused) return;
+    if (data->Status == withdrawrules::kNoAddress) return;
     const Vector2 size = qrCodeImageView->rectTransform()->size();
     Result<TexturePtr> code =
         QRCodeHelper::CreatQRCode(data->WalletAddress, static_cast<int>(size.x), static_cast<int>(size.y));
@@ -208,7 +208,7 @@ void CoinRechargePageSc::OnTabClick(CoinRechargeTabItem* tab) {
     request.ChainName = selectChain.ChainName;
     request.Money = 0;
     request.DiamondSaleId = 0;
-    request.PayMode = kWithdrawPayMode;
+    request.PayMode = withdrawrules::kPayMode;
     Loading::Show("LoadingCanvas");
     Post<UserCoinAddressResp>(*this, Api::GetTandleUserCoinAddress, request,
                               [this](bool isOk, std::string msg, UserCoinAddressResp answer) {
@@ -217,7 +217,7 @@ void CoinRechargePageSc::OnTabClick(CoinRechargeTabItem* tab) {
                                       SingleTextDialog::ShowText(msg, nullptr, "DialogCanvas");
                                       return;
                                   }
-                                  if (answer.Status == kCoinAddressRefused)
+                                  if (answer.Status == withdrawrules::kNoAddress)
                                       SingleTextDialog::ShowText(answer.Message, nullptr, "DialogCanvas");
                                   ShowPrompt(false);
                                   onSelectPanel->SetData(answer);

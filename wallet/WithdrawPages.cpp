@@ -443,7 +443,7 @@ void WithdrawControl::SendBankWithdrawal(const std::string& code) {
     request.DocumenCode = code;
     request.WithdrawTypeId = selectType.WithdrawBaseTypeId;
     request.UserGameRecordId = gameRecordId;
-    request.PayMode = kWithdrawPayMode;
+    request.PayMode = withdrawrules::kPayMode;
     sending_ = true;
     Loading::Show("LoadingCanvas");
     networks.Post<NoPayload>(Api::WithdrawMoney, request, [this](bool isOk, std::string msg, NoPayload) {
@@ -454,7 +454,7 @@ void WithdrawControl::SendBankWithdrawal(const std::string& code) {
             return;
         }
         ShowToast(msg);
-        Done(0);
+        Done(recordMode() ? 1 : 2, 0);
     });
 }
 
@@ -584,7 +584,7 @@ void WithdrawControl::WithdrawCoin() {
     request.ChainName = selectChain.ChainName;
     request.WithdrawalCoinAddress = address;
     request.UserGameRecordId = gameRecordId;
-    request.PayMode = kWithdrawPayMode;
+    request.PayMode = withdrawrules::kPayMode;
     sending_ = true;
     Loading::Show("LoadingCanvas");
     networks.Post<NoPayload>(Api::WithdrawCoin, request, [this](bool isOk, std::string msg, NoPayload) {
@@ -595,13 +595,13 @@ void WithdrawControl::WithdrawCoin() {
             return;
         }
         ShowToast(msg);
-        Done(1);
+        Done(2, 1);  // the coin records of both modes
     });
 }
 
 // ---- Leaving
 
-void WithdrawControl::Done(int recordTab) {
+void WithdrawControl::Done(int type, int recordTab) {
     Ref<GameObject> page = gameObject();
     auto leave = [page] {
         if (GameObject* self = page.Get()) {
@@ -609,7 +609,6 @@ void WithdrawControl::Done(int recordTab) {
             self->SetActive(false);
         }
     };
-    const int type = recordMode() ? 1 : 2;
     if (const auto* records = engine().services().Find<WithdrawRecordsOpener>(); records && records->open) {
         records->open(type, recordTab, leave);
         return;
@@ -657,7 +656,7 @@ WithdrawConfirmDialog* WithdrawConfirmDialog::Show(bool showFee, const WithdrawF
     dialog->receivedObj->SetActive(showFee);
     // A bank-card type with a bank list always has a bank row, even before a bank is chosen.
     dialog->BankObj->SetActive(!bankData.BankName.empty() ||
-                               (typeData.WithdrawBaseTypeId == kWithdrawTypeBank && !needIfsc));
+                               (typeData.WithdrawBaseTypeId == kWithdrawBank && !needIfsc));
     dialog->IFSCObj->SetActive(needIfsc);
     dialog->PlayOpenSound();
     return dialog;

@@ -185,7 +185,8 @@ private:
     void OnChainClick(int index);
     void CoinFee();
     void WithdrawCoin();
-    void Done(int recordTab);
+    // The withdrawal went: the records of `type` open on `recordTab`, and this page goes.
+    void Done(int type, int recordTab);
 
     PostTasks networks{*this};
     bool sending_ = false;  // a withdrawal on its way: one per press

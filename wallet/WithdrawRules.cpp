@@ -25,7 +25,7 @@ constexpr Verdict kProceed{Kind::kProceed, {}};
 // The holder-name text of a type (its placeholder and its refusal); empty for types without one.
 std::string_view NameKey(int type) {
     switch (type) {
-        case kWithdrawTypeBank:
+        case kWithdrawBank:
             return "10075";
         case 5:
             return "10178";
@@ -67,7 +67,7 @@ std::optional<Verdict> CheckLimit(const Decimal& amount, bool recordMode, const 
 Tabs ChooseTabs(std::span<const WithdrawTypeResp> types, int requestedTab) {
     Tabs tabs;
     for (const WithdrawTypeResp& type : types) {
-        if (type.WithdrawBaseTypeId == kWithdrawTypeCoin)
+        if (type.WithdrawBaseTypeId == kWithdrawCoin)
             tabs.coinTab = true;
         else if (type.IsEnabled)
             tabs.bankTypes.push_back(type);
@@ -85,8 +85,8 @@ Tabs ChooseTabs(std::span<const WithdrawTypeResp> types, int requestedTab) {
 TypeForm FormFor(int withdrawBaseTypeId, std::string_view countryCode) {
     TypeForm form;
     form.nameKey = NameKey(withdrawBaseTypeId);
-    form.accountKey = withdrawBaseTypeId == kWithdrawTypeBank ? "10076" : "10182";
-    if (withdrawBaseTypeId == kWithdrawTypeBank) {
+    form.accountKey = withdrawBaseTypeId == kWithdrawBank ? "10076" : "10182";
+    if (withdrawBaseTypeId == kWithdrawBank) {
         form.ifsc = countryCode == "IN";
         form.bankList = !form.ifsc;
     }
@@ -133,7 +133,7 @@ Verdict CheckBank(const BankForm& form) {
     const std::string_view nameKey = NameKey(form.typeId);
     if (form.name.empty()) return nameKey.empty() ? kNothing : Toast(nameKey);
     if (form.account.empty()) return nameKey.empty() ? kNothing : Toast(FormFor(form.typeId, {}).accountKey);
-    if (form.typeId == kWithdrawTypeBank) {
+    if (form.typeId == kWithdrawBank) {
         if (form.ifscShown && IsBlank(form.ifsc)) return Toast("10199");
         if (!form.ifscShown && form.bankId == 0) return Toast("10047");
     }

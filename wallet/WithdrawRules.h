@@ -14,6 +14,9 @@
 
 namespace ts::withdrawrules {
 
+inline constexpr int kPayMode = 1;     // the PayMode every withdrawal and address request sends
+inline constexpr int kNoAddress = -1;  // UserCoinAddressResp::Status: no address; Message says why
+
 inline constexpr int kBankTab = 1;
 inline constexpr int kCoinTab = 2;
 

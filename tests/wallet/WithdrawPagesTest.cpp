@@ -49,6 +49,11 @@ protected:
         Answer(kCoinListWithdraw, std::string(kCoins));
         Answer(Api::CoinFee2, R"({"Amount":2.5,"ActualAmount":9.25,"CoinWithdrawTips":"Fee 1 USDT||Min 5"})");
         AnswerWithoutData(Api::WithdrawCoin, 200, "Coin withdrawal submitted");
+        engine_.services().Provide<WithdrawRecordsOpener>(std::make_unique<WithdrawRecordsOpener>(
+            WithdrawRecordsOpener{[this](int type, int tab, std::function<void()> action) {
+                records_.emplace_back(type, tab);
+                if (action) action();  // as after the records' slide
+            }}));
     }
 
     // An envelope whose data is null, as answers that carry nothing come.
@@ -100,6 +105,7 @@ protected:
     }
 
     GameObject* page_ = nullptr;
+    std::vector<std::pair<int, int>> records_;  // the withdrawal records opened: type, tab
 };
 
 TEST_F(WithdrawPagesTest, BankTabWithdrawsThroughTheChecksAndTheConfirmation) {
@@ -164,6 +170,9 @@ TEST_F(WithdrawPagesTest, BankTabWithdrawsThroughTheChecksAndTheConfirmation) {
     EXPECT_EQ(SentField(Api::WithdrawMoney, "WithdrawTypeId"), "1");
     EXPECT_EQ(SentField(Api::WithdrawMoney, "PayMode"), "1");
     EXPECT_EQ(ToastText(), "Withdrawal submitted");
+    // The bank records of balance mode open, and the page gives way to them.
+    EXPECT_EQ(records_, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_FALSE(page_->activeSelf());
 }
 
 TEST_F(WithdrawPagesTest, StoredAccountsFillTheFormAndLockedOnesAreSentAsStored) {
@@ -274,6 +283,8 @@ TEST_F(WithdrawPagesTest, CoinTabChecksTheAddressForTheChosenChain) {
     EXPECT_EQ(SentField(Api::WithdrawCoin, "CoinType"), "ERC20");
     EXPECT_EQ(SentField(Api::WithdrawCoin, "CoinAmount"), "10.0");
     EXPECT_EQ(ToastText(), "Coin withdrawal submitted");
+    EXPECT_EQ(records_, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_FALSE(page_->activeSelf());
 }
 
 TEST_F(WithdrawPagesTest, LeavingThePageStopsItsRequests) {

@@ -200,6 +200,8 @@ Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int6
 
 // A small PNG of a country's flag (three stripes).
 Result<std::string> DrawFlag(const CountryConfig& country);
+// A PNG of a coin's icon (served under /api/v1/tool/coin/NAME.png).
+Result<std::string> DrawCoinIcon(std::string_view coinName);
 
 // Whether a signed Authorization value (its hash) is seen for the first time; if so it is
 // marked until `expiresMs`. Inside the caller's write transaction.

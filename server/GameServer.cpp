@@ -24,6 +24,7 @@ namespace ts::server {
 namespace {
 
 constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
+constexpr std::string_view kCoinIconPath = "/api/v1/tool/coin/";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -593,6 +594,18 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
             if (!png) return plain(500, "internal error");
             answer.contentType = "image/png";
             answer.body = std::move(*png);
+            return answer;
+        }
+        if (path.rfind(kCoinIconPath, 0) == 0) {
+            // "/api/v1/tool/coin/USDT.png", for a coin of the economy
+            const std::string file = path.substr(kCoinIconPath.size());
+            const bool png = file.size() > 4 && file.substr(file.size() - 4) == ".png";
+            const CoinConfig* coin = png ? economy_.withdraw.Coin(file.substr(0, file.size() - 4)) : nullptr;
+            if (!coin) return plain(404, "not found");
+            auto icon = DrawCoinIcon(coin->name);
+            if (!icon) return plain(500, "internal error");
+            answer.contentType = "image/png";
+            answer.body = std::move(*icon);
             return answer;
         }
         if (auto idp = IdentityAnswer(request)) return std::move(*idp);

@@ -195,6 +195,11 @@ Status ReadWithdrawTables(const toml::table& table, WithdrawConfig& out) {
 
 Status CheckWithdraw(const WithdrawConfig& config) {
     for (const auto& coin : config.coins) {
+        const std::string& icon = coin.icon;
+        if (!icon.empty() && !icon.starts_with("https://") &&
+            !(icon.starts_with('/') && !icon.starts_with("//")))
+            return Fail("coin " + coin.name + ": an icon is https://... or a path on this server, got '" +
+                        icon + "'");
         for (const auto& chain : coin.chains) {
             if (chain.chain != "TRX" && chain.chain != "ETH" && chain.chain != "BTC")
                 return Fail("coin " + coin.name + ": chain " + chain.chain +

@@ -599,6 +599,15 @@ Reply HandleGetTandleUserCoinAddress(RequestContext& ctx) {
         bean.Message = ctx.Text(Msg::DepositsOff);
         return Ok(ctx, bean);
     }
+    // The address handed out first stays the user's, also should the coin key change later.
+    auto known = ctx.db.Prepare("SELECT address FROM deposit_addresses WHERE user_id = ? AND chain = ?");
+    if (!known) return Internal(ctx, known.error());
+    known->BindAll(ctx.userId, chainName);
+    if (known->Step()) {
+        bean.WalletAddress = known->Text(0);
+        return Ok(ctx, bean);
+    }
+    if (!known->Error().empty()) return Internal(ctx, known->Error());
     auto derived = DeriveDepositKey(ctx.settings.coinKey, ctx.userId, chainName);
     if (!derived) return Internal(ctx, derived.error());
     auto remember = ctx.db.Prepare(

@@ -4,6 +4,7 @@
 // transfer. Every test ends with a clean ledger audit.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -175,6 +176,18 @@ TEST(ServerWithdraw, FormListsComeFromTheEconomyPerCountry) {
     ASSERT_EQ(list->CoinList.size(), 1u);
     ASSERT_EQ(list->CoinList[0].Items.size(), 3u);
     EXPECT_EQ(list->CoinList[0].Items[0].ChainName, "TRX");
+    // The icon is the server's own picture.
+    const std::string icon = list->CoinList[0].CoinIconUrl;
+    ASSERT_TRUE(icon.starts_with("https://localhost:")) << icon;
+    httplib::SSLClient http("localhost", server.Port());
+    http.set_ca_cert_path(testing::LocalSecrets::Get().Ca().c_str());
+    http.enable_server_certificate_verification(true);
+    auto picture = http.Get(icon.substr(icon.find("/api/")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+    EXPECT_EQ(http.Get("/api/v1/tool/coin/XYZ.png")->status, 404);
     CoinFeeReq zero;
     zero.CoinName = "USDT";
     zero.ChainName = "TRX";
@@ -549,6 +562,26 @@ TEST(ServerWithdraw, DepositIsCreditedOncePerTransfer) {
     ExpectCleanAudit(server);
 }
 
+// The local server settles what waited long enough, in its pruning round, and nothing younger.
+TEST(ServerWithdraw, LocalServerSettlesAfterItsDelay) {
+    TestServerOptions options;
+    options.adjust = [](GameServerSettings& s) {
+        s.autoSettleSeconds = 60;
+        s.pruneIntervalSeconds = 0;  // the test runs the round itself
+    };
+    TestServer server(options);
+    TestClient client(server.Port());
+    ASSERT_TRUE(client.Register("wd-auto@example.com", "secret-1", "GB").ok());
+    Fund(server, UserId(server, "wd-auto@example.com"), "49.00");
+    ASSERT_EQ(client.Post(Api::WithdrawMoney, JsonHelper::ToJson(BankWithdrawal("10"))).code, 200);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs()), 0);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs() + 61'000), 1);
+    EXPECT_EQ(*server.Game().SettleDueWithdrawals(NowMs() + 61'000), 0);
+    EXPECT_EQ(Records(client, kWithdrawalsBank)[0].State, kBankWithdrawPaid);
+    EXPECT_EQ(Money(client), Decimal(40));
+    ExpectCleanAudit(server);
+}
+
 // The operator's commands, as tilestack-server runs them on the store.
 TEST(ServerWithdraw, OperatorCommandsEndWithdrawalsAndSimulateDeposits) {
     TestServer server(WithCoinKey());
@@ -663,6 +696,51 @@ TEST(ServerWithdraw, AuditFindsBrokenWithdrawalsAndDeposits) {
     found.clear();
     for (const auto& item : audit->breaks) found.insert(item.invariant);
     EXPECT_TRUE(found.contains("withdrawal not returned"));
+}
+
+// The withdrawal tables of a settings file are checked when the economy loads.
+TEST(Economy, WithdrawTablesAreCheckedWhenLoaded) {
+    const auto chain = [](const char* fields) {
+        return std::string("[[coins]]\nname = \"USDT\"\nusd_price = \"1\"\n[[coins.chains]]\n") + fields;
+    };
+    struct Case {
+        std::string toml;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {"[withdraw]\nmin_usd = \"5\"\nmax_usd = \"100\"\npending_per_user = 3\n", ""},
+        {"[withdraw]\nmin_usd = \"5\"\nmax_usd = \"1\"\npending_per_user = 3\n", "at most max_usd"},
+        {"[withdraw]\nmin_usd = \"1\"\nmax_usd = \"9\"\nfee_ratio = \"1\"\npending_per_user = 3\n",
+         "below 1"},
+        {"[withdraw]\nmin_usd = \"1.005\"\nmax_usd = \"9\"\npending_per_user = 3\n", "2 decimals"},
+        {"[withdraw]\nmin_usd = \"1\"\nmax_usd = \"9\"\npending_per_user = 0\n", "pending_per_user"},
+        {"[[withdraw_types]]\nid = 1\nbase_type = 1\nname = \"A\"\n[[withdraw_types]]\nid = 2\nbase_type = "
+         "1\n"
+         "name = \"B\"\n",
+         "listed twice"},
+        {"[[banks]]\nid = 1\ncountry = \"GB\"\nname = \"Bank\"\n", "a code"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"10\"\nmax_usd = \"100\"\nfee_usd = \"1\"\n"),
+         ""},
+        {chain("chain = \"SOL\"\ncoin_type = \"S\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n"),
+         "no address form"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"1\"\nmax_usd = \"100\"\nfee_usd = \"1\"\n"),
+         "above fee_usd"},
+        {chain("chain = \"TRX\"\ncoin_type = \"T\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n") + "[[coins]]\n",
+         "a name is needed"},
+        {"[[coins]]\nname = \"USDT\"\nusd_price = \"1\"\nicon = \"javascript:x\"\n[[coins.chains]]\nchain = "
+         "\"ETH\"\n"
+         "coin_type = \"E\"\nmin_usd = \"10\"\nmax_usd = \"100\"\n",
+         "icon"},
+    };
+    for (const Case& c : cases) {
+        auto economy = LoadEconomy(c.toml, "test");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(economy.ok()) << c.toml << economy.error();
+        } else {
+            ASSERT_FALSE(economy.ok()) << c.toml;
+            EXPECT_NE(economy.error().find(c.error), std::string::npos) << economy.error();
+        }
+    }
 }
 
 TEST(ServerWithdraw, DepositAddressNeedsTheCoinKey) {

@@ -15,6 +15,7 @@
 #include "ui/Toast.h"
 #include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 
@@ -58,6 +59,7 @@ void PageManager::Awake() {
     engine().services().Provide<ShopOpener>(shopOpener_, this);
     engine().services().Provide<InviteDialogOpener>(inviteOpener_, this);
     engine().services().Provide<FriendsPageOpener>(friendsOpener_, this);
+    engine().services().Provide<WithdrawRecordsOpener>(withdrawRecordsOpener_, this);
 }
 
 void PageManager::FirstInit() {
@@ -231,9 +233,19 @@ void PageManager::OpenRechargePage() {
     page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
     AnimeHelper::OpenPage(page);
 }
-// FIXME: WalletMainPage.OpenWithdrawPage(id)
+// FIXME: WalletMainPage.OpenWithdrawPage(id) once the wallet page is built; until then the withdraw
+// page under the wallet page is set up and slid in here, as the wallet page will do it.
 void PageManager::OpenWithdrawPage(int id) {
-    PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", BringUp(walletMainPage.Get()));
+    GameObject* wallet = BringUp(walletMainPage.Get());
+    auto* withdraw = wallet ? wallet->GetComponentInChildren<WithdrawControl>(Inactive::Include) : nullptr;
+    if (!withdraw) {
+        PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", wallet);
+        return;
+    }
+    GameObject* page = withdraw->gameObject();
+    page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
+    withdraw->SetArgument(id, 1);
+    AnimeHelper::OpenPage(page);
 }
 // FIXME: WalletMainPage.OpenWithdrawRecordsPage(0, tab, action); the type passed on is always 0.
 void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action /*action*/) {

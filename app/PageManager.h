@@ -23,6 +23,7 @@
 #include "engine/scene/Ref.h"
 #include "home/HomeRoutes.h"
 #include "ui/PageOpeners.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 
@@ -79,8 +80,9 @@ public:
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
-    // Offers the shop pop-up, the invite-with-prize dialog and the invitation rewards page as the
-    // engine's ShopOpener, InviteDialogOpener and FriendsPageOpener while it lives.
+    // Offers the shop pop-up, the invite-with-prize dialog, the invitation rewards page and the
+    // withdrawal records as the engine's ShopOpener, InviteDialogOpener, FriendsPageOpener and
+    // WithdrawRecordsOpener while it lives.
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
@@ -101,6 +103,9 @@ private:
 
     // The invite-with-prize dialog of `type` (0 invite, 1 share) over the dialogs' host.
     static void OpenInviteDialog(int type, std::string shareUrl, std::function<void(bool, int)> onClick);
+    // The withdraw page's way to the withdrawal records.
+    WithdrawRecordsOpener withdrawRecordsOpener_{
+        [this](int type, int tab, Action action) { OpenWithdrawRecordsPage(type, tab, std::move(action)); }};
 
     // The shop pop-up over the dialogs' host.
     static void OpenShopPopUp();

@@ -18,6 +18,7 @@
 #include "ui/SingleTextDialog.h"
 #include "ui/TextDialog.h"
 #include "ui/UiSprites.h"
+#include "wallet/CoinPages.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopRules.h"
@@ -274,7 +275,10 @@ void RechargePageSc::OnEnable() {
 
 void RechargePageSc::OnDisable() {
     amountRecharge->SetActive(false);
-    if (GameObject* coin = coinRecharge.Get()) coin->SetActive(false);
+    if (GameObject* coin = coinRecharge.Get()) {
+        coin->SetActive(false);
+        if (auto* deposit = coin->GetComponent<CoinRechargePageSc>()) deposit->ClearData();
+    }
     if (auto* money = amountRecharge->GetComponentInChildren<AmountRechargePageSc>(Inactive::Include))
         money->ClearData();
 }

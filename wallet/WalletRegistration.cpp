@@ -3,18 +3,22 @@
 // The field types of the declarations must be complete here, where they are registered.
 #include "engine/graphics/GraphicsRegistration.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RawImage.h"
 #include "engine/graphics/Text.h"
 #include "engine/scene/ComponentDeclaration.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Dropdown.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/Toggle.h"
+#include "wallet/CoinPages.h"
 #include "wallet/LowBalanceDialog.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 
@@ -22,6 +26,9 @@ void RegisterWalletComponents(ComponentRegistry& registry) {
     RegisterComponents<CountryAmountTypeSc, ShopDecItemScriptrScript, ShopDiamond, ShopPopUp, ShopMainPage,
                        SelectPlay, PayMoneyDialog, PayTypesAdapter, AmountRechargePageSc, RechargePageSc,
                        LowBalanceDialog>(registry);
+    RegisterComponents<WithdrawTypesAdapter, ChainAdapter, WithdrawControl, WithdrawConfirmDialog,
+                       CancelWithdrawDialog, CoinRechargeTabItem, CoinSelectPanelSc, CoinRechargePageSc,
+                       InfoOfCoinPage>(registry);
 }
 
 }  // namespace ts

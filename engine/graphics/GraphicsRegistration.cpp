@@ -1,10 +1,13 @@
 #include "engine/graphics/GraphicsRegistration.h"
 
+#include "engine/graphics/BorderCorner.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RawImage.h"
+#include "engine/graphics/RoundCorner.h"
 #include "engine/graphics/Text.h"
 #include "engine/resources/EnumField.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/ComponentDeclaration.h"
 
 namespace ts {
 
@@ -102,6 +105,8 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
         .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+    RegisterComponent<RoundCorner>(registry).Inherit<Graphic>(registry);
+    RegisterComponent<BorderCorner>(registry).Inherit<Graphic>(registry);
 }
 
 }  // namespace ts

@@ -1,6 +1,6 @@
-// Pictures of the shop page, the pay dialog over it and the money recharge page, in English and
-// Chinese, on a phone (9:16) and a landscape (16:9) screen, drawn headless with the player's
-// pixels into <build>/screenshots/wallet/<page>_<language>_<shape>.png for people to look at.
+// Pictures of the shop page, the pay dialog over it, the money recharge page and the withdraw and
+// coin pages, in English and Chinese, on a phone (9:16) and a landscape (16:9) screen, drawn headless with
+// the player's pixels into <build>/screenshots/wallet/<page>_<language>_<shape>.png for people to look at.
 
 #include <filesystem>
 #include <tuple>
@@ -12,9 +12,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "wallet/CoinPages.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts::testwallet {
 namespace {
@@ -106,6 +108,111 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndShapes, WalletScreenshotTest,
                              return std::string(std::get<0>(info.param)).substr(0, 2) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The withdraw page's two tabs, its confirmation and cancel dialogs, the coin deposit and the coin
+// transfer details, also on a tablet (3:4) and a tall phone (9:21).
+class WithdrawScreenshotTest : public WalletScreenshotTest {};
+
+TEST_P(WithdrawScreenshotTest, WithdrawDepositAndDetails) {
+    const bool chinese = std::string(std::get<0>(GetParam())) == "zh-CN";
+    manager_->ChangeLanguage(std::get<0>(GetParam()));
+    Answer(
+        Api::WithdrawTypes,
+        chinese
+            ? R"([{"WithdrawBaseTypeId":1,"WithdrawTypeName":"银行卡","IsEnabled":true,"CountryCode":"BR"},
+        {"WithdrawBaseTypeId":5,"WithdrawTypeName":"PIX","IsEnabled":true,"CountryCode":"BR"},{"WithdrawBaseTypeId":3,"IsEnabled":true}])"
+            : R"([{"WithdrawBaseTypeId":1,"WithdrawTypeName":"Bank card","IsEnabled":true,"CountryCode":"BR"},
+        {"WithdrawBaseTypeId":5,"WithdrawTypeName":"PIX","IsEnabled":true,"CountryCode":"BR"},{"WithdrawBaseTypeId":3,"IsEnabled":true}])");
+    Answer(
+        Api::WithdrawInfo,
+        chinese
+            ? R"({"Balance":35.50,"UsdRate":5.2,"WithdrawlRemark":"每天可提现一次||24小时内到账"})"
+            : R"({"Balance":35.50,"UsdRate":5.2,"WithdrawlRemark":"One withdrawal a day||Arrives within 24 hours"})");
+    Answer(
+        Api::MyBankInfo,
+        R"({"IsBindBankCard":1,"IsAllowEdit":true,"BankName":"Caixa","BankID":42,"AccountName":"Mia Souza","AccountNumber":"0012-3456-7"})");
+    Answer(
+        Api::BankList,
+        R"([{"BankName":"Itaú","BankCode":"ITAU","Id":41},{"BankName":"Caixa","BankCode":"CEF","Id":42}])");
+    Answer(Api::WithdrawFee, R"({"money":20,"fee":1,"Ratiofee":0.05,"AmountReceived":19})");
+    const std::string coins = R"({"CoinList":[{"CoinName":"USDT","CoinIconUrl":"","Items":[
+        {"ChainName":"TRX","CoinType":"TRC20"},{"ChainName":"ETH","CoinType":"ERC20"},{"ChainName":"BTC","CoinType":"BTC"}]}]})";
+    Answer(std::string(Api::CoinCain) + "?type=2", coins);
+    Answer(std::string(Api::CoinCain) + "?type=1", coins);
+    Answer(
+        Api::CoinFee2,
+        chinese
+            ? R"({"Amount":20,"ActualAmount":19,"CoinWithdrawTips":"手续费 1 USDT||最低提现 5 USDT"})"
+            : R"({"Amount":20,"ActualAmount":19,"CoinWithdrawTips":"Network fee 1 USDT||Minimum 5 USDT"})");
+    Answer(
+        Api::GetTandleUserCoinAddress,
+        chinese
+            ? R"({"WalletAddress":"TJRabPrwbZy45sbavfcjinPJC18kjpRTv8","RechargeDes":"仅支持 TRC20 网络的 USDT||1 次确认后到账"})"
+            : R"({"WalletAddress":"TJRabPrwbZy45sbavfcjinPJC18kjpRTv8","RechargeDes":"Send only USDT on TRC20||Credited after 1 confirmation"})");
+
+    GameObject* page = Resources::Instantiate("Prefer/Slot/钱包/WithdrawPage", canvasObject_);
+    ASSERT_NE(page, nullptr);
+    auto* withdraw = page->GetComponent<WithdrawControl>();
+    withdraw->SetArgument(0, 1);
+    page->SetActive(true);
+    ASSERT_TRUE(Settle());
+    withdraw->withdrawMoneyInputField->SetText("20");
+    Shoot("WithdrawBank");
+    Press(page->Find("Column/Withdraw"));
+    ASSERT_TRUE(Settle());
+    auto* confirm = Newest<WithdrawConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    Shoot("WithdrawConfirmDialog");
+    confirm->gameObject()->SetActive(false);
+    Destroy(confirm->gameObject());
+
+    withdraw->SwitchTab(2);
+    ASSERT_TRUE(Settle());
+    withdraw->withdrawInputFieldPage2->SetText("20");
+    withdraw->addressInput->SetText("TJRabPrwbZy45sbavfcjinPJC18kjpRTv8");
+    Shoot("WithdrawCoin");
+    CancelWithdrawDialog::Show(nullptr, "DialogCanvas");  // over a page, as the records list shows it
+    Shoot("CancelWithdrawDialog");
+    auto* cancel = Newest<CancelWithdrawDialog>();
+    cancel->gameObject()->SetActive(false);
+    Destroy(cancel->gameObject());
+    page->SetActive(false);
+
+    GameObject* recharge = Resources::Instantiate("Prefer/Slot/钱包/RechargePage", canvasObject_);
+    ASSERT_NE(recharge, nullptr);
+    recharge->SetActive(true);
+    Press(recharge->Find("Column/Tabs/Coin"));
+    ASSERT_TRUE(Settle());
+    Press(recharge->Find("Column/Panels/CoinRecharge/Tabs/Coin-TRC20"));
+    ASSERT_TRUE(Settle());
+    Shoot("CoinRecharge");
+    recharge->SetActive(false);
+
+    GameObject* details = Resources::Instantiate("Prefer/Slot/钱包/InfoOfCoinPage", canvasObject_);
+    ASSERT_NE(details, nullptr);
+    details->SetActive(true);
+    WithdrawRecordResp record;
+    record.StateDesc = chinese ? "已到账" : "Completed";
+    record.SubTimeSpan = 1766664000000;
+    record.WalletAddress = "0x52908400098527886E0F7030069857D2E4169EE7";
+    record.Fee = Decimal::Parse("1.00").value();
+    record.Money = Decimal::Parse("20.00").value();
+    auto* info = details->GetComponent<InfoOfCoinPage>();
+    info->SetArgment(record);
+    info->GetData();
+    Shoot("InfoOfCoinPage");
+}
+
+constexpr Shape kTablet{"3x4", 720, 960}, kTall{"9x21", 450, 1050};
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguagesAndShapes, WithdrawScreenshotTest,
+    ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
+                      std::make_tuple("en-GB", kLandscape), std::make_tuple("zh-CN", kLandscape),
+                      std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTall)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)).substr(0, 2) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace ts::testwallet

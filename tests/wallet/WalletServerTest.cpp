@@ -1,17 +1,20 @@
 // The shop and the money recharge against the real game server on a loopback port, with an HTTP
 // client in the browser's place: the order the page makes opens its checkout page, paying there
-// credits the account once, and the pages show the new balance when the player comes back.
+// credits the account once, and the pages show the new balance when the player comes back; a
+// withdrawal made on the withdraw page reserves its money and a cancel returns it once.
 
 #include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
+#include "core/LangHandler.h"
 #include "core/Utils.h"
 #include "engine/graphics/Text.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Dropdown.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/layout/LayoutSystem.h"
@@ -26,6 +29,7 @@
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
 #include "wallet/WalletRegistration.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts::testwallet {
 namespace {
@@ -179,6 +183,81 @@ TEST_F(WalletServerTest, AMoneyRechargePaidInTheBrowserIsCreditedInDollars) {
     ASSERT_EQ(platform_.browser.opened.size(), 1u);
     ASSERT_NO_FATAL_FAILURE(PayInTheBrowser(platform_.browser.opened[0]));
     EXPECT_EQ(Balance().Balance, (before + Decimal(10)).value());
+}
+
+// A withdrawal from the balance through the withdraw page takes the money at once; cancelling the
+// pending withdrawal from its record returns it, and a second cancel returns nothing more.
+TEST_F(WalletServerTest, AWithdrawalReservesTheMoneyAndACancelReturnsItOnce) {
+    ASSERT_NO_FATAL_FAILURE(SignUp("withdrawer@example.com"));
+    // Ten dollars topped up in the browser first.
+    GameObject* recharge = Resources::Instantiate("Prefer/Slot/钱包/RechargePage", canvasObject_);
+    recharge->SetActive(true);
+    ASSERT_TRUE(Settle());
+    auto* money = recharge->GetComponentInChildren<AmountRechargePageSc>();
+    ASSERT_FALSE(money->ltItem.empty());
+    Press(money->selectPayTypeLayout->GetChild(0));
+    money->rechargeAmountInput->SetText((money->proptData.value().UsdRate * Decimal(10)).value().ToString());
+    money->PayNow();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(platform_.browser.opened.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(PayInTheBrowser(platform_.browser.opened[0]));
+    recharge->SetActive(false);
+    const Decimal funded = Balance().Balance;
+    ASSERT_GE(funded, Decimal(10));
+
+    GameObject* root = Resources::Instantiate("Prefer/Slot/钱包/WithdrawPage", canvasObject_);
+    auto* page = root->GetComponent<WithdrawControl>();
+    page->SetArgument(0, 1);
+    root->SetActive(true);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(page->withdrawPanel->activeSelf());
+    ASSERT_NE(page->selectType.WithdrawBaseTypeId, 0);
+    page->withdrawMoneyInputField->SetText("4");
+    page->nameInput->SetText("Mia Souza");
+    page->accountInput->SetText("00123456");
+    if (page->ISFCInput->gameObject()->activeSelf())
+        page->ISFCInput->SetText("SBIN0001234");
+    else if (page->bankDrop->gameObject()->activeSelf())
+        page->bankDrop->SetValue(1);
+    page->Withdraw();
+    ASSERT_TRUE(Settle());
+    WithdrawConfirmDialog* confirm = nullptr;
+    for (size_t i = 0; i < dialogHost_->childCount() && !confirm; ++i)
+        confirm = dialogHost_->GetChild(i)->GetComponentInChildren<WithdrawConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->amount->GetText(), "$4");
+    EXPECT_EQ(confirm->FeeText->GetText(), "$0.2");  // 5 % of the amount
+    confirm->OnConfirm();
+    for (int i = 0; i < 60; ++i) Frame();  // past the close animation
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Balance().Balance, (funded - Decimal(4)).value());
+
+    WithdrawRecordReq list;
+    list.Widthtype = kWithdrawalList;
+    list.Type = kWithdrawalsBank;
+    std::optional<BasePageBean<WithdrawRecordResp>> records =
+        Call<BasePageBean<WithdrawRecordResp>>(Api::WithdrawRecord, list);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->Items.size(), 1u);
+    const WithdrawRecordResp pending = records->Items[0];
+    EXPECT_EQ(pending.State, kBankWithdrawPending);
+    EXPECT_EQ(pending.Money, Decimal(4));
+
+    Component* recordsList =
+        canvasObject_->AddChild("Records")->AddComponent<LangHandler>();  // the list's stand-in
+    int reloads = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second cancel finds nothing to return
+        CancelPendingWithdrawal(*recordsList, pending.Id, [&] { ++reloads; });
+        CancelWithdrawDialog* cancel = nullptr;
+        for (size_t i = dialogHost_->childCount(); i-- > 0 && !cancel;)
+            cancel = dialogHost_->GetChild(i)->GetComponentInChildren<CancelWithdrawDialog>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->OnConfirm();
+        for (int i = 0; i < 60; ++i) Frame();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(reloads, attempt + 1);
+        EXPECT_EQ(Balance().Balance, funded);
+    }
 }
 
 }  // namespace

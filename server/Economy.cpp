@@ -300,13 +300,6 @@ Status ReadTables(const toml::table& table, Economy& out) {
             out.notices.push_back(std::move(config));
         }
     }
-    if (const auto* invite = table["invite"].as_table()) {
-        const toml::node_view<const toml::node> i{invite};
-        if (i["reward_ratio"]) {
-            TS_TRY_ASSIGN(out.inviteRewardRatio, MoneyOf(i["reward_ratio"], "invite.reward_ratio"));
-            if (out.inviteRewardRatio > Decimal(1)) return Fail("invite.reward_ratio: at most 1 (100 %)");
-        }
-    }
     if (const auto* pay = table["pay"].as_table()) {
         const toml::node_view<const toml::node> p{pay};
         TS_TRY_ASSIGN(out.pay.orderMinutes, (WholeOf<int>(p["order_minutes"], "pay.order_minutes", 1, 1440)));

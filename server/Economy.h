@@ -188,9 +188,6 @@ struct Economy {
     std::vector<LevelConfig> levels;
     CurveConfig curve;
     std::vector<TaskConfig> tasks;
-    // The invitation reward: the share of a directly invited friend's top-ups paid to the
-    // inviter, as a fraction (0.05 = 5 %); the invitation rewards page and its rules show it.
-    Decimal inviteRewardRatio;
     std::string demoAccount;
     std::string demoPassword;
     std::int64_t demoDiamonds = 0;

@@ -32,8 +32,9 @@ Result<std::int64_t> CountFriends(Database& db, std::int64_t userId) {
 
 }  // namespace
 
+// What an inviter earns of a friend's spending is the team's first-level commission.
 std::string InvitePercentText(const Economy& economy) {
-    auto percent = Decimal::Multiply(economy.inviteRewardRatio, Decimal(100));
+    auto percent = Decimal::Multiply(economy.team.rates[0], Decimal(100));
     return percent ? percent->WithoutTrailingZeros().ToString() : "0";
 }
 
@@ -93,7 +94,7 @@ Reply HandleGetInviteRewardHome(RequestContext& ctx) {
     auto balances = ReadBalances(ctx.db, ctx.userId);
     if (!balances) return Internal(ctx, balances.error());
     head.RewardsToBeWithdrawn = std::max(Decimal(0), std::min(*total, balances->money));
-    head.RewardRatio = ctx.economy.inviteRewardRatio;
+    head.RewardRatio = ctx.economy.team.rates[0];
     return Ok(ctx, head);
 }
 

@@ -103,7 +103,7 @@ protected:
     RulesTest() : FriendsPageTest(Ratio()) {}
     static server::testing::TestServerOptions Ratio() {
         server::testing::TestServerOptions options;
-        options.economyToml = "[invite]\nreward_ratio = \"0.055\"\n";
+        options.economyToml = "[team]\nrates = [\"0.055\", \"0.03\", \"0.01\"]\ndiamond_value = \"0.01\"\n";
         return options;
     }
 };

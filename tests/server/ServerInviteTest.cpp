@@ -107,7 +107,7 @@ TEST(ServerInvite, HeadAndFriendsComeFromRealReferralsAndTheLedger) {
     EXPECT_EQ(head->SubUserCount, 2);
     EXPECT_EQ(head->TotalReward, *Decimal::Parse("4.755"));
     EXPECT_EQ(head->RewardsToBeWithdrawn, *Decimal::Parse("4.755"));
-    EXPECT_EQ(head->RewardRatio, *Decimal::Parse("0.05"));
+    EXPECT_EQ(head->RewardRatio, *Decimal::Parse("0.10")) << "the team's first-level commission rate";
     const std::string link = "/pages/invite?code=TS_" + me.code;
     EXPECT_TRUE(head->AwardShare.starts_with("https://")) << head->AwardShare;
     EXPECT_TRUE(head->AwardShare.ends_with(link)) << head->AwardShare;
@@ -178,7 +178,7 @@ TEST(ServerInvite, FriendsPageNewestFirstWithoutGapsOrRepeats) {
 
 TEST(ServerInvite, RulesPageShowsTheRatioOfTheEconomy) {
     TestServerOptions options;
-    options.economyToml = "[invite]\nreward_ratio = \"0.055\"\n";
+    options.economyToml = "[team]\nrates = [\"0.055\", \"0.03\", \"0.01\"]\ndiamond_value = \"0.01\"\n";
     TestServer server(std::move(options));
     httplib::SSLClient http("localhost", server.Port());
     http.set_ca_cert_path(LocalSecrets::Get().Ca().c_str());
@@ -186,9 +186,6 @@ TEST(ServerInvite, RulesPageShowsTheRatioOfTheEconomy) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("5.5%"), std::string::npos) << page->body;
-
-    EXPECT_FALSE(LoadEconomy("[invite]\nreward_ratio = \"1.5\"\n").ok()) << "more than the whole";
-    EXPECT_FALSE(LoadEconomy("[invite]\nreward_ratio = \"-0.1\"\n").ok());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "game/GameSceneInit.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
-#include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -173,33 +173,31 @@ void PageManager::OpenShopPage() {
     }
     PendingView("OpenShopPage", page);
 }
-// FIXME: WalletMainPage.OpenWalletPage
 void PageManager::OpenWalletPage() {
-    PendingView("OpenWalletPage", BringUp(walletMainPage.Get()));
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenWalletPage", page);
+    wallet->OpenWalletPage();
 }
 void PageManager::OpenBonusPage() {
     BringUp(walletMainPage.Get());
 }
-// FIXME: WalletMainPage.OpenRechargePage once the wallet page is built; until then the recharge page
-// under the wallet page is brought up and slid in here, as the wallet page will do it.
 void PageManager::OpenRechargePage() {
-    GameObject* wallet = BringUp(walletMainPage.Get());
-    auto* recharge = wallet ? wallet->GetComponentInChildren<RechargePageSc>(Inactive::Include) : nullptr;
-    if (!recharge) {
-        PendingView("OpenRechargePage", wallet);
-        return;
-    }
-    GameObject* page = recharge->gameObject();
-    page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
-    AnimeHelper::OpenPage(page);
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenRechargePage", page);
+    wallet->OpenRechargePage();
 }
 // FIXME: WalletMainPage.OpenWithdrawPage(id)
 void PageManager::OpenWithdrawPage(int id) {
     PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", BringUp(walletMainPage.Get()));
 }
-// FIXME: WalletMainPage.OpenWithdrawRecordsPage(0, tab, action); the type passed on is always 0.
-void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action /*action*/) {
-    PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", BringUp(walletMainPage.Get()));
+// The type passed on is always 0.
+void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action action) {
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", page);
+    wallet->OpenWithdrawRecordsPage(0, tab, std::move(action));
 }
 // FIXME: TeamRewardMainPage.OpenTeamRewardMainPage
 void PageManager::OpenTeamRewardMainPage() {

@@ -45,6 +45,9 @@ Reply HandleGetPromptMsg(RequestContext&);
 Reply HandleGetRechargeGiveAwayList(RequestContext&);
 Reply HandleTandleRecharge(RequestContext&);
 Reply HandleGetRechargeOrder(RequestContext&);
+Reply HandleTandleUserTransactionInfo(RequestContext&);
+Reply HandleGetDiamondTransactionPage(RequestContext&);
+Reply HandleGetUserDiamondOrderByPage(RequestContext&);
 
 namespace {
 
@@ -92,6 +95,9 @@ const Endpoint kEndpoints[] = {
     {Api::GetRechargeGiveAwayList, kLogin, HandleGetRechargeGiveAwayList, kReadOnly},
     {Api::TandleRecharge, kLogin, HandleTandleRecharge},
     {Api::GetRechargeOrder, kLogin, HandleGetRechargeOrder, kReadOnly},
+    {Api::TandleUserTransactionInfo, kLogin, HandleTandleUserTransactionInfo, kReadOnly},
+    {Api::GetPageList, kLogin, HandleGetDiamondTransactionPage, kReadOnly},
+    {Api::GetUserDiamondOrderByPage, kLogin, HandleGetUserDiamondOrderByPage, kReadOnly},
 };
 
 }  // namespace

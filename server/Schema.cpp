@@ -191,6 +191,10 @@ CREATE TABLE orders (
 );
 CREATE INDEX orders_user ON orders(user_id, state);
 )sql",
+    // The language the order was made in, which its checkout page speaks ('en' or 'zh').
+    R"sql(
+ALTER TABLE orders ADD COLUMN language TEXT NOT NULL DEFAULT 'en';
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

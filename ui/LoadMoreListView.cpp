@@ -62,6 +62,11 @@ void LoadMoreListView::SetCellTemplate(GameObject* cellTemplate, LoopListView::F
     listView->SetCellTemplate(cellTemplate, std::move(fill));
 }
 
+void LoadMoreListView::SetCellFactory(LoopListView::CellFactory factory, LoopListView::FillFn fill) {
+    Attach();
+    listView->SetCellFactory(std::move(factory), std::move(fill));
+}
+
 void LoadMoreListView::SetNewData(int count) {
     Attach();
     listView->SetNewData(count);

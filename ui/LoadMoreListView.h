@@ -33,6 +33,8 @@ public:
     std::function<void()> OnLoadMoreListener;
 
     void SetCellTemplate(GameObject* cellTemplate, LoopListView::FillFn fill);
+    // Cells made by `factory` (a template file instantiated per cell) instead of copies of an object.
+    void SetCellFactory(LoopListView::CellFactory factory, LoopListView::FillFn fill);
     void SetNewData(int count);
     void NotifyDataSetChange(int count);
     void OnLoadMoreSuccess();

@@ -10,11 +10,14 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/Toggle.h"
+#include "ui/LoadMoreListView.h"
 #include "wallet/LowBalanceDialog.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
+#include "wallet/RecordPages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -22,6 +25,8 @@ void RegisterWalletComponents(ComponentRegistry& registry) {
     RegisterComponents<CountryAmountTypeSc, ShopDecItemScriptrScript, ShopDiamond, ShopPopUp, ShopMainPage,
                        SelectPlay, PayMoneyDialog, PayTypesAdapter, AmountRechargePageSc, RechargePageSc,
                        LowBalanceDialog>(registry);
+    RegisterComponents<WalletMainPage, MyWalletPage, MyWalletListItemSc, DiamondRecord, DiaRdItem,
+                       PurchHistory, PurHtyRd>(registry);
 }
 
 }  // namespace ts

@@ -10,6 +10,7 @@
 #include "ui/Loading.h"
 #include "wallet/RecordRules.h"
 #include "wallet/ShopRules.h"
+#include "wallet/TransferRecordPages.h"
 
 namespace ts {
 
@@ -101,12 +102,24 @@ void WalletMainPage::OpenWithdrawPage(int /*levelRecordId*/) {
     OpenSubPage(withdrawPage.Get());
 }
 
-void WalletMainPage::OpenWithdrawRecordsPage(int /*type*/, int /*tab*/, std::function<void()> action) {
-    OpenSubPage(withdrawRecordsPage.Get(), std::move(action));
+void WalletMainPage::OpenWithdrawRecordsPage(int /*type*/, int tab, std::function<void()> action) {
+    GameObject* page = withdrawRecordsPage.Get();
+    if (!page) return;
+    OpenSubPage(page, std::move(action));
+    if (auto* records = page->GetComponent<WithdrawRecordControl>()) records->ShowTab(tab);
 }
 
-void WalletMainPage::OpenRechargeRecordPage(int /*tab*/) {
-    OpenSubPage(rechargeRecordsPage.Get());
+void WalletMainPage::OpenRechargeRecordPage(int tab) {
+    GameObject* page = rechargeRecordsPage.Get();
+    if (!page) return;
+    auto* records = page->GetComponent<ReachAndCoinReco>();
+    if (records) records->SetLock();
+    OpenSubPage(page);
+    if (!records) return;
+    if (tab == 1)
+        records->OnClickCoinTab();
+    else
+        records->OnClickAmountTab();
 }
 
 void WalletMainPage::RefreshWalletMoney() {

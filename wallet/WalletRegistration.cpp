@@ -17,6 +17,7 @@
 #include "wallet/RecordPages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
+#include "wallet/TransferRecordPages.h"
 #include "wallet/WalletPages.h"
 
 namespace ts {
@@ -27,6 +28,9 @@ void RegisterWalletComponents(ComponentRegistry& registry) {
                        LowBalanceDialog>(registry);
     RegisterComponents<WalletMainPage, MyWalletPage, MyWalletListItemSc, DiamondRecord, DiaRdItem,
                        PurchHistory, PurHtyRd>(registry);
+    RegisterComponents<WithdrawAmountRecordAdapter, WithdrawCoinRecordAdapter, WithdrawAmountRecordSc,
+                       WithdrawCoinRecordSc, WithdrawRecordControl, ReachRecordSrc, CoinRecordCellScr,
+                       ReachAndCoinReco>(registry);
 }
 
 }  // namespace ts

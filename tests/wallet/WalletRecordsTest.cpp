@@ -5,12 +5,15 @@
 #include <string>
 
 #include "WalletFixture.h"
+#include "engine/graphics/Image.h"
 #include "engine/resources/Resources.h"
 #include "engine/widgets/LoopListView.h"
 #include "ui/LoadMoreListView.h"
 #include "ui/Toast.h"
+#include "ui/UiSprites.h"
 #include "wallet/RecordPages.h"
 #include "wallet/RecordRules.h"
+#include "wallet/TransferRecordPages.h"
 #include "wallet/WalletPages.h"
 
 namespace ts::testwallet {
@@ -241,6 +244,106 @@ TEST_F(WalletRecordsTest, WalletShowsBalanceAndTransactionsAndBackClosesItsPages
     wallet->SetActive(true);
     main->OnBackPressed();
     EXPECT_FALSE(wallet->activeSelf());
+}
+
+TEST_F(WalletRecordsTest, BankWithdrawalsOfferTheirCancelWhilePending) {
+    Answer(Api::WithdrawRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":2,"Items":[
+        {"Id":7,"State":2,"StateDesc":"Pending","Money":12.345,"SubTimeSpan":1700000000000},
+        {"Id":8,"State":4,"StateDesc":"Paid out","Money":5,"SubTimeSpan":1700000000000}]})");
+    std::vector<int> cancelled;
+    WithdrawalCanceller canceller{[&](int id, std::function<void()> done) {
+        cancelled.push_back(id);
+        done();
+    }};
+    engine_.services().Provide<WithdrawalCanceller>(canceller);
+    GameObject* page = Resources::Instantiate("Prefer/Slot/钱包/WithdrawRecordsPage", canvasObject_);
+    ASSERT_NE(page, nullptr);
+    page->SetActive(true);
+    ASSERT_TRUE(Settle());
+    auto* control = page->GetComponent<WithdrawRecordControl>();
+    EXPECT_TRUE(control->withdrawAmountSc->activeSelf());
+    EXPECT_FALSE(control->withdrawCoinSc->activeSelf());
+    EXPECT_EQ(control->withdrawAmountTab->color.a, 1.0f);
+    EXPECT_EQ(control->withdrawCoinTab->color.a, 0.0f);
+    const std::string sent = Sent(Api::WithdrawRecord).back();
+    EXPECT_NE(sent.find(R"("Widthtype":2,"Type":1)"), std::string::npos) << sent;
+
+    LoopListView* list = control->withdrawAmountSc->GetComponent<LoopListView>();
+    GameObject* pending = list->GetShownItemByIndex(0);
+    GameObject* paid = list->GetShownItemByIndex(1);
+    ASSERT_NE(pending, nullptr);
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(TextOf(pending, "Amount"), "$12.34");
+    EXPECT_TRUE(SameColour(pending->Find("State")->GetComponent<Text>()->color, recordrules::Hex("#FFA115")));
+    EXPECT_TRUE(SameColour(paid->Find("State")->GetComponent<Text>()->color, recordrules::Hex("#3087FF")));
+    auto* adapter = pending->GetComponent<WithdrawAmountRecordAdapter>();
+    ASSERT_EQ(adapter->src.size(), 2u);
+    EXPECT_EQ(pending->Find("Cancel")->GetComponent<Image>()->sprite, adapter->src[0]);
+    auto* paidAdapter = paid->GetComponent<WithdrawAmountRecordAdapter>();
+    ASSERT_EQ(paidAdapter->src.size(), 2u);
+    EXPECT_EQ(paid->Find("Cancel")->GetComponent<Image>()->sprite, paidAdapter->src[1]);
+    Press(paid->Find("Cancel"));
+    EXPECT_TRUE(cancelled.empty()) << "a withdrawal that is not pending cannot be cancelled";
+    const size_t before = Sent(Api::WithdrawRecord).size();
+    Press(pending->Find("Cancel"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(cancelled, std::vector<int>{7});
+    EXPECT_EQ(Sent(Api::WithdrawRecord).size(), before + 1) << "page 1 is loaded again after the cancel";
+
+    // The coin tab: the other list, its own request; hiding the page clears both.
+    Answer(Api::WithdrawRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":1,"Items":[
+        {"Id":9,"State":4,"StateDesc":"Failed","Money":20,"CoinName":"USDT","SubTimeSpan":1700000000000}]})");
+    control->ShowCoinTab();
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(control->withdrawAmountSc->activeSelf());
+    EXPECT_NE(Sent(Api::WithdrawRecord).back().find(R"("Type":2)"), std::string::npos);
+    GameObject* coin = control->withdrawCoinSc->GetComponent<LoopListView>()->GetShownItemByIndex(0);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(TextOf(coin, "Amount"), "20 USDT");
+    EXPECT_EQ(TextOf(coin, "Usd"), "≈$20");
+    EXPECT_TRUE(SameColour(coin->Find("State")->GetComponent<Text>()->color, recordrules::Hex("#F91A11")));
+    page->SetActive(false);
+    EXPECT_TRUE(control->withdrawCoinSc->GetComponent<WithdrawRecordList>()->datas().empty());
+    engine_.services().Withdraw<WithdrawalCanceller>();
+}
+
+TEST_F(WalletRecordsTest, RechargeRecordsOpenOnTheTabTheOpenerChose) {
+    Answer(Api::GetTopUpRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":1,"Items":[
+        {"ID":3,"Money":12.5,"SubTimeSpan":1700000000000,"TopUpRecharge":"Paid","CurrencyAmount":"1000.00",
+         "CurrencySymbol":"₹","CoinName":"USDT"}]})");
+    Answer(Api::TandleUserTransactionInfo,
+           R"({"Balance":0,"TandleTransactionDto":{"TotalPage":0,"Items":[]}})");
+    GameObject* wallet = Resources::Instantiate("Prefer/Slot/钱包/WalletMainPage", canvasObject_);
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetActive(true);
+    auto* main = wallet->GetComponent<WalletMainPage>();
+    auto* records = main->rechargeRecordsPage->GetComponent<ReachAndCoinReco>();
+
+    main->OpenRechargeRecordPage(1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(records->WithdrawRecordType, kCoinDeposits);
+    EXPECT_TRUE(records->coinRecharge->gameObject()->activeSelf());
+    EXPECT_FALSE(records->amountRecharge->gameObject()->activeSelf());
+    EXPECT_EQ(records->coinTabBtn->color.a, 1.0f);
+    EXPECT_NE(Sent(Api::GetTopUpRecord).back().find(R"("Widthtype":2)"), std::string::npos);
+    ASSERT_EQ(Sent(Api::GetTopUpRecord).size(), 1u)
+        << "the lock keeps the show from asking for the money tab";
+    GameObject* coin = records->coinRecharge->listView->GetShownItemByIndex(0);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(TextOf(coin, "Amount"), "12.5USDT");
+
+    // Shown from anywhere else: the money tab.
+    main->rechargeRecordsPage->SetActive(false);
+    main->rechargeRecordsPage->SetActive(true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(records->WithdrawRecordType, kMoneyTopUps);
+    EXPECT_TRUE(records->amountRecharge->gameObject()->activeSelf());
+    EXPECT_NE(Sent(Api::GetTopUpRecord).back().find(R"("Widthtype":1)"), std::string::npos);
+    GameObject* money = records->amountRecharge->listView->GetShownItemByIndex(0);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(TextOf(money, "Paid"), "₹1000");
+    EXPECT_EQ(TextOf(money, "Usd"), "≈$12.5");
+    EXPECT_EQ(records->datas().size(), 1u);
 }
 
 }  // namespace

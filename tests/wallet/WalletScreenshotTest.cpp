@@ -129,6 +129,26 @@ TEST_P(WalletScreenshotTest, WalletAndRecords) {
     wallet->GetComponent<WalletMainPage>()->OpenWalletPage();
     ASSERT_TRUE(Settle());
     Shoot("WalletPage");
+    const std::string pending = chinese ? "处理中" : "Pending", paid = chinese ? "已到账" : "Paid out";
+    Answer(Api::WithdrawRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":2,"Items":[)"
+                                R"({"Id":7,"State":2,"StateDesc":")" +
+                                    pending +
+                                    R"(","Money":12.5,"SubTimeSpan":1766650000000},)"
+                                    R"({"Id":6,"State":4,"StateDesc":")" +
+                                    paid + R"(","Money":30,"SubTimeSpan":1766550000000}]})");
+    wallet->GetComponent<WalletMainPage>()->OpenWithdrawRecordsPage(0, 0);
+    ASSERT_TRUE(Settle());
+    Shoot("WithdrawRecords");
+    const std::string done = chinese ? "充值成功" : "Recharge paid";
+    Answer(Api::GetTopUpRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":2,"Items":[)"
+                                R"({"ID":3,"Money":12.5,"SubTimeSpan":1766650000000,"TopUpRecharge":")" +
+                                    done +
+                                    R"(","CurrencyAmount":"1000.00","CurrencySymbol":"₹"},)"
+                                    R"({"ID":2,"Money":5,"SubTimeSpan":1766550000000,"TopUpRecharge":")" +
+                                    done + R"(","CurrencyAmount":"25.50","CurrencySymbol":"R$"}]})");
+    wallet->GetComponent<WalletMainPage>()->OpenRechargeRecordPage(0);
+    ASSERT_TRUE(Settle());
+    Shoot("RechargeRecords");
     wallet->SetActive(false);
 
     const std::string prop = chinese ? "使用道具" : "Prop used",

@@ -9,6 +9,7 @@
 #include "core/Decimal.h"
 #include "core/JsonRecord.h"
 #include "records/base.h"
+#include "records/wallet.h"  // the withdrawal and recharge record lists
 
 namespace ts {
 
@@ -66,65 +67,6 @@ struct UserDiamondOrderByData {
     std::string CurrencySymbol;
     TS_RECORD(UserDiamondOrderByData, DiamondAmount, CreateTimestamp, OrderAmount, OrdeCurrencyAmount, Status,
               CurrencySymbol)
-};
-
-}  // namespace ts
-
-namespace ts {
-
-// The request of the withdrawal and recharge record lists.
-struct WithdrawRecordReq : PageReq {
-    int Widthtype = 0;  // recharge records: 1 money top-ups, 2 coin deposits; withdrawal records: 2
-    int Type = 0;       // withdrawal records: 1 bank withdrawals, 2 coin withdrawals
-    TS_RECORD_DERIVED(WithdrawRecordReq, PageReq, Widthtype, Type)
-};
-
-// Withdrawal record kinds (WithdrawRecordReq::Type) and states (WithdrawRecordResp::State).
-inline constexpr int kBankWithdrawals = 1;
-inline constexpr int kCoinWithdrawals = 2;
-inline constexpr int kWithdrawalPending = 2;  // a bank withdrawal that can still be cancelled
-
-// One withdrawal, to a bank account or a coin address.
-struct WithdrawRecordResp {
-    int Id = 0;
-    int UserId = 0;
-    int State = 0;
-    std::string StateDesc;
-    int Widthtype = 0;
-    std::string WidthtypeDesc;
-    Decimal Money;  // in US dollars
-    Decimal CurrencyAmount;
-    std::string SubTime;
-    std::int64_t SubTimeSpan = 0;
-    std::string FailReasonDesc;
-    std::string WalletAddress;
-    std::string CoinName;
-    std::string ChainName;
-    Decimal Fee;
-    Decimal CurrencyAmountFee;
-    TS_RECORD(WithdrawRecordResp, Id, UserId, State, StateDesc, Widthtype, WidthtypeDesc, Money,
-              CurrencyAmount, SubTime, SubTimeSpan, FailReasonDesc, WalletAddress, CoinName, ChainName, Fee,
-              CurrencyAmountFee)
-};
-
-// Recharge record kinds (WithdrawRecordReq::Widthtype of the recharge records).
-inline constexpr int kMoneyTopUps = 1;
-inline constexpr int kCoinDeposits = 2;
-
-// One recharge: a money top-up or a coin deposit.
-struct TopUpRecordResp {
-    int ID = 0;
-    std::string State;
-    Decimal Money;  // in US dollars
-    std::string SubTime;
-    std::int64_t SubTimeSpan = 0;
-    std::string TopUpRecharge;   // title or state text
-    std::string CurrencyAmount;  // paid in the local currency, as text
-    Decimal CoinPrice;
-    std::string CoinName;
-    std::string CurrencySymbol;
-    TS_RECORD(TopUpRecordResp, ID, State, Money, SubTime, SubTimeSpan, TopUpRecharge, CurrencyAmount,
-              CoinPrice, CoinName, CurrencySymbol)
 };
 
 }  // namespace ts

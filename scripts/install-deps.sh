@@ -17,6 +17,8 @@ packages=(
   # network, crypto, data
   libcurl4-openssl-dev libssl-dev openssl libsodium-dev rapidjson-dev
   libzip-dev libpugixml-dev libsqlite3-dev sqlite3 libtomlplusplus-dev
+  # the server's coin addresses: secp256k1 keys; Keccak-256 and RIPEMD-160 (not in this OpenSSL)
+  libsecp256k1-dev libcrypto++-dev
   # the server's HTTPS front end (Asio and Beast, header-only); cpp-httplib for the tests' clients
   libboost-dev libcpp-httplib-dev
   # the PostgreSQL store (scripts/local-postgres.sh makes throwaway clusters) and the balancer

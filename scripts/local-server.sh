@@ -3,6 +3,11 @@
 #
 #   scripts/local-server.sh start    starts the server on a free loopback port and prints its URL
 #   scripts/local-server.sh stop     stops the server that `start` started
+#   scripts/local-server.sh operator ARGS...
+#                                    runs an operator command of tilestack-server on the local
+#                                    database: --list-withdrawals, --settle-withdrawal ID,
+#                                    --reject-withdrawal ID, --simulate-deposit ADDRESS
+#                                    --deposit-amount COINS --transfer-id ID
 #   scripts/local-server.sh run CMD [ARGS...]
 #                                    starts the server, runs CMD with "--settings FILE" appended,
 #                                    and stops the server when CMD ends (also on Ctrl-C)
@@ -15,6 +20,9 @@
 #
 # The server seeds $TILESTACK_SEED_PLAYERS (default 6; 0 for none) demo players who pass a few levels
 # each day, so that the home page of a fresh install has a ticker of recent passes.
+#
+# Withdrawals pending for $TILESTACK_AUTO_SETTLE seconds (default 120; 0 for never) are settled as
+# paid by the server itself, in its pruning round (every minute).
 #
 # $TILESTACK_FIXED_PICTURE_CODE makes every picture code that text, for automated runs that
 # register through the form (the server takes it only on loopback).
@@ -64,7 +72,8 @@ start() {
   [ -z "${TILESTACK_FIXED_PICTURE_CODE:-}" ] || fixed=(--fixed-picture-code "$TILESTACK_FIXED_PICTURE_CODE")
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
-    --idp-key-file "$dir/idp-key.pem" \
+    --idp-key-file "$dir/idp-key.pem" --coin-key-file "$dir/coin-key" \
+    --auto-settle "${TILESTACK_AUTO_SETTLE:-120}" \
     --seed-players "${TILESTACK_SEED_PLAYERS:-6}" "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!
@@ -139,5 +148,6 @@ start) start ;;
 stop) stop ;;
 settings) echo "$(server_dir)/client.toml" ;;
 run) shift; run "$@" ;;
-*) die "usage: scripts/local-server.sh start | stop | settings | run CMD [ARGS...]" ;;
+operator) shift; "$server_bin" --db "${TILESTACK_SERVER_DB:-$(server_dir)/server.db}" "$@" ;;
+*) die "usage: scripts/local-server.sh start | stop | settings | operator ARGS... | run CMD [ARGS...]" ;;
 esac

@@ -5,7 +5,8 @@
 # P-256 key its local identity provider signs ID tokens with. Everything lands in $TILESTACK_DATA_DIR/local-server
 # (default ~/.local/share/tilestack/local-server) with owner-only permissions.
 #
-# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key, idp-key.pem.
+# Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key, coin-key,
+# idp-key.pem.
 set -euo pipefail
 
 data=${TILESTACK_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tilestack}
@@ -22,6 +23,10 @@ if [ ! -s iv ]; then
 fi
 if [ ! -s code-key ]; then
   openssl rand -hex 32 | tr -d '\n' > code-key.tmp && mv code-key.tmp code-key
+fi
+# The key the coin deposit addresses are derived from: whoever holds it can spend what they receive.
+if [ ! -s coin-key ]; then
+  openssl rand -hex 32 | tr -d '\n' > coin-key.tmp && mv coin-key.tmp coin-key
 fi
 if [ ! -s idp-key.pem ]; then
   openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out idp-key.tmp 2>/dev/null &&

@@ -386,7 +386,8 @@ Status ParseInto(std::string_view text, std::string_view sourceName, Economy& ou
         return Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
                     std::string(error.description()));
     }
-    return ReadTables(table, out);
+    if (auto status = ReadTables(table, out); !status) return status;
+    return ReadWithdrawTables(table, out.withdraw);
 }
 
 }  // namespace
@@ -465,6 +466,7 @@ Result<Economy> LoadEconomy(std::string_view overrideToml, std::string_view sour
     }
     if (auto status = CheckLinks(economy); !status) return Fail(status.error());
     if (auto status = CheckPay(economy); !status) return Fail(status.error());
+    if (auto status = CheckWithdraw(economy.withdraw); !status) return Fail(status.error());
     return economy;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/Decimal.h"
 #include "engine/Result.h"
+#include "server/WithdrawConfig.h"
 
 namespace ts::server {
 
@@ -149,6 +150,7 @@ struct Economy {
     std::vector<NoticeConfig> notices;
     std::vector<PageConfig> pages;
     PayConfig pay;
+    WithdrawConfig withdraw;            // payouts, banks and coins
     int propUses[5] = {0, 0, 0, 0, 0};  // by prop type 1..4
     std::vector<LevelConfig> levels;
     std::vector<TaskConfig> tasks;

@@ -69,6 +69,34 @@ enum class Msg {
     AmountTooLarge,    // {0}: the largest amount
     TooManyOrders,     // {0}: open orders allowed
     NoSuchOrder,
+    WithdrawNotPositive,
+    WithdrawAboveBalance,
+    BadCoinAddress,
+    NoCoinAddress,
+    UnknownCoin,
+    UnknownChain,
+    UnknownBank,
+    UnknownWithdrawType,
+    BadAccountName,
+    BadAccountNumber,
+    BadIfsc,
+    TooManyWithdrawals,  // {0}: pending withdrawals allowed
+    NoRecordReward,
+    RecordWithdrawn,
+    RecordAmount,  // {0}: the reward
+    NoSuchWithdrawal,
+    WithdrawalClosed,
+    WithdrawalCancelled,
+    WithdrawalSubmitted,
+    DepositsOff,
+    StatePending,
+    StatePaid,
+    StateRejected,
+    StateCancelled,
+    StateCredited,
+    OrderOpenText,
+    OrderPaidText,
+    OrderExpiredText,
 };
 
 std::string MessageText(Msg msg, bool chinese);
@@ -172,6 +200,8 @@ Result<std::int64_t> UserOfToken(Database& db, std::string_view token, std::int6
 
 // A small PNG of a country's flag (three stripes).
 Result<std::string> DrawFlag(const CountryConfig& country);
+// A PNG of a coin's icon (served under /api/v1/tool/coin/NAME.png).
+Result<std::string> DrawCoinIcon(std::string_view coinName);
 
 // Whether a signed Authorization value (its hash) is seen for the first time; if so it is
 // marked until `expiresMs`. Inside the caller's write transaction.

@@ -48,6 +48,20 @@ Reply HandleGetRechargeOrder(RequestContext&);
 Reply HandleTandleUserTransactionInfo(RequestContext&);
 Reply HandleGetDiamondTransactionPage(RequestContext&);
 Reply HandleGetUserDiamondOrderByPage(RequestContext&);
+Reply HandleGetWithdrawTypeList(RequestContext&);
+Reply HandleGetTandleWithdrawlData(RequestContext&);
+Reply HandleGetUserBank(RequestContext&);
+Reply HandleGetListByCountryCode(RequestContext&);
+Reply HandleGetWithdrawalFee(RequestContext&);
+Reply HandleTandleWithdrawal(RequestContext&);
+Reply HandleCancelWithdraw(RequestContext&);
+Reply HandleDepositWithdrawalCoinList(RequestContext&);
+Reply HandleGetTandleUserCoinAddress(RequestContext&);
+Reply HandleGetTandleWithdrawFee(RequestContext&);
+Reply HandleTandleCoinWithdrawal(RequestContext&);
+Reply HandleGetDBVCTransferRecords(RequestContext&);
+Reply HandleGetTopUpRecord(RequestContext&);
+Reply HandleGetVCTransferRecords(RequestContext&);
 
 namespace {
 
@@ -98,6 +112,20 @@ const Endpoint kEndpoints[] = {
     {Api::TandleUserTransactionInfo, kLogin, HandleTandleUserTransactionInfo, kReadOnly},
     {Api::GetPageList, kLogin, HandleGetDiamondTransactionPage, kReadOnly},
     {Api::GetUserDiamondOrderByPage, kLogin, HandleGetUserDiamondOrderByPage, kReadOnly},
+    {Api::WithdrawTypes, kLogin, HandleGetWithdrawTypeList, kReadOnly},
+    {Api::WithdrawInfo, kLogin, HandleGetTandleWithdrawlData, kReadOnly},
+    {Api::MyBankInfo, kLogin, HandleGetUserBank, kReadOnly},
+    {Api::BankList, kLogin, HandleGetListByCountryCode, kReadOnly},
+    {Api::WithdrawFee, kLogin, HandleGetWithdrawalFee, kReadOnly},
+    {Api::WithdrawMoney, kLogin, HandleTandleWithdrawal},
+    {Api::CancelWithdraw, kLogin, HandleCancelWithdraw},
+    {Api::CoinCain, kLogin, HandleDepositWithdrawalCoinList, kReadOnly},
+    {Api::GetTandleUserCoinAddress, kLogin, HandleGetTandleUserCoinAddress},
+    {Api::CoinFee2, kLogin, HandleGetTandleWithdrawFee, kReadOnly},
+    {Api::WithdrawCoin, kLogin, HandleTandleCoinWithdrawal},
+    {Api::WithdrawRecord, kLogin, HandleGetDBVCTransferRecords, kReadOnly},
+    {Api::GetTopUpRecord, kLogin, HandleGetTopUpRecord, kReadOnly},
+    {Api::GetVCTransferRecords, kLogin, HandleGetVCTransferRecords, kReadOnly},
 };
 
 }  // namespace

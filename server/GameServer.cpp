@@ -18,11 +18,13 @@
 #include "server/Home.h"
 #include "server/Ledger.h"
 #include "server/Schema.h"
+#include "server/Withdrawals.h"
 
 namespace ts::server {
 namespace {
 
 constexpr std::string_view kFlagPath = "/api/v1/tool/flag/";
+constexpr std::string_view kCoinIconPath = "/api/v1/tool/coin/";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -119,6 +121,8 @@ void GameServer::PruneLoop() {
         lock.unlock();
         if (auto pruned = Prune(NowMs()); !pruned) Log::Error("pruning: " + pruned.error());
         if (auto seeded = SeedPlayersToday(); !seeded) Log::Error(seeded.error());
+        if (auto settled = SettleDueWithdrawals(NowMs()); !settled)
+            Log::Error("settling: " + settled.error());
         lock.lock();
     }
     // The connection of this thread goes with the server.
@@ -134,6 +138,26 @@ Result<Database*> GameServer::Connection() {
     Database* raw = db->get();
     connections_.emplace(id, std::move(*db));
     return raw;
+}
+
+Result<int> GameServer::SettleDueWithdrawals(std::int64_t nowMs) {
+    if (settings_.autoSettleSeconds <= 0) return 0;
+    const std::int64_t before = nowMs - static_cast<std::int64_t>(settings_.autoSettleSeconds) * 1000;
+    int settled = 0;
+    std::string error;
+    const Status done = RunWrite([&](Database& db) -> bool {
+        auto count = ts::server::SettleDueWithdrawals(db, before, nowMs, settings_.pruneBatch);
+        if (!count) {
+            error = count.error();
+            return false;
+        }
+        settled = *count;
+        return true;
+    });
+    if (!done) return Fail(done.error());
+    if (!error.empty()) return Fail(error);
+    if (settled > 0) Log::Info("settled " + std::to_string(settled) + " withdrawals");
+    return settled;
 }
 
 Status GameServer::SeedPlayersToday() {
@@ -570,6 +594,18 @@ HttpAnswer GameServer::HandleGet(const HttpRequest& request) {
             if (!png) return plain(500, "internal error");
             answer.contentType = "image/png";
             answer.body = std::move(*png);
+            return answer;
+        }
+        if (path.rfind(kCoinIconPath, 0) == 0) {
+            // "/api/v1/tool/coin/USDT.png", for a coin of the economy
+            const std::string file = path.substr(kCoinIconPath.size());
+            const bool png = file.size() > 4 && file.substr(file.size() - 4) == ".png";
+            const CoinConfig* coin = png ? economy_.withdraw.Coin(file.substr(0, file.size() - 4)) : nullptr;
+            if (!coin) return plain(404, "not found");
+            auto icon = DrawCoinIcon(coin->name);
+            if (!icon) return plain(500, "internal error");
+            answer.contentType = "image/png";
+            answer.body = std::move(*icon);
             return answer;
         }
         if (auto idp = IdentityAnswer(request)) return std::move(*idp);

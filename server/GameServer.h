@@ -72,6 +72,9 @@ struct GameServerSettings {
     int pruneBatchesPerRound = 100;   // the most transactions per table and round
     int passRateRefreshSeconds = 60;  // how long the measured pass rates of the level cards are kept
     int seedPlayers = 0;  // demo players seeded with passes at start and each day (0: none; local servers)
+    std::string coinKey;  // the key deposit addresses are derived from (32 bytes or more; empty: none)
+    int autoSettleSeconds =
+        0;  // pending withdrawals older than this are settled by the pruning thread (0: never)
 };
 
 // What one pruning round removed or closed.
@@ -136,6 +139,10 @@ public:
     // The last counted, without counting (empty before the first count): for the write endpoints,
     // which hold the writer and must not wait for a count.
     std::map<int, PlayTally> LastRecentPlays();
+
+    // With settings.autoSettleSeconds, settles the withdrawals pending longer than that (a local
+    // server's stand-in for the operator); also run by the pruning thread. Answers how many.
+    Result<int> SettleDueWithdrawals(std::int64_t nowMs);
 
     PasswordHasher& Hasher() { return hasher_; }
     // The payment provider that takes the orders' payments.

@@ -127,6 +127,71 @@ std::string MessageText(Msg msg, bool chinese) {
                          "您有 {0} 笔未支付的订单，请先支付或取消，或等待订单过期。"});
         case Msg::NoSuchOrder:
             return pick({"No such order.", "订单不存在。"});
+        case Msg::WithdrawNotPositive:
+            return pick({"Please enter an amount greater than 0", "请输入大于0的金额"});
+        case Msg::WithdrawAboveBalance:
+            return pick({"The amount is more than you can withdraw", "提现金额超过可提现余额"});
+        case Msg::BadCoinAddress:
+            return pick({"This address isn't valid for the chosen network", "该地址与所选网络不匹配"});
+        case Msg::NoCoinAddress:
+            return pick({"Please enter the wallet address", "请输入钱包地址"});
+        case Msg::UnknownCoin:
+            return pick({"Please choose a coin", "请选择币种"});
+        case Msg::UnknownChain:
+            return pick({"Please choose a network", "请选择链类型"});
+        case Msg::UnknownBank:
+            return pick({"Please choose a bank", "请选择银行"});
+        case Msg::UnknownWithdrawType:
+            return pick({"This kind of withdrawal is not offered. Please choose another.",
+                         "不支持该提现方式，请选择其他方式。"});
+        case Msg::BadAccountName:
+            return pick({"Enter the account holder's name (at most 64 characters).",
+                         "请输入账户持有人姓名（最多 64 个字符）。"});
+        case Msg::BadAccountNumber:
+            return pick({"Enter the account number: 4 to 34 letters and digits.",
+                         "请输入账号：4 到 34 位字母或数字。"});
+        case Msg::BadIfsc:
+            return pick({"Enter a valid IFSC code: 11 characters, such as ABCD0123456.",
+                         "请输入有效的 IFSC 代码：11 位，例如 ABCD0123456。"});
+        case Msg::TooManyWithdrawals:
+            return pick({"You have {0} withdrawals waiting. Wait until one is paid, or cancel one.",
+                         "您有 {0} 笔提现正在处理，请等待处理完成或取消其中一笔。"});
+        case Msg::NoRecordReward:
+            return pick({"This game record has no reward to withdraw.", "该游戏记录没有可提现的奖励。"});
+        case Msg::RecordWithdrawn:
+            return pick(
+                {"The reward of this game record has already been withdrawn.", "该游戏记录的奖励已提现。"});
+        case Msg::RecordAmount:
+            return pick(
+                {"A game record's reward is withdrawn whole: {0}.", "游戏记录的奖励须全额提现：{0}。"});
+        case Msg::NoSuchWithdrawal:
+            return pick({"No such withdrawal.", "提现记录不存在。"});
+        case Msg::WithdrawalClosed:
+            return pick({"This withdrawal can no longer be cancelled.", "该提现已无法取消。"});
+        case Msg::WithdrawalCancelled:
+            return pick({"The withdrawal is cancelled and the money is back in your balance.",
+                         "提现已取消，金额已退回余额。"});
+        case Msg::WithdrawalSubmitted:
+            return pick({"Your withdrawal is submitted. It is paid out within 24 hours.",
+                         "提现申请已提交，将在 24 小时内到账。"});
+        case Msg::DepositsOff:
+            return pick({"Coin deposits are not available on this server.", "本服务器暂不支持充币。"});
+        case Msg::StatePending:
+            return pick({"Pending", "处理中"});
+        case Msg::StatePaid:
+            return pick({"Paid", "已到账"});
+        case Msg::StateRejected:
+            return pick({"Rejected", "已驳回"});
+        case Msg::StateCancelled:
+            return pick({"Cancelled", "已取消"});
+        case Msg::StateCredited:
+            return pick({"Credited", "已到账"});
+        case Msg::OrderOpenText:
+            return pick({"Waiting for payment", "待支付"});
+        case Msg::OrderPaidText:
+            return pick({"Paid", "已支付"});
+        case Msg::OrderExpiredText:
+            return pick({"Expired", "已过期"});
     }
     return "";
 }

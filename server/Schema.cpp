@@ -191,6 +191,72 @@ CREATE TABLE orders (
 );
 CREATE INDEX orders_user ON orders(user_id, state);
 )sql",
+    // 6: withdrawals to payout accounts and coin addresses, the stored payout accounts, the users'
+    // coin deposit addresses and the deposits credited to them. A withdrawal's money leaves the
+    // balance when it is made ('withdraw' ledger row) and comes back once if it is rejected or
+    // cancelled ('withdraw_return'); a game record's reward has at most one withdrawal that is
+    // pending or paid; a deposit is credited once per chain and transfer.
+    R"sql(
+CREATE TABLE withdrawals (
+  id             INTEGER PRIMARY KEY,           -- the record id the client is told
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  kind           TEXT NOT NULL CHECK (kind IN ('bank', 'coin')),
+  base_type      INTEGER NOT NULL,              -- the payout kind (WithdrawBaseTypeId)
+  record_id      INTEGER NOT NULL DEFAULT 0,    -- the game record whose reward it is; 0 from the balance
+  amount         DECIMAL NOT NULL,              -- US dollars taken from the balance
+  fee            DECIMAL NOT NULL,              -- US dollars
+  paid_out       DECIMAL NOT NULL,              -- what arrives: in the payout currency, or coins
+  currency       TEXT NOT NULL,                 -- the currency symbol, or the coin
+  usd_rate       DECIMAL NOT NULL,              -- units of that currency per US dollar
+  account_name   TEXT NOT NULL DEFAULT '',
+  account_number TEXT NOT NULL DEFAULT '',      -- the account, or the coin address
+  bank_id        INTEGER NOT NULL DEFAULT 0,
+  bank_name      TEXT NOT NULL DEFAULT '',
+  document_code  TEXT NOT NULL DEFAULT '',      -- the IFSC code or the bank's code
+  chain          TEXT NOT NULL DEFAULT '',
+  coin_type      TEXT NOT NULL DEFAULT '',
+  state          TEXT NOT NULL CHECK (state IN ('pending', 'paid', 'rejected', 'cancelled')),
+  created_at     INTEGER NOT NULL,
+  closed_at      INTEGER
+);
+CREATE INDEX withdrawals_user ON withdrawals(user_id, kind, id);
+CREATE INDEX withdrawals_pending ON withdrawals(state, created_at);
+CREATE UNIQUE INDEX withdrawals_record ON withdrawals(record_id)
+  WHERE record_id > 0 AND state IN ('pending', 'paid');
+CREATE TABLE payout_accounts (
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  base_type      INTEGER NOT NULL,
+  account_name   TEXT NOT NULL,
+  account_number TEXT NOT NULL,
+  bank_id        INTEGER NOT NULL DEFAULT 0,
+  bank_name      TEXT NOT NULL DEFAULT '',
+  document_code  TEXT NOT NULL DEFAULT '',
+  updated_at     INTEGER NOT NULL,
+  PRIMARY KEY (user_id, base_type)
+);
+CREATE TABLE deposit_addresses (
+  chain          TEXT NOT NULL,
+  address        TEXT NOT NULL,
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  derivation     INTEGER NOT NULL,              -- the index its key was derived with from the coin key
+  created_at     INTEGER NOT NULL,
+  PRIMARY KEY (chain, address)
+);
+CREATE UNIQUE INDEX deposit_addresses_user ON deposit_addresses(user_id, chain);
+CREATE TABLE coin_deposits (
+  id             INTEGER PRIMARY KEY,
+  user_id        INTEGER NOT NULL REFERENCES users(id),
+  coin           TEXT NOT NULL,
+  chain          TEXT NOT NULL,
+  address        TEXT NOT NULL,
+  transfer_id    TEXT NOT NULL,                 -- the chain's transaction id
+  coins          DECIMAL NOT NULL,
+  money          DECIMAL NOT NULL,              -- US dollars credited
+  created_at     INTEGER NOT NULL,
+  UNIQUE (chain, transfer_id)
+);
+CREATE INDEX coin_deposits_user ON coin_deposits(user_id, id);
+)sql",
     // The language the order was made in, which its checkout page speaks ('en' or 'zh').
     R"sql(
 ALTER TABLE orders ADD COLUMN language TEXT NOT NULL DEFAULT 'en';

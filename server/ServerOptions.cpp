@@ -57,6 +57,28 @@ Status ReadFileInto(std::string& out, const std::string& name, const std::string
     return {};
 }
 
+// A key file of hex digits (at least 64: 32 bytes), read into its bytes.
+Status ReadHexKeyFile(std::string& out, const std::string& name, const std::string& path) {
+    std::string text;
+    if (auto status = ReadFileInto(text, name, path); !status) return status;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (text.size() < 64 || text.size() % 2 != 0 || text.size() > 1024)
+        return Fail("--" + name + ": " + path + " must hold 64 to 1024 hex digits");
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return Fail("--" + name + ": " + path + " must hold hex digits only");
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    out = std::move(bytes);
+    return {};
+}
+
 // Applies one named setting, from the command line or the settings file.
 Status Apply(ServerOptions& options, const std::string& name, const std::string& value) {
     if (name == "db") {
@@ -87,6 +109,29 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
         return ReadFileInto(target, name, value);
     } else if (name == "code-key")
         options.codeKey = value;
+    else if (name == "coin-key-file")
+        return ReadHexKeyFile(options.coinKey, name, value);
+    else if (name == "auto-settle") {
+        auto v = ParseInt("--auto-settle", value, 0, 7 * 86400);
+        if (!v) return Fail(v.error());
+        options.autoSettleSeconds = *v;
+    } else if (name == "settle-withdrawal" || name == "reject-withdrawal") {
+        auto v = ParseInt("--" + name, value, 1, 2'000'000'000);
+        if (!v) return Fail(v.error());
+        options.command = name == "settle-withdrawal" ? OperatorCommand::SettleWithdrawal
+                                                      : OperatorCommand::RejectWithdrawal;
+        options.withdrawalId = *v;
+    } else if (name == "simulate-deposit") {
+        if (value.empty() || value.size() > 128)
+            return Fail("--simulate-deposit: expected a deposit address");
+        options.command = OperatorCommand::SimulateDeposit;
+        options.depositAddress = value;
+    } else if (name == "deposit-amount")
+        options.depositAmount = value;
+    else if (name == "transfer-id")
+        options.transferId = value;
+    else if (name == "deposit-coin")
+        options.depositCoin = value;
     else if (name == "idp-key-file" || name == "idp-public-key-file") {
         auto status =
             ReadFileInto(name == "idp-key-file" ? options.idpKey : options.idpPublicKey, name, value);
@@ -230,7 +275,15 @@ const std::set<std::string> kValueFlags = {"db",
                                            "max-connections",
                                            "request-deadline",
                                            "keep-alive",
-                                           "trusted-proxy"};
+                                           "trusted-proxy",
+                                           "coin-key-file",
+                                           "auto-settle",
+                                           "settle-withdrawal",
+                                           "reject-withdrawal",
+                                           "simulate-deposit",
+                                           "deposit-amount",
+                                           "transfer-id",
+                                           "deposit-coin"};
 
 Status ApplyFile(ServerOptions& options, const std::set<std::string>& given) {
     toml::table table;
@@ -278,6 +331,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
             (arg == "--init" ? options.init : options.audit) = true;
             continue;
         }
+        if (arg == "--list-withdrawals") {
+            options.command = OperatorCommand::ListWithdrawals;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) return Fail("unexpected argument '" + arg + "' (see --help)");
         std::string name = arg.substr(2);
         std::string value;
@@ -297,6 +354,19 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
     }
     if (options.store.empty()) return Fail("--db FILE or --store STORE is required");
     if (options.init && options.audit) return Fail("--init and --audit exclude each other");
+    if (options.command != OperatorCommand::None) {
+        if (options.init || options.audit) return Fail("an operator command excludes --init and --audit");
+        if (options.command == OperatorCommand::SimulateDeposit) {
+            if (options.depositAmount.empty() || options.transferId.empty())
+                return Fail("--simulate-deposit needs --deposit-amount COINS and --transfer-id ID");
+            // A simulated deposit stands in for a chain's transfer: never on a server that serves
+            // real players.
+            if (!options.ListensOnLoopback())
+                return Fail(
+                    "--simulate-deposit is only allowed when the server listens on a loopback address");
+        }
+        return options;
+    }
     if (options.init || options.audit) return options;
     for (const auto& [name, value] :
          std::map<std::string, const std::string*>{{"--cert", &options.cert},
@@ -305,6 +375,9 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
                                                    {"--iv", &options.iv},
                                                    {"--code-key", &options.codeKey}}) {
         if (value->empty()) return Fail(name + " is required to serve");
+    }
+    if (options.autoSettleSeconds > 0 && !options.ListensOnLoopback()) {
+        return Fail("--auto-settle is only allowed when the server listens on a loopback address");
     }
     if (options.fixedPictureCode && !options.ListensOnLoopback()) {
         return Fail("--fixed-picture-code is only allowed when the server listens on a loopback address");
@@ -315,6 +388,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& args) {
 std::string ServerUsage() {
     return R"(usage: tilestack-server --init --db FILE | --store STORE [--config FILE]
        tilestack-server --audit --db FILE | --store STORE
+       tilestack-server --db FILE | --store STORE [--config FILE] OPERATOR-COMMAND
        tilestack-server --db FILE | --store STORE --listen HOST:PORT --cert FILE --key FILE --secret BASE64 --iv HEX
                         [--config FILE] [--fixed-picture-code CODE] [options]
 
@@ -378,7 +452,21 @@ settings (each also readable from the [server] table of the settings file, witho
   --limit-codes-device N/S       picture codes per device (default 10/600)
   --limit-codes-address N/S      picture codes per client address (default 60/600)
   --limit-registrations-address N/S  registrations per client address (default 20/3600)
+  --coin-key-file FILE     the key coin deposit addresses are derived from (64 hex digits or more,
+                           made by scripts/local-setup.sh as coin-key); without it no deposit
+                           address is given. Whoever holds it can spend what the addresses receive
+  --auto-settle S          settle (pay out) withdrawals pending for S seconds, in the pruning
+                           round (loopback only; default 0: the operator settles them)
   --help                   this text
+
+operator commands (with --db or --store and the settings file; print, then exit):
+  --list-withdrawals       the pending withdrawals, oldest first
+  --settle-withdrawal ID   the withdrawal was paid out: it ends as paid
+  --reject-withdrawal ID   the withdrawal is refused: it ends as rejected, its money back in the
+                           balance
+  --simulate-deposit ADDRESS --deposit-amount COINS --transfer-id ID [--deposit-coin USDT]
+                           credits a transfer to a deposit address the server gave out, once per
+                           transfer id (only when the listen address is a loopback one)
 
 economy and content: the settings file's tables [economy], [app], [props], [[levels]],
 [[countries]], [[languages]], [[social]], [[notices]], [[pages]], [[tasks]] and [demo] replace the built-in

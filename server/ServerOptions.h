@@ -14,6 +14,9 @@
 
 namespace ts::server {
 
+// The operator's commands on withdrawals and deposits (server/Operator.h).
+enum class OperatorCommand { None, ListWithdrawals, SettleWithdrawal, RejectWithdrawal, SimulateDeposit };
+
 struct ServerOptions {
     bool help = false;
     bool init = false;    // create or migrate the database, then exit
@@ -48,7 +51,16 @@ struct ServerOptions {
     int pruneIntervalSeconds = 60;
     int abandonedPlayHours = 24;
     int keepFailedPlaysDays = 30;
-    int seedPlayers = 0;  // demo players seeded with passes each day (local servers; 0: none)
+    int seedPlayers = 0;        // demo players seeded with passes each day (local servers; 0: none)
+    std::string coinKey;        // the key deposit addresses are derived from (bytes, from --coin-key-file)
+    int autoSettleSeconds = 0;  // settle pending withdrawals after this long (loopback only; 0: never)
+    // An operator command: runs on the store (and the settings file's economy), prints, exits.
+    OperatorCommand command = OperatorCommand::None;
+    std::int64_t withdrawalId = 0;  // of --settle-withdrawal and --reject-withdrawal
+    std::string depositAddress;     // of --simulate-deposit
+    std::string depositAmount;      // coins, --deposit-amount
+    std::string transferId;         // --transfer-id
+    std::string depositCoin;        // --deposit-coin (default: the economy's first coin)
     // Rate limits as {count, seconds}; see server/RateLimits.h.
     std::pair<int, int> limitLoginAccount{5, 900};
     std::pair<int, int> limitLoginDevice{20, 900};

@@ -96,6 +96,62 @@ const QueryInvariant kQueryInvariants[] = {
      }},
 };
 
+// Withdrawals and deposits: each withdrawal is one debit of its amount ("withdraw"), and one
+// credit back of the same amount ("withdraw_return") exactly when it was rejected or cancelled; a
+// game record's reward has at most one withdrawal that is pending or paid; each deposit is one
+// credit of its money ("deposit"); no such ledger row belongs to nothing.
+const QueryInvariant kTransferInvariants[] = {
+    {"withdrawal not reserved",
+     "SELECT w.id, w.user_id, w.amount FROM withdrawals w WHERE NOT EXISTS (SELECT 1 FROM ledger l WHERE "
+     "l.user_id = w.user_id AND l.reason = 'withdraw' AND l.reference = 'withdraw:' || w.id AND l.currency = "
+     "'money' AND CAST(l.amount AS REAL) = -CAST(w.amount AS REAL)) ORDER BY w.id",
+     [](const Statement& row) {
+         return "withdrawal " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) +
+                ") of " + row.Text(2) + " has no debit of its amount";
+     }},
+    {"withdrawal not returned",
+     "SELECT w.id, w.user_id, w.state FROM withdrawals w WHERE w.state IN ('rejected', 'cancelled') AND NOT "
+     "EXISTS (SELECT 1 FROM ledger l WHERE l.user_id = w.user_id AND l.reason = 'withdraw_return' AND "
+     "l.reference = 'withdraw:' || w.id AND l.currency = 'money' AND CAST(l.amount AS REAL) = CAST(w.amount "
+     "AS "
+     "REAL)) ORDER BY w.id",
+     [](const Statement& row) {
+         return "withdrawal " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) +
+                ") is " + row.Text(2) + " but its money was not returned";
+     }},
+    {"withdrawal movement without withdrawal",
+     "SELECT l.id, l.user_id, l.reason, l.reference FROM ledger l WHERE l.reason IN ('withdraw', "
+     "'withdraw_return') AND NOT EXISTS (SELECT 1 FROM withdrawals w WHERE w.user_id = l.user_id AND "
+     "'withdraw:' || w.id = l.reference AND (l.reason = 'withdraw' OR w.state IN ('rejected', 'cancelled'))) "
+     "ORDER BY l.id",
+     [](const Statement& row) {
+         return "ledger row " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) +
+                "): " + row.Text(2) + " '" + row.Text(3) + "' belongs to no withdrawal that allows it";
+     }},
+    {"record withdrawn twice",
+     "SELECT record_id, COUNT(*) FROM withdrawals WHERE record_id > 0 AND state IN ('pending', 'paid') "
+     "GROUP BY record_id HAVING COUNT(*) > 1 ORDER BY record_id",
+     [](const Statement& row) {
+         return "game record " + std::to_string(row.Int(0)) + " has " + std::to_string(row.Int(1)) +
+                " withdrawals pending or paid";
+     }},
+    {"deposit not credited",
+     "SELECT d.id, d.user_id, d.money FROM coin_deposits d WHERE NOT EXISTS (SELECT 1 FROM ledger l WHERE "
+     "l.user_id = d.user_id AND l.reason = 'deposit' AND l.reference = 'deposit:' || d.id AND l.currency = "
+     "'money' AND CAST(l.amount AS REAL) = CAST(d.money AS REAL)) ORDER BY d.id",
+     [](const Statement& row) {
+         return "deposit " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) + ") of " +
+                row.Text(2) + " is not credited with its money";
+     }},
+    {"deposit credit without deposit",
+     "SELECT l.id, l.user_id, l.reference FROM ledger l WHERE l.reason = 'deposit' AND NOT EXISTS (SELECT 1 "
+     "FROM coin_deposits d WHERE d.user_id = l.user_id AND 'deposit:' || d.id = l.reference) ORDER BY l.id",
+     [](const Statement& row) {
+         return "ledger row " + std::to_string(row.Int(0)) + " (user " + std::to_string(row.Int(1)) + "): '" +
+                row.Text(2) + "' credits no deposit of theirs";
+     }},
+};
+
 // The balances in account order, and the ledger in account and booking order: the fold below
 // walks both at once.
 constexpr const char* kBalancesSql = "SELECT user_id, diamonds, money FROM balances ORDER BY user_id";
@@ -243,6 +299,7 @@ Status FoldLedger(Database& db, Collector& out) {
 std::vector<std::string> AuditQueries() {
     std::vector<std::string> queries;
     for (const auto& invariant : kQueryInvariants) queries.emplace_back(invariant.sql);
+    for (const auto& invariant : kTransferInvariants) queries.emplace_back(invariant.sql);
     queries.emplace_back(kBalancesSql);
     queries.emplace_back(kLedgerSql);
     return queries;
@@ -256,7 +313,11 @@ Result<AuditReport> AuditStore(Database& db) {
         Collector out(report);
         if (auto status = FoldLedger(db, out); !status) return Fail("ledger: " + status.error());
         report.checks = 6;  // the fold: diamond and money balance, balance after, negative, orphan, currency
-        for (const auto& invariant : kQueryInvariants) {
+        std::vector<const QueryInvariant*> invariants;
+        for (const auto& invariant : kQueryInvariants) invariants.push_back(&invariant);
+        for (const auto& invariant : kTransferInvariants) invariants.push_back(&invariant);
+        for (const QueryInvariant* each : invariants) {
+            const QueryInvariant& invariant = *each;
             auto stmt = db.Prepare(invariant.sql);
             if (!stmt) return Fail(std::string(invariant.name) + ": " + stmt.error());
             while (stmt->Step()) out.Add(invariant.name, invariant.describe(*stmt));

@@ -10,7 +10,10 @@
 //    the same account, every staked play has its stake booked;
 //  - no account has more than one open play;
 //  - every paid order is credited once with its amounts, and nothing but a paid order is
-//    credited as one (a cancelled or expired order never).
+//    credited as one (a cancelled or expired order never);
+//  - every withdrawal took its amount once, and gave it back once exactly when it was rejected or
+//    cancelled; a game record's reward is out at most once; every coin deposit is credited once
+//    with its money; no withdrawal or deposit movement belongs to nothing.
 //
 // The queries are kept in StoreAudit.cpp in the SQL that SQLite and PostgreSQL both accept, so
 // any store can run them. Sums of money are added in code with Decimal, since SQLite has no

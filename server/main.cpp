@@ -13,6 +13,7 @@
 #include "server/Economy.h"
 #include "server/GameServer.h"
 #include "server/HttpsServer.h"
+#include "server/Operator.h"
 #include "server/Schema.h"
 #include "server/ServerOptions.h"
 #include "server/StoreAudit.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         std::cerr << "tilestack-server: " << economy.error() << "\n";
         return 2;
     }
+    if (options->command != OperatorCommand::None)
+        return RunOperatorCommand(*options, *economy, std::cout, std::cerr);
     if (options->init) {
         auto db = Database::Open(options->store);
         if (!db) {
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
     settings.abandonedPlayHours = options->abandonedPlayHours;
     settings.keepFailedPlaysDays = options->keepFailedPlaysDays;
     settings.seedPlayers = options->seedPlayers;
+    settings.coinKey = options->coinKey;
+    settings.autoSettleSeconds = options->autoSettleSeconds;
     auto limit = [](std::pair<int, int> value) { return RateLimit{value.first, value.second}; };
     settings.limits.loginPerAccount = limit(options->limitLoginAccount);
     settings.limits.loginPerDevice = limit(options->limitLoginDevice);

@@ -37,7 +37,7 @@ void WithdrawAmountRecordAdapter::SetData(const WithdrawRecordResp& record,
     withdrawStatusTextView->color = recordrules::BankWithdrawalColor(record.State);
     withdrawTimeTextView->SetText(recordrules::Time(record.SubTimeSpan, recordrules::kDateTime));
     withdrawAmountTextView->SetText(shoprules::FormatKey("10051", {Money2(record.Money)}));
-    const bool pending = record.State == kWithdrawalPending;
+    const bool pending = record.State == kBankWithdrawPending;
     const size_t sprite = pending ? 0 : 1;
     if (sprite < src.size()) cancelBtn->sprite = src[sprite];
     // A reused row must not keep the listener of the record it showed before.
@@ -85,7 +85,7 @@ void WithdrawRecordList::Clear() {
 void WithdrawRecordList::Request(int pageIndex, bool loadMore) {
     WithdrawRecordReq req;
     req.PageIndex = pageIndex;
-    req.Widthtype = 2;
+    req.Widthtype = kWithdrawalList;
     req.Type = WithdrawRecordType;
     Post<BasePageBean<WithdrawRecordResp>>(
         *this, Api::WithdrawRecord, req,
@@ -170,7 +170,7 @@ void ReachAndCoinReco::Awake() {
 }
 
 const std::vector<TopUpRecordResp>& ReachAndCoinReco::datas() const {
-    return WithdrawRecordType == kCoinDeposits ? coinPager_.datas : moneyPager_.datas;
+    return WithdrawRecordType == kTopUpCoin ? coinPager_.datas : moneyPager_.datas;
 }
 
 void ReachAndCoinReco::OnEnable() {
@@ -189,8 +189,8 @@ void ReachAndCoinReco::ShowTab(int type) {
     ShowOverlay(overlay_);
     WithdrawRecordType = type;
     moneyPager_.Clear();
-    if (type == kCoinDeposits) coinPager_.Clear();
-    const bool coin = type == kCoinDeposits;
+    if (type == kTopUpCoin) coinPager_.Clear();
+    const bool coin = type == kTopUpCoin;
     GameObject* shown = (coin ? coinRecharge : amountRecharge)->gameObject();
     GameObject* hidden = (coin ? amountRecharge : coinRecharge)->gameObject();
     if (GameObject* parent = shown->parent())

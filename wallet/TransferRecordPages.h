@@ -73,7 +73,7 @@ public:
     Ref<GameObject> EmptyImageView;
     std::string itemSlot;
     Ref<LoadMoreListView> listView;
-    int WithdrawRecordType = kBankWithdrawals;
+    int WithdrawRecordType = kWithdrawalsBank;
 
     void Clear();
     const std::vector<WithdrawRecordResp>& datas() const { return pager_.datas; }
@@ -95,13 +95,13 @@ private:
 
 class WithdrawAmountRecordSc : public WithdrawRecordList {
 public:
-    WithdrawAmountRecordSc() { WithdrawRecordType = kBankWithdrawals; }
+    WithdrawAmountRecordSc() { WithdrawRecordType = kWithdrawalsBank; }
     TS_COMPONENT(WithdrawAmountRecordSc, WithdrawRecordList)
 };
 
 class WithdrawCoinRecordSc : public WithdrawRecordList {
 public:
-    WithdrawCoinRecordSc() { WithdrawRecordType = kCoinWithdrawals; }
+    WithdrawCoinRecordSc() { WithdrawRecordType = kWithdrawalsCoin; }
     TS_COMPONENT(WithdrawCoinRecordSc, WithdrawRecordList)
 };
 
@@ -167,11 +167,11 @@ public:
     Ref<GameObject> coinRechargeEmptyImageView;
     Ref<Image> amountTabBtn;
     Ref<Image> coinTabBtn;
-    int WithdrawRecordType = kMoneyTopUps;
+    int WithdrawRecordType = kTopUpMoney;
     bool isLockRecordType = false;
 
-    void OnClickAmountTab() { ShowTab(kMoneyTopUps); }
-    void OnClickCoinTab() { ShowTab(kCoinDeposits); }
+    void OnClickAmountTab() { ShowTab(kTopUpMoney); }
+    void OnClickCoinTab() { ShowTab(kTopUpCoin); }
     void SetLock() { isLockRecordType = true; }
     // The rows of the tab shown.
     const std::vector<TopUpRecordResp>& datas() const;
@@ -189,7 +189,7 @@ public:
 private:
     void ShowTab(int type);
     void Request(int pageIndex, bool loadMore);
-    RecordPager<TopUpRecordResp>& Pager(int type) { return type == kCoinDeposits ? coinPager_ : moneyPager_; }
+    RecordPager<TopUpRecordResp>& Pager(int type) { return type == kTopUpCoin ? coinPager_ : moneyPager_; }
     RecordPager<TopUpRecordResp> moneyPager_;
     RecordPager<TopUpRecordResp> coinPager_;
     PostHandle task;

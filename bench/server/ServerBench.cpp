@@ -24,6 +24,7 @@
 #include "bench/server/KeepAliveLoad.h"
 #include "records/Api.h"
 #include "records/account.h"
+#include "server/CoinAddresses.h"
 #include "server/Database.h"
 #include "tests/server/TestServer.h"
 
@@ -203,6 +204,23 @@ void BM_StartGameDuringLoginStorm(benchmark::State& state) {
     state.counters["storm_other"] = static_cast<double>(other.load());
 }
 
+// A coin withdrawal's fee quote (a read: the coin tables and the balance) and the derivation of
+// one deposit address (HMAC-SHA-256, a secp256k1 public key, Keccak-256 or SHA-256 and
+// RIPEMD-160, Base58Check), which a user's first address request on a chain pays once.
+void BM_CoinFeeQuote(benchmark::State& state) {
+    Run(state, Get().server.Port(), Api::CoinFee2,
+        R"({"CoinName":"USDT","ChainName":"TRX","CoinAmount":25,"UserGameRecordId":0})");
+}
+void BM_DeriveDepositAddress(benchmark::State& state) {
+    const std::string key(32, 'k');
+    const char* chains[] = {"TRX", "ETH", "BTC"};
+    std::int64_t user = 0;
+    for (auto _ : state) {
+        auto derived = DeriveDepositKey(key, ++user, chains[user % 3]);
+        benchmark::DoNotOptimize(derived);
+    }
+}
+
 BENCHMARK(BM_BareHttpsAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GetDiamondBalance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomeTicker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -211,6 +229,8 @@ BENCHMARK(BM_StartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_StartGame_SynchronousNormal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Login)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StartGameDuringLoginStorm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CoinFeeQuote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeriveDepositAddress)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

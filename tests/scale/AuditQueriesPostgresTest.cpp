@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 // One break of each kind the checks below count: a reward of a play never passed (play 9), a
 // staked play without its stake (play 2), a second open play of user 1 (play 3), a paid order
 // without its credit (order 1), a cancelled order credited (order 2) and an order credited twice
-// (order 3).
+// (order 3); a withdrawal never reserved (1), a cancelled one not returned (2), a return of a
+// paid one (3), a record with two live withdrawals (record 7), a deposit not credited (1) and a
+// deposit credit without its deposit (5).
 constexpr const char* kFixture = R"sql(
 DROP SCHEMA IF EXISTS audit_fixture CASCADE;
 CREATE SCHEMA audit_fixture;
@@ -48,6 +50,15 @@ INSERT INTO ledger VALUES (1, 1, 'money', 1.00, 1.00, 'gift', 'signup:money', 0)
   (2, 1, 'money', -0.50, 0.50, 'stake', 'play:1', 0), (3, 1, 'money', 0.80, 1.30, 'reward', 'play:1', 0),
   (4, 1, 'money', 0.80, 2.10, 'reward', 'play:9', 0), (5, 1, 'diamond', 50, 150, 'order', 'order:2', 0),
   (6, 2, 'diamond', 10, 110, 'order', 'order:3', 0), (7, 2, 'diamond', 10, 120, 'order_bonus', 'order:3', 0);
+CREATE TABLE withdrawals (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, amount NUMERIC NOT NULL,
+  state TEXT NOT NULL, record_id BIGINT NOT NULL);
+CREATE TABLE coin_deposits (id BIGINT PRIMARY KEY, user_id BIGINT NOT NULL, money NUMERIC NOT NULL);
+INSERT INTO withdrawals VALUES (1, 1, 5.00, 'pending', 0), (2, 2, 3.00, 'cancelled', 7), (3, 2, 1.00, 'paid', 7),
+  (4, 2, 1.00, 'pending', 7);
+INSERT INTO coin_deposits VALUES (1, 1, 2.00);
+INSERT INTO ledger VALUES (8, 2, 'money', -3.00, -2.00, 'withdraw', 'withdraw:2', 0),
+  (9, 2, 'money', -1.00, -3.00, 'withdraw', 'withdraw:3', 0), (10, 2, 'money', -1.00, -4.00, 'withdraw', 'withdraw:4', 0),
+  (11, 2, 'money', 1.00, -3.00, 'withdraw_return', 'withdraw:3', 0), (12, 2, 'money', 4.00, 1.00, 'deposit', 'deposit:5', 0);
 )sql";
 
 // Rows psql printed for `sql` (unaligned, tuples only), or -1 when it failed.
@@ -74,7 +85,7 @@ TEST(AuditQueriesPostgres, EveryQueryRunsAndFindsItsBreaks) {
 
     const std::vector<std::string> queries = AuditQueries();
     // In the order of AuditQueries(): the checks, then the balances and the ledger.
-    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 1, 1, 1, 2, 7};
+    const std::vector<int> expected = {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 12};
     ASSERT_EQ(queries.size(), expected.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
         EXPECT_EQ(Rows(dir, queries[i]), expected[i]) << queries[i];

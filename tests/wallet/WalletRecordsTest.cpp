@@ -321,7 +321,7 @@ TEST_F(WalletRecordsTest, RechargeRecordsOpenOnTheTabTheOpenerChose) {
 
     main->OpenRechargeRecordPage(1);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(records->WithdrawRecordType, kCoinDeposits);
+    EXPECT_EQ(records->WithdrawRecordType, kTopUpCoin);
     EXPECT_TRUE(records->coinRecharge->gameObject()->activeSelf());
     EXPECT_FALSE(records->amountRecharge->gameObject()->activeSelf());
     EXPECT_EQ(records->coinTabBtn->color.a, 1.0f);
@@ -336,7 +336,7 @@ TEST_F(WalletRecordsTest, RechargeRecordsOpenOnTheTabTheOpenerChose) {
     main->rechargeRecordsPage->SetActive(false);
     main->rechargeRecordsPage->SetActive(true);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(records->WithdrawRecordType, kMoneyTopUps);
+    EXPECT_EQ(records->WithdrawRecordType, kTopUpMoney);
     EXPECT_TRUE(records->amountRecharge->gameObject()->activeSelf());
     EXPECT_NE(Sent(Api::GetTopUpRecord).back().find(R"("Widthtype":1)"), std::string::npos);
     GameObject* money = records->amountRecharge->listView->GetShownItemByIndex(0);

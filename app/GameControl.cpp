@@ -18,6 +18,7 @@
 #include "home/HomePageScript.h"
 #include "home/HomePanelCtrlSc.h"
 #include "ui/ControlUtils.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -231,7 +232,8 @@ void GameControl::OpenWithdrawRecordPage(int type, int tab, std::function<void()
     PageManager* pages = pageManager.Get();
     if (!pages) return;
     pages->OpenWithdrawRecordsPage(type, tab, std::move(action));
-    // FIXME: WalletMainPage.RefreshWalletMoney once the wallet page lands.
+    if (GameObject* page = pages->walletMainPage.Get())
+        if (auto* wallet = page->GetComponent<WalletMainPage>()) wallet->RefreshWalletMoney();
 }
 
 }  // namespace ts

@@ -13,9 +13,9 @@
 #include "team/TeamPages.h"
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
-#include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
 #include "wallet/WithdrawPages.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -60,6 +60,7 @@ void PageManager::Awake() {
     engine().services().Provide<InviteDialogOpener>(inviteOpener_, this);
     engine().services().Provide<FriendsPageOpener>(friendsOpener_, this);
     engine().services().Provide<WithdrawRecordsOpener>(withdrawRecordsOpener_, this);
+    engine().services().Provide<WithdrawalCanceller>(withdrawalCanceller_, this);
 }
 
 void PageManager::FirstInit() {
@@ -213,43 +214,33 @@ void PageManager::OpenShopPage() {
     }
     PendingView("OpenShopPage", page);
 }
-// FIXME: WalletMainPage.OpenWalletPage
 void PageManager::OpenWalletPage() {
-    PendingView("OpenWalletPage", BringUp(walletMainPage.Get()));
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenWalletPage", page);
+    wallet->OpenWalletPage();
 }
 void PageManager::OpenBonusPage() {
     BringUp(walletMainPage.Get());
 }
-// FIXME: WalletMainPage.OpenRechargePage once the wallet page is built; until then the recharge page
-// under the wallet page is brought up and slid in here, as the wallet page will do it.
 void PageManager::OpenRechargePage() {
-    GameObject* wallet = BringUp(walletMainPage.Get());
-    auto* recharge = wallet ? wallet->GetComponentInChildren<RechargePageSc>(Inactive::Include) : nullptr;
-    if (!recharge) {
-        PendingView("OpenRechargePage", wallet);
-        return;
-    }
-    GameObject* page = recharge->gameObject();
-    page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
-    AnimeHelper::OpenPage(page);
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenRechargePage", page);
+    wallet->OpenRechargePage();
 }
-// FIXME: WalletMainPage.OpenWithdrawPage(id) once the wallet page is built; until then the withdraw
-// page under the wallet page is set up and slid in here, as the wallet page will do it.
 void PageManager::OpenWithdrawPage(int id) {
-    GameObject* wallet = BringUp(walletMainPage.Get());
-    auto* withdraw = wallet ? wallet->GetComponentInChildren<WithdrawControl>(Inactive::Include) : nullptr;
-    if (!withdraw) {
-        PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", wallet);
-        return;
-    }
-    GameObject* page = withdraw->gameObject();
-    page->SetSiblingIndex(static_cast<int>(page->parent()->childCount()) - 1);
-    withdraw->SetArgument(id, 1);
-    AnimeHelper::OpenPage(page);
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenWithdrawPage(" + std::to_string(id) + ")", page);
+    wallet->OpenWithdrawPage(id);
 }
-// FIXME: WalletMainPage.OpenWithdrawRecordsPage(0, tab, action); the type passed on is always 0.
-void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action /*action*/) {
-    PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", BringUp(walletMainPage.Get()));
+// The type passed on is always 0.
+void PageManager::OpenWithdrawRecordsPage(int /*type*/, int tab, Action action) {
+    GameObject* page = BringUp(walletMainPage.Get());
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) return PendingView("OpenWithdrawRecordsPage(0, " + std::to_string(tab) + ")", page);
+    wallet->OpenWithdrawRecordsPage(0, tab, std::move(action));
 }
 void PageManager::OpenTeamRewardMainPage() {
     GameObject* page = BringUp(teamRewardMainPage.Get());

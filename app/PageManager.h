@@ -23,6 +23,7 @@
 #include "engine/scene/Ref.h"
 #include "home/HomeRoutes.h"
 #include "ui/PageOpeners.h"
+#include "wallet/TransferRecordPages.h"
 #include "wallet/WithdrawPages.h"
 
 namespace ts {
@@ -80,9 +81,10 @@ public:
 
     static constexpr float kPageSlideSeconds = 0.3f;
 
-    // Offers the shop pop-up, the invite-with-prize dialog, the invitation rewards page and the
-    // withdrawal records as the engine's ShopOpener, InviteDialogOpener, FriendsPageOpener and
-    // WithdrawRecordsOpener while it lives.
+    // Offers the shop pop-up, the invite-with-prize dialog, the invitation rewards page, the
+    // withdrawal records and the cancel of a pending withdrawal as the engine's ShopOpener,
+    // InviteDialogOpener, FriendsPageOpener, WithdrawRecordsOpener and WithdrawalCanceller while it
+    // lives.
     void Awake() override;
 
     TS_COMPONENT(PageManager, Component)
@@ -106,6 +108,10 @@ private:
     // The withdraw page's way to the withdrawal records.
     WithdrawRecordsOpener withdrawRecordsOpener_{
         [this](int type, int tab, Action action) { OpenWithdrawRecordsPage(type, tab, std::move(action)); }};
+    // The records' cancel of a pending withdrawal: the withdraw page's cancel dialog, its request
+    // owned by this component.
+    WithdrawalCanceller withdrawalCanceller_{
+        [this](int id, std::function<void()> done) { CancelPendingWithdrawal(*this, id, std::move(done)); }};
 
     // The shop pop-up over the dialogs' host.
     static void OpenShopPopUp();

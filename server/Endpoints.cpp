@@ -49,6 +49,9 @@ Reply HandleTeamHeadData(RequestContext&);
 Reply HandleTeamCommissionsList(RequestContext&);
 Reply HandleTeamSubUserList(RequestContext&);
 Reply HandleTeamCommissionsDetails(RequestContext&);
+Reply HandleTandleUserTransactionInfo(RequestContext&);
+Reply HandleGetDiamondTransactionPage(RequestContext&);
+Reply HandleGetUserDiamondOrderByPage(RequestContext&);
 Reply HandleGetWithdrawTypeList(RequestContext&);
 Reply HandleGetTandleWithdrawlData(RequestContext&);
 Reply HandleGetUserBank(RequestContext&);
@@ -116,6 +119,9 @@ const Endpoint kEndpoints[] = {
     {Api::teamCommissionsList, kLogin, HandleTeamCommissionsList, kReadOnly},
     {Api::teamUserLevelList, kLogin, HandleTeamSubUserList, kReadOnly},
     {Api::teamUserDetaillList, kLogin, HandleTeamCommissionsDetails, kReadOnly},
+    {Api::TandleUserTransactionInfo, kLogin, HandleTandleUserTransactionInfo, kReadOnly},
+    {Api::GetPageList, kLogin, HandleGetDiamondTransactionPage, kReadOnly},
+    {Api::GetUserDiamondOrderByPage, kLogin, HandleGetUserDiamondOrderByPage, kReadOnly},
     {Api::WithdrawTypes, kLogin, HandleGetWithdrawTypeList, kReadOnly},
     {Api::WithdrawInfo, kLogin, HandleGetTandleWithdrawlData, kReadOnly},
     {Api::MyBankInfo, kLogin, HandleGetUserBank, kReadOnly},

@@ -172,14 +172,15 @@ Reply HandleTandleRecharge(RequestContext& ctx) {
     auto insert = ctx.db.Prepare(
         "INSERT INTO orders (user_id, ref_hash, provider, mode, country, currency, amount, pay_type, "
         "goods_id, "
-        "diamonds, money, state, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'open', ?, "
-        "?)");
+        "diamonds, money, state, created_at, expires_at, language) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "'open', ?, ?, ?)");
     if (!insert) return Internal(ctx, insert.error());
-    if (auto status = insert
-                          ->BindAll(ctx.userId, HashSecret(reference), provider.Name(), req->PayMode,
-                                    country->code, currency, req->Money.ToString(), req->PayType, goodsId,
-                                    diamonds, money.ToString(), ctx.nowMs, expiresAt)
-                          .Run();
+    if (auto status =
+            insert
+                ->BindAll(ctx.userId, HashSecret(reference), provider.Name(), req->PayMode, country->code,
+                          currency, req->Money.ToString(), req->PayType, goodsId, diamonds, money.ToString(),
+                          ctx.nowMs, expiresAt, OrderLanguage(ctx.chinese))
+                .Run();
         !status)
         return Internal(ctx, status.error());
     const std::int64_t orderId = ctx.db.LastInsertId();

@@ -25,7 +25,8 @@ OrderState StateOf(std::string_view name, std::int64_t expiresAt, std::int64_t n
 }
 
 constexpr const char* kOrderColumns =
-    "SELECT id, user_id, mode, country, currency, amount, pay_type, diamonds, money, state, expires_at "
+    "SELECT id, user_id, mode, country, currency, amount, pay_type, diamonds, money, state, expires_at, "
+    "language "
     "FROM orders WHERE ";
 
 Result<std::optional<OrderView>> ReadOrder(Statement& stmt, std::int64_t nowMs) {
@@ -49,6 +50,7 @@ Result<std::optional<OrderView>> ReadOrder(Statement& stmt, std::int64_t nowMs) 
     order.money = *money;
     order.expiresAt = stmt.Int(10);
     order.state = StateOf(stmt.Text(9), order.expiresAt, nowMs);
+    order.chinese = stmt.Text(11) == OrderLanguage(true);
     return std::optional<OrderView>(std::move(order));
 }
 
@@ -88,13 +90,61 @@ constexpr const char* kPageHeaders =
     "Referrer-Policy: no-referrer\r\n"
     "Cache-Control: no-store\r\n";
 
-HttpAnswer HtmlPage(int status, std::string_view heading, const std::string& body) {
+// The checkout page's texts in English and Chinese.
+struct PageTexts {
+    const char* lang;
+    const char* heading;
+    const char* order;
+    const char* item;
+    const char* amount;
+    const char* method;
+    const char* pay;
+    const char* cancel;
+    const char* note;
+    const char* paid;
+    const char* cancelled;
+    const char* expired;
+};
+
+constexpr PageTexts kEnglish{
+    "en",
+    "Tilestack checkout",
+    "Order",
+    "Item",
+    "Amount",
+    "Method",
+    "Pay ",
+    "Cancel",
+    "This is the game server's own checkout: paying here takes no real money.",
+    "Paid. The purchase is in your account: return to the game.",
+    "Cancelled. Nothing was charged.",
+    "This order has expired. Nothing was charged; start a new payment in the game.",
+};
+
+constexpr PageTexts kChinese{
+    "zh",
+    "Tilestack 收银台",
+    "订单",
+    "商品",
+    "金额",
+    "支付方式",
+    "支付 ",
+    "取消",
+    "这是游戏服务器自带的收银台：在这里支付不会扣除真实的钱。",
+    "已支付。购买的内容已到账，请返回游戏。",
+    "已取消。没有扣款。",
+    "该订单已过期。没有扣款，请在游戏中重新发起支付。",
+};
+
+HttpAnswer HtmlPage(int status, std::string_view heading, const std::string& body,
+                    std::string_view lang = "en") {
     HttpAnswer answer;
     answer.status = status;
     answer.contentType = "text/html;charset=utf-8";
     answer.headers = kPageHeaders;
     answer.body =
-        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<!DOCTYPE html>\n<html lang=\"" + std::string(lang) +
+        "\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
         EscapeHtml(heading) +
         " · Tilestack</title><style>body{font-family:sans-serif;margin:0;background:#f4f1ea;color:#2b2b2b}"
@@ -159,35 +209,34 @@ public:
                 404, "Order not found",
                 "<p>This payment address is not known. Open the payment again from the game.</p>");
         }
+        const PageTexts& t = order->chinese ? kChinese : kEnglish;
         const std::string price = EscapeHtml(order->currency) + EscapeHtml(order->amount.ToString());
-        std::string body = "<dl><dt>Order</dt><dd>" + std::to_string(order->id) + "</dd><dt>Item</dt><dd>" +
-                           EscapeHtml(OrderTitle(*order)) + "</dd><dt>Amount</dt><dd class=\"amount\">" +
-                           price + "</dd><dt>Method</dt><dd>" + EscapeHtml(channel) + "</dd></dl>";
+        std::string body = std::string("<dl><dt>") + t.order + "</dt><dd>" + std::to_string(order->id) +
+                           "</dd><dt>" + t.item + "</dt><dd>" + EscapeHtml(OrderTitle(*order)) + "</dd><dt>" +
+                           t.amount + "</dt><dd class=\"amount\">" + price + "</dd><dt>" + t.method +
+                           "</dt><dd>" + EscapeHtml(channel) + "</dd></dl>";
         const std::string action = std::string(kPayPath) + std::string(reference);
         switch (order->state) {
             case OrderState::Open:
                 body += "<form method=\"post\" action=\"" + action +
                         "/pay\"><input type=\"hidden\" name=\"confirm\" value=\"1\">"
-                        "<button class=\"pay\" type=\"submit\">Pay " +
-                        price + "</button></form><form method=\"post\" action=\"" + action +
+                        "<button class=\"pay\" type=\"submit\">" +
+                        t.pay + price + "</button></form><form method=\"post\" action=\"" + action +
                         "/cancel\"><input type=\"hidden\" name=\"confirm\" value=\"1\">"
-                        "<button class=\"cancel\" type=\"submit\">Cancel</button></form>"
-                        "<p class=\"note\">This is the game server's own checkout: paying here takes no real "
-                        "money.</p>";
+                        "<button class=\"cancel\" type=\"submit\">" +
+                        t.cancel + "</button></form><p class=\"note\">" + t.note + "</p>";
                 break;
             case OrderState::Paid:
-                body += "<p class=\"state\">Paid. The purchase is in your account: return to the game.</p>";
+                body += std::string("<p class=\"state\">") + t.paid + "</p>";
                 break;
             case OrderState::Cancelled:
-                body += "<p class=\"state\">Cancelled. Nothing was charged.</p>";
+                body += std::string("<p class=\"state\">") + t.cancelled + "</p>";
                 break;
             case OrderState::Expired:
-                body +=
-                    "<p class=\"state\">This order has expired. Nothing was charged; start a new payment "
-                    "in the game.</p>";
+                body += std::string("<p class=\"state\">") + t.expired + "</p>";
                 break;
         }
-        return HtmlPage(200, "Tilestack checkout", body);
+        return HtmlPage(200, t.heading, body, t.lang);
     }
 };
 
@@ -222,9 +271,12 @@ int OrderStatusCode(OrderState state) {
 }
 
 std::string OrderTitle(const OrderView& order) {
-    if (order.mode == kPayModeShop) return std::to_string(order.diamonds) + " diamonds";
-    std::string title = "US$" + order.money.ToString() + " to your balance";
-    if (order.diamonds > 0) title += " + " + std::to_string(order.diamonds) + " bonus diamonds";
+    const std::string diamonds = std::to_string(order.diamonds);
+    if (order.mode == kPayModeShop) return order.chinese ? diamonds + " 钻石" : diamonds + " diamonds";
+    std::string title = order.chinese ? "向余额充值 US$" + order.money.ToString()
+                                      : "US$" + order.money.ToString() + " to your balance";
+    if (order.diamonds > 0)
+        title += order.chinese ? " + 赠送 " + diamonds + " 钻石" : " + " + diamonds + " bonus diamonds";
     return title;
 }
 

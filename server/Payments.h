@@ -64,9 +64,11 @@ struct OrderView {
     Decimal money;
     OrderState state = OrderState::Open;  // an open order past its time reads as expired
     std::int64_t expiresAt = 0;
+    bool chinese = false;  // made in Chinese: its checkout page speaks Chinese
 };
 
-// What an order buys, e.g. "500 diamonds + 50 bonus diamonds" or "US$12.50 + 5 bonus diamonds".
+// What an order buys, e.g. "500 diamonds" or "US$12.50 to your balance + 5 bonus diamonds", in the
+// order's language.
 std::string OrderTitle(const OrderView& order);
 
 // The order whose reference hashes to `refHash`, as of `nowMs`; nullopt when there is none.
@@ -122,9 +124,14 @@ public:
                             std::string_view reference) const = 0;
 };
 
-// The local checkout: GET /pay/REFERENCE shows the order with a Pay and a Cancel button, which
-// POST to /pay/REFERENCE/pay and /pay/REFERENCE/cancel; the answer sends the browser back to the
-// page (so a reload repeats nothing). No money is taken: paying here stands for a payment.
+// The language code an order keeps for the request's language.
+inline std::string_view OrderLanguage(bool chinese) {
+    return chinese ? "zh" : "en";
+}
+
+// The local checkout: GET /pay/REFERENCE shows the order, in its language, with a Pay and a Cancel button,
+// which POST to /pay/REFERENCE/pay and /pay/REFERENCE/cancel; the answer sends the browser back to the page
+// (so a reload repeats nothing). No money is taken: paying here stands for a payment.
 std::unique_ptr<PaymentProvider> MakeLocalCheckout();
 
 // A new order reference: 32 random bytes as 64 lower-case hex digits.

@@ -300,6 +300,10 @@ CREATE INDEX coin_deposits_user ON coin_deposits(user_id, id);
     R"sql(
 CREATE INDEX passes_day_user ON passes(day, user_id, reward);
 )sql",
+    // 10: the language an order was made in, which its checkout page speaks ('en' or 'zh').
+    R"sql(
+ALTER TABLE orders ADD COLUMN language TEXT NOT NULL DEFAULT 'en';
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);

@@ -33,7 +33,7 @@ public:
     std::function<void()> OnLoadMoreListener;
 
     void SetCellTemplate(GameObject* cellTemplate, LoopListView::FillFn fill);
-    // Rows made by `factory` (from a template file) instead of copies of an object.
+    // Cells made by `factory` (a template file instantiated per cell) instead of copies of an object.
     void SetCellFactory(LoopListView::CellFactory factory, LoopListView::FillFn fill);
     void SetNewData(int count);
     void NotifyDataSetChange(int count);

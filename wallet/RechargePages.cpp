@@ -22,6 +22,7 @@
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopRules.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -307,8 +308,14 @@ void RechargePageSc::ShowTab(bool money) {
 }
 
 void RechargePageSc::OpenRecordPage() {
-    // The recharge records live on the wallet page, which opens them itself.
-    Log::Info("RechargePageSc: the recharge records are opened by the wallet page");
+    GameObject* page = walletMainPage.Get();
+    auto* wallet = page ? page->GetComponent<WalletMainPage>() : nullptr;
+    if (!wallet) {
+        Log::Info("RechargePageSc: no wallet page to open the recharge records on");
+        return;
+    }
+    GameObject* coin = coinRecharge.Get();
+    wallet->OpenRechargeRecordPage(coin && coin->activeSelf() ? 1 : 0);
 }
 
 }  // namespace ts

@@ -47,7 +47,8 @@ long long BonusPercent(const Decimal& ratio) {
 
 GoodsTexts FormatGoods(const ShopDiamondBean& package, std::string_view currencySymbol) {
     GoodsTexts texts;
-    texts.diamonds = AppUtil::CutDecimalWithN(package.DiamondAmount, 2).ToString();
+    // Diamonds read as a plain count: "100", never "100.0".
+    texts.diamonds = AppUtil::trimZero(AppUtil::CutDecimalWithN(package.DiamondAmount, 2).ToString());
     texts.bonus = FormatKey("10050", {std::to_string(BonusPercent(package.GiftRatio))});
     texts.price = std::string(currencySymbol) + AppUtil::CutDecimalWithN(package.Amount, 2).ToString();
     return texts;

@@ -13,12 +13,16 @@
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/Toggle.h"
 #include "wallet/CoinPages.h"
+#include "ui/LoadMoreListView.h"
 #include "wallet/LowBalanceDialog.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
+#include "wallet/RecordPages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
 #include "wallet/WithdrawPages.h"
+#include "wallet/TransferRecordPages.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -29,6 +33,11 @@ void RegisterWalletComponents(ComponentRegistry& registry) {
     RegisterComponents<WithdrawTypesAdapter, ChainAdapter, WithdrawControl, WithdrawConfirmDialog,
                        CancelWithdrawDialog, CoinRechargeTabItem, CoinSelectPanelSc, CoinRechargePageSc,
                        InfoOfCoinPage>(registry);
+    RegisterComponents<WalletMainPage, MyWalletPage, MyWalletListItemSc, DiamondRecord, DiaRdItem,
+                       PurchHistory, PurHtyRd>(registry);
+    RegisterComponents<WithdrawAmountRecordAdapter, WithdrawCoinRecordAdapter, WithdrawAmountRecordSc,
+                       WithdrawCoinRecordSc, WithdrawRecordControl, ReachRecordSrc, CoinRecordCellScr,
+                       ReachAndCoinReco>(registry);
 }
 
 }  // namespace ts

@@ -65,8 +65,8 @@ void BorderCorner::BuildRing(Mesh& mesh, Vector2 size, float r, float bw, Color 
     const int centre = static_cast<int>(mesh.vertices.size());
     mesh.vertices.push_back(GetUIVertex({0, 0}, color));
     for (int i = 0; i < points; ++i)
-        mesh.vertices.push_back(
-            GetUIVertex(mesh.vertices[static_cast<size_t>(first + 2 * i + 1)].position, color));
+        mesh.vertices.push_back(GetUIVertex(
+            mesh.vertices[static_cast<size_t>(first) + 2 * static_cast<size_t>(i) + 1].position, color));
     for (int i = 0; i < points; ++i) mesh.AddTriangle(centre, centre + 1 + i, centre + 1 + (i + 1) % points);
 }
 

@@ -18,6 +18,10 @@
 #include "engine/graphics/Text.h"
 #define TS_HAVE_TEXT_LABEL 1
 #endif
+#if __has_include("engine/graphics/RoundCorner.h")
+#include "engine/graphics/BorderCorner.h"
+#include "engine/graphics/RoundCorner.h"
+#endif
 #if __has_include("engine/graphics/Image.h")
 #include "engine/graphics/Image.h"
 #define TS_HAVE_IMAGE 1
@@ -199,6 +203,24 @@ void RegisterWidgetCloning() {
             t.fillClockwise = f.fillClockwise;
             t.pixelsPerUnitMultiplier = f.pixelsPerUnitMultiplier;
         });
+#endif
+#ifdef TS_HAVE_CORNERS
+    CloneRegistry::Register<RoundCorner>([](const RoundCorner& f, RoundCorner& t, const CloneContext&) {
+        CopyGraphic(f, t);
+        t.triangleCount = f.triangleCount;
+        t.radius = f.radius;
+        t.leftTopRadius = f.leftTopRadius;
+        t.leftBottomRadius = f.leftBottomRadius;
+        t.rightTopRadius = f.rightTopRadius;
+        t.rightBottomRadius = f.rightBottomRadius;
+    });
+    CloneRegistry::Register<BorderCorner>([](const BorderCorner& f, BorderCorner& t, const CloneContext&) {
+        CopyGraphic(f, t);
+        t.triangleCount = f.triangleCount;
+        t.radius = f.radius;
+        t.borderWidth = f.borderWidth;
+        t.borderColor = f.borderColor;
+    });
 #endif
 }
 

@@ -192,6 +192,35 @@ TEST(ServerPay, ShopOrderIsPaidOnThePageAndCreditedOnce) {
     ExpectCleanAudit(server);
 }
 
+// The checkout page speaks the language the order was made in, also once it is paid.
+TEST(ServerPay, CheckoutPageSpeaksTheOrdersLanguage) {
+    TestServer server;
+    TestClient client(server.Port());
+    ASSERT_TRUE(client.Register("pay-language@example.com").ok());
+    struct Case {
+        const char* language;
+        const char* lang;
+        const char* item;
+        const char* pay;
+        const char* paid;
+    };
+    for (const Case& c : {Case{"en-GB", "lang=\"en\"", "550 diamonds", "Pay £3.99", "Paid."},
+                          Case{"zh-CN", "lang=\"zh\"", "550 钻石", "支付 £3.99", "已支付。"}}) {
+        SCOPED_TRACE(c.language);
+        client.language = c.language;
+        const std::string page = PathOf(MakeOrder(client, Package(2, "3.99")).Service);
+        Browser browser(server.Port());
+        auto shown = browser.Get(page);
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown->body.find(c.lang), std::string::npos);
+        EXPECT_NE(shown->body.find(c.item), std::string::npos);
+        EXPECT_NE(shown->body.find(c.pay), std::string::npos);
+        auto paid = browser.Submit(page + "/pay");
+        ASSERT_TRUE(paid);
+        EXPECT_NE(paid->body.find(c.paid), std::string::npos);
+    }
+}
+
 // Many confirmations of one order at the same moment, each on its own connection: one credit.
 TEST(ServerPay, OrderPaidFromManyThreadsAtOnceIsCreditedOnce) {
     TestServer server;

@@ -59,6 +59,8 @@ TEST_F(ShopRulesTest, GoodsTexts) {
         {"99.5", "0.125", "100", "R$", "99.5", "+12% bonus", "R$100"},
         {"12.345", "0", "0.999", "$", "12.34", "+0% bonus", "$0.99"},
         {"5", "1.999", "12.50", "Rp", "5", "+199% bonus", "Rp12.50"},
+        {"100.0", "0", "1", "$", "100", "+0% bonus", "$1"},  // one decimal, as the server sends
+        {"250.50", "0", "1", "$", "250.5", "+0% bonus", "$1"},
     };
     for (const Case& c : cases) {
         ShopDiamondBean package;

@@ -1,6 +1,8 @@
-// Pictures of the shop page, the pay dialog over it, the money recharge page and the withdraw and
-// coin pages, in English and Chinese, on a phone (9:16) and a landscape (16:9) screen, drawn headless with
-// the player's pixels into <build>/screenshots/wallet/<page>_<language>_<shape>.png for people to look at.
+// Pictures of the shop page, the pay dialog over it, the money recharge page, the withdraw and coin
+// pages, the wallet overview and the shop's record pages, in English and Chinese, on a phone (9:16)
+// and a landscape (16:9) screen, and in English on a tablet (3:4) and tall phones (9:19.5, 9:21),
+// drawn headless with the player's pixels into <build>/screenshots/wallet/<page>_<language>_<shape>.png
+// for people to look at.
 
 #include <filesystem>
 #include <tuple>
@@ -17,6 +19,7 @@
 #include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
 #include "wallet/WithdrawPages.h"
+#include "wallet/WalletPages.h"
 
 namespace ts::testwallet {
 namespace {
@@ -25,7 +28,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kPhone{"9x16", 540, 960}, kLandscape{"16x9", 960, 540};
+constexpr Shape kPhone{"9x16", 540, 960}, kLandscape{"16x9", 960, 540}, kTablet{"3x4", 720, 960},
+    kTall{"9x19_5", 444, 960}, kTallest{"9x21", 412, 960};
 
 class WalletScreenshotTest : public WalletTest,
                              public ::testing::WithParamInterface<std::tuple<const char*, Shape>> {
@@ -100,10 +104,91 @@ TEST_P(WalletScreenshotTest, ShopPayDialogAndRecharge) {
     Shoot("RechargePage");
 }
 
+TEST_P(WalletScreenshotTest, WalletAndRecords) {
+    manager_->ChangeLanguage(std::get<0>(GetParam()));
+    const bool chinese = std::string(std::get<0>(GetParam())) == "zh-CN";
+    const std::string reward = chinese ? "闯关奖励" : "Level reward",
+                      entry = chinese ? "闯关门票" : "Level entry";
+    Answer(
+        Api::TandleUserTransactionInfo,
+        R"({"Balance":35.5,"TandleTransactionDto":{"PageIndex":1,"PageSize":10,"TotalPage":2,"TotalCount":12,"Items":[)"
+        R"({"ActionMessage":")" +
+            reward +
+            R"(","ChangeMoney":3,"CreateTimestamp":1766650000000},)"
+            R"({"ActionMessage":")" +
+            entry +
+            R"(","ChangeMoney":-1.5,"CreateTimestamp":1766649000000},)"
+            R"({"ActionMessage":")" +
+            reward +
+            R"(","ChangeMoney":12.25,"CreateTimestamp":1766640000000},)"
+            R"({"ActionMessage":")" +
+            entry +
+            R"(","ChangeMoney":-2,"CreateTimestamp":1766630000000},)"
+            R"({"ActionMessage":")" +
+            reward + R"(","ChangeMoney":0.5,"CreateTimestamp":1766620000000}]}})");
+    GameObject* wallet = Resources::Instantiate("Prefer/Slot/钱包/WalletMainPage", canvasObject_);
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetActive(true);
+    wallet->GetComponent<WalletMainPage>()->OpenWalletPage();
+    ASSERT_TRUE(Settle());
+    Shoot("WalletPage");
+    const std::string pending = chinese ? "处理中" : "Pending", paid = chinese ? "已到账" : "Paid out";
+    Answer(Api::WithdrawRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":2,"Items":[)"
+                                R"({"Id":7,"State":2,"StateDesc":")" +
+                                    pending +
+                                    R"(","Money":12.5,"SubTimeSpan":1766650000000},)"
+                                    R"({"Id":6,"State":4,"StateDesc":")" +
+                                    paid + R"(","Money":30,"SubTimeSpan":1766550000000}]})");
+    wallet->GetComponent<WalletMainPage>()->OpenWithdrawRecordsPage(0, 0);
+    ASSERT_TRUE(Settle());
+    Shoot("WithdrawRecords");
+    const std::string done = chinese ? "充值成功" : "Recharge paid";
+    Answer(Api::GetTopUpRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":2,"Items":[)"
+                                R"({"ID":3,"Money":12.5,"SubTimeSpan":1766650000000,"TopUpRecharge":")" +
+                                    done +
+                                    R"(","CurrencyAmount":"1000.00","CurrencySymbol":"₹"},)"
+                                    R"({"ID":2,"Money":5,"SubTimeSpan":1766550000000,"TopUpRecharge":")" +
+                                    done + R"(","CurrencyAmount":"25.50","CurrencySymbol":"R$"}]})");
+    wallet->GetComponent<WalletMainPage>()->OpenRechargeRecordPage(0);
+    ASSERT_TRUE(Settle());
+    Shoot("RechargeRecords");
+    wallet->SetActive(false);
+
+    const std::string prop = chinese ? "使用道具" : "Prop used",
+                      daily = chinese ? "每日钻石" : "Daily diamonds";
+    Answer(Api::GetPageList, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":3,"Items":[)"
+                             R"({"Title":")" +
+                                 prop +
+                                 R"(","Action":1,"ChangeAmount":30,"CreateTimeSpan":1766650000000},)"
+                                 R"({"Title":")" +
+                                 daily +
+                                 R"(","Action":2,"ChangeAmount":50,"CreateTimeSpan":1766600000000},)"
+                                 R"({"Title":")" +
+                                 prop +
+                                 R"(","Action":1,"ChangeAmount":10,"CreateTimeSpan":1766500000000}]})");
+    Answer(
+        Api::GetUserDiamondOrderByPage,
+        R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":3,"Items":[)"
+        R"({"DiamondAmount":550,"CreateTimestamp":1766650000000,"OrdeCurrencyAmount":3.99,"Status":1,"CurrencySymbol":"£"},)"
+        R"({"DiamondAmount":1200,"CreateTimestamp":1766600000000,"OrdeCurrencyAmount":7.99,"Status":2,"CurrencySymbol":"£"},)"
+        R"({"DiamondAmount":100,"CreateTimestamp":1766500000000,"OrdeCurrencyAmount":0.99,"Status":0,"CurrencySymbol":"£"}]})");
+    GameObject* main = Resources::Instantiate("Prefer/Slot/商城/ShopMainPage", canvasObject_);
+    ASSERT_NE(main, nullptr);
+    main->SetActive(true);
+    main->GetComponent<ShopMainPage>()->OpenDiamondRecordPage();
+    ASSERT_TRUE(Settle());
+    Shoot("DiamondRecords");
+    main->GetComponent<ShopMainPage>()->OpenPurchHistoryPage();
+    ASSERT_TRUE(Settle());
+    Shoot("PurchaseHistory");
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesAndShapes, WalletScreenshotTest,
                          ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
                                            std::make_tuple("en-GB", kLandscape),
-                                           std::make_tuple("zh-CN", kLandscape)),
+                                           std::make_tuple("zh-CN", kLandscape),
+                                           std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTall),
+                                           std::make_tuple("en-GB", kTallest)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)).substr(0, 2) + "_" +
                                     std::get<1>(info.param).name;

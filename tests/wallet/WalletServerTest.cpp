@@ -26,6 +26,7 @@
 #include "tests/uikit/UiKitFixture.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
+#include "wallet/RecordPages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
 #include "wallet/WalletRegistration.h"
@@ -159,6 +160,23 @@ TEST_F(WalletServerTest, APackageBoughtInTheBrowserShowsOnTheShopPageOnce) {
     EXPECT_EQ(main->GetComponentInChildren<ShopDiamond>()->UserDiamText->GetText(),
               std::to_string(before + credited));
     EXPECT_EQ(Balance().DiamondBalance, before + credited);
+
+    // The shop's records show the purchase and its diamonds, as the server's ledger has them.
+    main->GetComponent<ShopMainPage>()->OpenPurchHistoryPage();
+    ASSERT_TRUE(Settle());
+    auto* history = main->GetComponentInChildren<PurchHistory>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->datas().size(), 1u);
+    EXPECT_EQ(history->datas()[0].Status, kPurchasePaid);
+    main->GetComponent<ShopMainPage>()->OpenDiamondRecordPage();
+    ASSERT_TRUE(Settle());
+    auto* records = main->GetComponentInChildren<DiamondRecord>();
+    ASSERT_NE(records, nullptr);
+    float received = 0;
+    for (const DiamondRecordData& row : records->datas())
+        if (row.Action == kDiamondsReceived && row.CreateTimeSpan >= history->datas()[0].CreateTimestamp)
+            received += row.ChangeAmount;
+    EXPECT_EQ(received, static_cast<float>(credited)) << "the purchase's credits, newest first";
 }
 
 TEST_F(WalletServerTest, AMoneyRechargePaidInTheBrowserIsCreditedInDollars) {

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         std::cerr << "tilestack-server: " << economy.error() << "\n";
         return 2;
     }
+    if (!options->demoPassword.empty()) economy->demoPassword = options->demoPassword;
     if (options->init) {
         auto db = Database::Open(options->store);
         if (!db) {

@@ -119,7 +119,7 @@ private:
                     const ScriptedPlayer* player = ScriptedPlayer::Of(engine_);
                     return !player || player->finished();
                 },
-                4 * ScriptedPlayer::kStepSeconds, "the login through the form");
+                4.0 * ScriptedPlayer::kStepSeconds, "the login through the form");
             !in)
             return in;
         const ScriptedPlayer* player = ScriptedPlayer::Of(engine_);

@@ -80,7 +80,7 @@ ScriptedPlayer* ScriptedPlayer::Of(Engine& engine) {
 
 void ScriptedPlayer::Go(Step next) {
     step_ = next;
-    stepSeconds_ = 0;
+    stepStart_ = std::chrono::steady_clock::now();
     quietSeconds_ = 0;
 }
 
@@ -107,9 +107,7 @@ void ScriptedPlayer::TypeText(const std::string& text) {
 
 void ScriptedPlayer::Update() {
     if (finished()) return;
-    const float dt = engine().time().unscaledDeltaTime();
-    stepSeconds_ += dt;
-    quietSeconds_ += dt;
+    quietSeconds_ += engine().time().unscaledDeltaTime();
     bool moved = false;
     switch (step_) {
         case Step::Splash:
@@ -127,12 +125,13 @@ void ScriptedPlayer::Update() {
         case Step::Failed:
             return;
     }
-    if (!moved && !finished() && stepSeconds_ > kStepSeconds) {
+    if (!moved && !finished() &&
+        std::chrono::steady_clock::now() - stepStart_ > std::chrono::seconds(kStepSeconds)) {
         static constexpr std::string_view kWhat[] = {
             "the splash's Log In button or the home page", "the login form", "the home page after the login",
             "the home page's level cards", "the home page's entry pop-ups closing"};
         Fail(std::string(kWhat[static_cast<int>(step_)]) + " did not come within " +
-             std::to_string(static_cast<int>(kStepSeconds)) + " s");
+             std::to_string(kStepSeconds) + " s");
     }
 }
 

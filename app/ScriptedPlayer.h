@@ -11,8 +11,11 @@
 //     ... run frames until ScriptedPlayer::Of(engine)->finished() ...
 //
 // It lives on the persistent scene, so it outlasts the change to the login scene and back. Each
-// step is bounded in time; a step that does not happen ends the script with its reason.
+// step is bounded in real time (what it waits for are mostly the server's answers, which come on
+// the network's time, however fast the frames run); a step that does not happen ends the script
+// with its reason. Its looks before a tap are on the game's clock.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +40,8 @@ class ScriptedPlayer final : public Component {
 public:
     enum class Step { Splash, LoginForm, Submitted, Home, Quiet, Done, Failed };
 
-    // Seconds a step may take before the script gives up.
-    static constexpr float kStepSeconds = 30.0f;
+    // Seconds of real time a step may take before the script gives up.
+    static constexpr int kStepSeconds = 30;
 
     // Adds the script to the engine's persistent scene (replacing an earlier one); level 0 stops
     // at the home page.
@@ -71,7 +74,7 @@ private:
     PlayerAccount account_;
     int level_ = 0;
     Step step_ = Step::Splash;
-    float stepSeconds_ = 0;   // in the current step
+    std::chrono::steady_clock::time_point stepStart_ = std::chrono::steady_clock::now();
     float quietSeconds_ = 0;  // since anything last happened on the way
     int taps_ = 0;            // on the splash's button, for a tap lost to an animation
     int tabTaps_ = 0;         // on the form's e-mail tab

@@ -95,7 +95,12 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
             if (board && board->TileCount() > 0 && !board->IsSettled()) flewIn = true;
             return flewIn && Ready(board);
         };
-        while (!interactive() && !DialogOpen(*engine) && Clock::now() < deadline) {
+        // The player closes the home page's entry pop-ups itself; a dialog after that is a refusal.
+        const auto stuck = [&] {
+            const ScriptedPlayer* player = ScriptedPlayer::Of(*engine);
+            return !player || player->failed() || (player->finished() && DialogOpen(*engine));
+        };
+        while (!interactive() && !stuck() && Clock::now() < deadline) {
             if (paced)
                 std::this_thread::sleep_until(
                     start + std::chrono::duration_cast<Clock::duration>(
@@ -114,7 +119,8 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
         if (!ready) {
-            state.SkipWithError("the board did not become interactive (a dialog, or 60 s passed)");
+            state.SkipWithError(
+                "the board did not become interactive (a dialog, the login failed, or 60 s passed)");
             break;
         }
     }

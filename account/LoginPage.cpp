@@ -70,6 +70,7 @@ std::string LoginPage::GetCountryCodeName(int index) const {
 void LoginPage::SwitchMobileLogin() {
     loginType = Type::Mobile;
     ShowTabs();
+    if (!clearOnTabSwitch) return;
     LoginEmail->SetText("");
     LoginPsd->SetText("");
 }
@@ -77,6 +78,7 @@ void LoginPage::SwitchMobileLogin() {
 void LoginPage::SwitchEmailLogin() {
     loginType = Type::Email;
     ShowTabs();
+    if (!clearOnTabSwitch) return;
     LoginAccount->SetText("");
     LoginPsd->SetText("");
 }

@@ -40,6 +40,9 @@ public:
     Ref<GameObject> OtherLoginPanel;
     Ref<GameObject> OtherLoginBtnListView;
     bool isOtherLogin = false;
+    // A tab switch empties the other tab's account and the password (the single-panel layout
+    // keeps them).
+    bool clearOnTabSwitch = true;
     std::string platformName;
     std::string socialPlatformUserIdentity;
     std::string accessToken;
@@ -69,7 +72,8 @@ public:
     TS_COMPONENT(LoginPage, Component)
     TS_REQUIRED(LoginAccount, LoginEmail, LoginPsd, SAccountLoginTabBtn, SEmailLoginTabBtn,
                 LoginSelectAreaSpinner)
-    TS_FIELDS(OtherLoginPanel, OtherLoginBtnListView, isOtherLogin, TabCheckedColor, TabUnCheckedColor)
+    TS_FIELDS(OtherLoginPanel, OtherLoginBtnListView, isOtherLogin, clearOnTabSwitch, TabCheckedColor,
+              TabUnCheckedColor)
     TS_HANDLERS(SwitchMobileLogin, SwitchEmailLogin, LoginNow, ForgetPassword, ToRegister, OnBack)
 
 private:

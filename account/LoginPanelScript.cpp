@@ -114,14 +114,7 @@ void LoginPanelScript::OnEnable() {
             RegionSelectPanel->OnLanguageChangeWithOutThisPage(index);
         },
         this);
-    CountrySpinner->onValueChanged.AddListener(
-        [this](int index) {
-            curCountryIndex = index;
-            if (index >= 0 && index < static_cast<int>(countryListData.size()))
-                UserUtils::SaveCountrySetting(countryListData[static_cast<size_t>(index)].CountryAreaCode);
-            ShowRegionCode();
-        },
-        this);
+    CountrySpinner->onValueChanged.AddListener([this](int index) { OnCountrySelectValue(index); }, this);
 }
 
 void LoginPanelScript::Update() {
@@ -160,12 +153,59 @@ void LoginPanelScript::ToRegionPanel() {
 
 void LoginPanelScript::ToRegisterPanel() {
     curCountryIndex = CountrySpinner->value();
+    registerCountryIndex_ = curCountryIndex;
     if (curCountryIndex >= 0 && curCountryIndex < static_cast<int>(countryListData.size()))
         RegionName = countryListData[static_cast<size_t>(curCountryIndex)].CountryAreaCode;
     Ref<LoginPanelScript> self = this;
     AnimeHelper::OpenPage(RegisterPanel.Get(), [self] {
         if (LoginPanelScript* s = self.Get()) s->RegionSelectPanel->gameObject()->SetActive(false);
     });
+}
+
+void LoginPanelScript::AddLoginPageCountryListGetDelegate(const void* subscriber, ListGetDelegate d) {
+    d(curCountryIndex, areaCodeOptions_);
+    areaCodeSubscribers_[subscriber] = std::move(d);
+}
+
+void LoginPanelScript::RemoveLoginPageCountryListGetDelegate(const void* subscriber) {
+    areaCodeSubscribers_.erase(subscriber);
+}
+
+void LoginPanelScript::AddCountrySetChangeDelegate(const void* subscriber, SetChangeDelegate d) {
+    countryChangeSubscribers_[subscriber] = std::move(d);
+}
+
+void LoginPanelScript::RemoveCountrySetChangeDelegate(const void* subscriber) {
+    countryChangeSubscribers_.erase(subscriber);
+}
+
+void LoginPanelScript::OnCountrySelectValue(int index) {
+    curCountryIndex = index;
+    const auto subscribers = countryChangeSubscribers_;
+    for (const auto& [subscriber, tell] : subscribers) tell(index);
+    if (const RegisterCountryBean* country = GetCountryData(index)) {
+        UserUtils::SaveCountrySetting(country->CountryAreaCode);
+        CountrySpinner->SetValueWithoutNotify(index);
+        ShowRegionCode();
+    }
+}
+
+const RegisterCountryBean* LoginPanelScript::GetCountryData(int index) const {
+    return index >= 0 && index < static_cast<int>(countryListData.size())
+               ? &countryListData[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+const RegisterCountryBean* LoginPanelScript::CurSelectCountryData() const {
+    return GetCountryData(registerCountryIndex_);
+}
+
+void LoginPanelScript::CallFacebookLogin() {
+    Log::Info("LoginPanelScript: no Facebook sign-in on the single panel");
+}
+
+void LoginPanelScript::CallGoogleLogin() {
+    Log::Info("LoginPanelScript: no Google sign-in on the single panel");
 }
 
 void LoginPanelScript::OnLangChangeInRegionSelectPage(int index) {
@@ -181,16 +221,17 @@ void LoginPanelScript::OnCountryList(std::vector<RegisterCountryBean> list) {
         [](const RegisterCountryBean& a, const RegisterCountryBean& b) { return a.Sort < b.Sort; });
     countryListData = std::move(list);
     const std::string setting = UserUtils::GetCountrySetting();
-    std::vector<std::string> codes;
     countryOptions_.clear();
+    areaCodeOptions_.clear();
     for (size_t i = 0; i < countryListData.size(); ++i) {
         if (countryListData[i].CountryAreaCode == setting) curCountryIndex = static_cast<int>(i);
-        codes.push_back("+" + countryListData[i].CountryAreaCode);
+        areaCodeOptions_.push_back({"+" + countryListData[i].CountryAreaCode, {}});
         countryOptions_.push_back({countryListData[i].CountryName, {}});
     }
-    LoginSelectAreaSpinner->ClearOptions();
-    LoginSelectAreaSpinner->AddOptions(codes);
-    LoginSelectAreaSpinner->SetValueWithoutNotify(curCountryIndex);
+    // The login form's area-code chooser, through its subscription (a copy: a subscriber may
+    // unsubscribe while it is told).
+    const auto subscribers = areaCodeSubscribers_;
+    for (const auto& [subscriber, tell] : subscribers) tell(curCountryIndex, areaCodeOptions_);
     GetCountryIconCount = 0;
     // A country without a flag settles at once, as in SenceMainScript.
     for (size_t i = 0; i < countryListData.size(); ++i) {

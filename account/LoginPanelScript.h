@@ -5,14 +5,20 @@
 // SenceMainScript, in display order (countries by Sort; languages by FirstLetter, then Sort),
 // and the social platforms, whose failure it reports in a one-button dialog.
 //
-// The login panel's area-code chooser is filled at once; the region panel's country chooser
-// once every flag has settled, with the chosen country's area code in its "RegionCode" text.
+// The login and registration panels are the login scene's own forms (LoginPage, RegisterPage),
+// with this controller as their LoginSceneHost: the same checks, messages and requests, no
+// binding variants, and a tab switch on the login form keeps what was typed. The login form's
+// area-code chooser is filled at once; the region panel's country chooser once every flag has
+// settled, with the chosen country's area code in its "RegionCode" text; the registration takes
+// the country chosen there when its panel opened. The social sign-ins are not offered here.
 // Back key: from registration back to the region panel; from the region panel back to the login
 // panel, or out of the scene when the scene was entered on it; from the login panel out.
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "account/LoginSceneHost.h"
 #include "engine/graphics/Text.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -57,7 +63,7 @@ private:
     int listenerId_ = 0;
 };
 
-class LoginPanelScript : public Component {
+class LoginPanelScript : public Component, public LoginSceneHost {
 public:
     Ref<GameObject> LoginPanel;
     Ref<GameObject> RegisterPanel;
@@ -80,7 +86,21 @@ public:
     void ToRegionPanel();
     // The region panel's next button: the registration panel, in the chosen country.
     void ToRegisterPanel();
-    void OnBackPress();
+    void OnBackPress() override;
+
+    // What the forms ask of their controller.
+    void AddLoginPageCountryListGetDelegate(const void* subscriber, ListGetDelegate d) override;
+    void RemoveLoginPageCountryListGetDelegate(const void* subscriber) override;
+    void AddCountrySetChangeDelegate(const void* subscriber, SetChangeDelegate d) override;
+    void RemoveCountrySetChangeDelegate(const void* subscriber) override;
+    void OnCountrySelectValue(int index) override;
+    const RegisterCountryBean* GetCountryData(int index) const override;
+    const RegisterCountryBean* CurSelectCountryData() const override;
+    void ShowRegionSelectPage() override { ToRegionPanel(); }
+    void ToRegionSelectBeforeBindAccountRegister() override { ToRegionPanel(); }
+    const std::vector<SocialPlatformListBean>* GetOtherLoginTypeList() const override { return nullptr; }
+    void CallFacebookLogin() override;
+    void CallGoogleLogin() override;
 
     void Awake() override;
     void Start() override;
@@ -102,6 +122,10 @@ private:
     void LoadMainScene();
 
     std::vector<Dropdown::OptionData> countryOptions_;
+    OptionList areaCodeOptions_;     // "+" and the area code, per country
+    int registerCountryIndex_ = -1;  // taken when the registration panel opened
+    std::map<const void*, ListGetDelegate> areaCodeSubscribers_;
+    std::map<const void*, SetChangeDelegate> countryChangeSubscribers_;
 };
 
 }  // namespace ts

@@ -14,10 +14,9 @@
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
 #include "app/GameControl.h"
-#include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
+#include "app/ScriptedPlayer.h"
 #include "core/NumberText.h"
-#include "core/UserUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/graphics/Text.h"
@@ -34,7 +33,6 @@
 #include "home/HomePanelCtrlSc.h"
 #include "levels/Solver.h"
 #include "net/ApiCalls.h"
-#include "records/account.h"
 #include "records/wallet.h"
 #include "ui/SingleTextDialog.h"
 
@@ -60,8 +58,12 @@ bool Over(const PanelScript* board) {
 
 class Autoplay {
 public:
-    Autoplay(Engine& engine, HeadlessScreen& screen, const GameOptions& options)
-        : engine_(engine), screen_(screen), driver_(engine), options_(options) {}
+    Autoplay(Engine& engine, HeadlessScreen& screen, const GameOptions& options, PlayerAccount account)
+        : engine_(engine),
+          screen_(screen),
+          driver_(engine),
+          options_(options),
+          account_(std::move(account)) {}
 
     Status Run() {
         InstallClientSystems(engine_);
@@ -109,18 +111,20 @@ private:
             30, what);
     }
 
+    // The player's way in: the splash's Log In button, the login form typed into, the home page.
     Status LogIn() {
-        if (Status ready = WaitForIdleLoading("the main scene's start"); !ready) return ready;
-        LoginReq request;
-        request.Account = std::string(kDemoAccount);
-        request.Password = std::string(kDemoPassword);
-        request.AccountType = "Email";
-        auto user = Call<LoginResultBean>(Api::Login, request, std::string());
-        if (!user) return Fail("the demo account's login failed: " + user.error());
-        UserUtils::SaveLoginInfo(*user);
-        // The main scene again, logged in: the start-up lands on the home page.
-        SceneMgr::GetInstanse().ToNewScene(std::string(kFirstScene), std::nullopt);
-        driver_.Step();
+        ScriptedPlayer::Start(engine_, account_);
+        if (Status in = StepUntil(
+                [this] {
+                    const ScriptedPlayer* player = ScriptedPlayer::Of(engine_);
+                    return !player || player->finished();
+                },
+                4.0 * ScriptedPlayer::kStepSeconds, "the login through the form");
+            !in)
+            return in;
+        const ScriptedPlayer* player = ScriptedPlayer::Of(engine_);
+        if (!player || player->failed())
+            return Fail(player ? player->error() : "the scripted login went away");
         return WaitForHome("the home page after the login");
     }
 
@@ -266,6 +270,7 @@ private:
     HeadlessScreen& screen_;
     HeadlessDriver driver_;
     const GameOptions& options_;
+    PlayerAccount account_;
 };
 
 }  // namespace
@@ -338,6 +343,16 @@ int RunAutoplay(const GameOptions& given) {
         options.settings = server->settingsFile();
         std::fprintf(stderr, "local server: %s\n", server->url().c_str());
     }
+    // The account it logs in to: the one named, else the ready account of the server it started.
+    auto account =
+        !options.account.empty() ? ReadPlayerAccount(options.account, options.passwordFile)
+        : server
+            ? server->readyAccount()
+            : Result<PlayerAccount>(Fail("a server it did not start needs --account and --password-file"));
+    if (!account) {
+        std::fprintf(stderr, "autoplay: %s\n", account.error().c_str());
+        return 1;
+    }
     if (Status ready = SetUpClient(options); !ready) {
         std::fprintf(stderr, "autoplay: %s\n", ready.error().c_str());
         return 1;
@@ -363,7 +378,7 @@ int RunAutoplay(const GameOptions& given) {
             std::fprintf(stderr, "autoplay: %s\n", screen.error().c_str());
             return 1;
         }
-        Autoplay play(engine, **screen, options);
+        Autoplay play(engine, **screen, options, std::move(*account));
         if (Status played = play.Run(); !played) {
             std::fprintf(stderr, "autoplay: %s\n", played.error().c_str());
             exitCode = 1;

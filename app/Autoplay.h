@@ -1,11 +1,14 @@
 #pragma once
 // Autoplay: the real client playing levels headless against a game server.
 //
-//     tilestack --headless --autoplay [--levels N] [--screenshots DIR] [--server URL] [--settings FILE]
+//     tilestack --headless --autoplay [--levels N] [--screenshots DIR]
+//                                     [--server URL | --settings FILE] [--account EMAIL --password-file FILE]
 //
 // Without --server or --settings it starts the local server first (AutoplayServer) and stops it
-// at the end. It opens the main scene, logs in the demo account, opens the main scene again so
-// that the start-up lands on the home page (closing its entry pop-ups with the back key), and for
+// at the end, and plays as that server's ready account; a server it did not start needs the
+// account and the file holding its password. It logs in the way a player does (ScriptedPlayer:
+// the splash's Log In button, the e-mail and password typed into the login form, its button),
+// waits for the home page (closing its entry pop-ups with the back key), and for
 // each level 1..N starts the level from the home panel (StartGameNow, as its card does), waits
 // for the board built from the server's layout, solves that layout
 // (levels/Solver.h) and taps the winning sequence on the board's tiles through the engine's

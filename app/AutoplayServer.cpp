@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
 
 namespace ts {
 
@@ -37,6 +40,20 @@ Result<std::string> RunScript(const std::filesystem::path& script, const char* c
 }
 
 }  // namespace
+
+Result<PlayerAccount> ReadPlayerAccount(std::string account, const std::filesystem::path& passwordFile) {
+    std::ifstream in(passwordFile);
+    std::string password;
+    if (!in || !std::getline(in, password))
+        return Fail("cannot read the password from " + passwordFile.string());
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    if (password.empty()) return Fail("no password in " + passwordFile.string());
+    return PlayerAccount{std::move(account), std::move(password)};
+}
+
+Result<PlayerAccount> AutoplayServer::readyAccount() const {
+    return ReadPlayerAccount(std::string(kReadyAccount), settings_.parent_path() / kReadyPasswordFile);
+}
 
 Result<AutoplayServer> AutoplayServer::Start() {
     AutoplayServer server;

@@ -8,10 +8,20 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "app/ScriptedPlayer.h"
 #include "engine/Result.h"
 
 namespace ts {
+
+// The ready account the local server keeps for trying the game (its [demo] account), whose
+// password scripts/local-setup.sh generates into the data folder's local-server/demo-password.
+inline constexpr std::string_view kReadyAccount = "demo@tilestack.local";
+inline constexpr std::string_view kReadyPasswordFile = "demo-password";
+
+// The account of `passwordFile` (its first line) for `account`.
+Result<PlayerAccount> ReadPlayerAccount(std::string account, const std::filesystem::path& passwordFile);
 
 class AutoplayServer {
 public:
@@ -25,6 +35,8 @@ public:
     const std::string& url() const { return url_; }
     // The client's settings for this server.
     const std::filesystem::path& settingsFile() const { return settings_; }
+    // The server's ready account with its password from the data folder.
+    Result<PlayerAccount> readyAccount() const;
 
 private:
     AutoplayServer() = default;

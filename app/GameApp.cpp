@@ -1,6 +1,5 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +9,6 @@
 
 #include "account/AccountRegistration.h"
 #include "app/AppRegistration.h"
-#include "app/GameControl.h"
-#include "app/LoadingControl.h"
 #include "app/MusicPlayer.h"
 #include "app/SceneMgr.h"
 #include "app/SceneUtils.h"
@@ -39,17 +36,13 @@
 #include "game/PanelScript.h"
 #include "game/dialogs/LevelDialogs.h"
 #include "home/HomePageRegistration.h"
-#include "home/HomePageScript.h"
-#include "home/HomePanelCtrlSc.h"
 #include "home/HomePopupsRegistration.h"
 #include "home/TaskDialog.h"
-#include "net/ApiCalls.h"
 #include "net/HttpRestful.h"
 #include "records/account.h"
 #include "team/InviteRegistration.h"
 #include "team/TeamRegistration.h"
 #include "ui/AnimeHelper.h"
-#include "ui/BaseDialog.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/UiKit.h"
 #include "wallet/WalletRegistration.h"
@@ -79,8 +72,6 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
             return options;
         } else if (arg == "--demo") {
             options.demo = true;
-        } else if (arg == "--demo-login") {
-            options.demoLogin = true;
         } else if (arg == "--gallery") {
             options.gallery = true;
         } else if (arg == "--autoplay") {
@@ -89,14 +80,17 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
             auto v = value();
             if (!v) return Fail("--settings needs a file name");
             options.settings = std::filesystem::path(std::string(*v));
-        } else if (arg == "--play-level" || arg == "--levels") {
+        } else if (arg == "--levels") {
             auto v = value();
-            int count = 0;
-            if (!v || !ParseCount(*v, count)) return Fail(std::string(arg) + " needs a number of 1 or more");
-            if (arg == "--levels")
-                options.levels = count;
-            else
-                options.playLevel = count;
+            if (!v || !ParseCount(*v, options.levels)) return Fail("--levels needs a number of 1 or more");
+        } else if (arg == "--account") {
+            auto v = value();
+            if (!v) return Fail("--account needs an e-mail address");
+            options.account = std::string(*v);
+        } else if (arg == "--password-file") {
+            auto v = value();
+            if (!v) return Fail("--password-file needs a file name");
+            options.passwordFile = std::string(*v);
         } else if (arg == "--screenshots") {
             auto v = value();
             if (!v) return Fail("--screenshots needs a folder");
@@ -114,12 +108,13 @@ Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args) {
     if (!app) return Fail(app.error());
     options.app = *app;
     if (options.autoplay && !options.app.headless) return Fail("--autoplay runs with --headless only");
-    if (options.autoplay && options.playLevel) return Fail("--autoplay and --play-level exclude each other");
-    if (!options.autoplay && (options.levels != 1 || !options.screenshots.empty() || !options.server.empty()))
-        return Fail("--levels, --screenshots and --server belong to --autoplay");
-    if (options.demo && (options.autoplay || options.playLevel || options.demoLogin))
-        return Fail("--demo runs the demo scene alone");
-    if (options.autoplay && options.demoLogin) return Fail("--autoplay logs in by itself");
+    if (!options.autoplay &&
+        (options.levels != 1 || !options.screenshots.empty() || !options.server.empty() ||
+         !options.account.empty() || !options.passwordFile.empty()))
+        return Fail("--levels, --screenshots, --server, --account and --password-file belong to --autoplay");
+    if (options.account.empty() != options.passwordFile.empty())
+        return Fail("--account and --password-file go together");
+    if (options.demo && options.autoplay) return Fail("--demo runs the demo scene alone");
     return options;
 }
 
@@ -209,99 +204,6 @@ void StartGame(Engine& engine) {
         DeviceLocaleProvider{[] { return Platform::Current().Device().Locale(); }}));
     UISystem::Install(engine);
     engine.LoadScene(std::string(kFirstScene));
-}
-
-namespace {
-
-// Logs in the demo account, loads the main scene again and waits on the persistent scene until
-// the home panel is shown with its level list and no loading run holds the screen; then starts
-// `level` there (0: none) and goes.
-class DemoStart final : public Component {
-public:
-    int level = 0;
-
-    void Start() override {
-        LoginReq request;
-        request.Account = std::string(kDemoAccount);
-        request.Password = std::string(kDemoPassword);
-        request.AccountType = "Email";
-        Ref<DemoStart> self = this;
-        Api::Post<LoginResultBean>(
-            Api::Login, request, std::string(), [self](bool isOk, std::string msg, LoginResultBean user) {
-                DemoStart* start = self.Get();
-                if (!start) return;
-                if (!isOk) {
-                    Log::Error("--demo-login: the demo account's login failed: " + msg);
-                    Destroy(start->gameObject());
-                    return;
-                }
-                UserUtils::SaveLoginInfo(user);
-                Log::Info("--demo-login: logged in " + std::string(kDemoAccount));
-                start->loggedIn_ = true;
-                SceneMgr::GetInstanse().ToNewScene(std::string(kFirstScene), std::nullopt);
-            });
-    }
-
-    void Update() override {
-        if (!loggedIn_) return;
-        GameControl* control = SceneUtils::GetGameController();
-        LoadingControl* loading = control ? control->GetLoadingControl() : nullptr;
-        HomePageScript* home = control ? control->GetHomePageScript() : nullptr;
-        if (!loading || loading->OnRunning || !home || !home->initOk) return;
-        HomePanelCtrlSc* panel = home->homePanelCtrlSc.Get();
-        if (!panel || !panel->gameObject()->activeInHierarchy() || !panel->_gameLevelInfo) return;
-        if (level > 0) {
-            // The home page's entry pop-ups (notices, then the daily bonus) come first: they are
-            // closed as a player would close them, and the level starts once none has been open
-            // for a while, so none is left over the board.
-            if (CloseOpenDialogs()) {
-                quietSeconds_ = 0;
-                return;
-            }
-            quietSeconds_ += engine().time().unscaledDeltaTime();
-            if (quietSeconds_ < kQuietSeconds) return;
-            Log::Info("--play-level: opening level " + std::to_string(level));
-            panel->StartGameNow(level);
-        }
-        Destroy(gameObject());
-    }
-
-private:
-    static constexpr float kQuietSeconds = 1.5f;
-
-    // Closes every open dialog under "DialogCanvas"; true when one was open.
-    bool CloseOpenDialogs() {
-        GameObject* host = engine().FindWithTag("DialogCanvas");
-        if (!host) return false;
-        bool open = false;
-        for (BaseDialog* dialog : host->GetComponentsInChildren<BaseDialog>()) {
-            open = true;
-            if (std::ranges::none_of(closing_,
-                                     [dialog](const Ref<BaseDialog>& ref) { return ref.Get() == dialog; })) {
-                closing_.emplace_back(dialog);
-                dialog->CloseDialog();
-            }
-        }
-        return open;
-    }
-
-    bool loggedIn_ = false;
-    float quietSeconds_ = 0;
-    std::vector<Ref<BaseDialog>> closing_;  // asked to close already
-};
-
-void StartDemo(Engine& engine, int level) {
-    engine.persistentScene().CreateGameObject("DemoStart")->AddComponent<DemoStart>()->level = level;
-}
-
-}  // namespace
-
-void DemoLoginOnStart(Engine& engine) {
-    StartDemo(engine, 0);
-}
-
-void PlayLevelOnStart(Engine& engine, int level) {
-    StartDemo(engine, level);
 }
 
 }  // namespace ts

@@ -29,29 +29,25 @@ class Engine;
 inline constexpr std::string_view kFirstScene = "GameMainScene";
 inline constexpr std::string_view kLoginScene = "LoginScenes";
 
-// The account the local server seeds, used by the developer options and autoplay.
-inline constexpr std::string_view kDemoAccount = "demo@tilestack.local";
-inline constexpr std::string_view kDemoPassword = "demo-play";
-
 struct GameOptions {
     AppOptions app;                                 // --headless, --frames, --screenshot, --size
     std::optional<std::filesystem::path> settings;  // --settings FILE
     bool demo = false;                              // --demo: the engine's demo scene
     bool gallery = false;                           // --gallery: the UI gallery scene
-    std::optional<int> playLevel;                   // --play-level N (developer option)
-    bool demoLogin = false;                         // --demo-login (developer option)
     bool autoplay = false;                          // --autoplay (with --headless)
     int levels = 1;                                 // --levels N
     std::filesystem::path screenshots;              // --screenshots DIR
     std::string server;                             // --server URL
+    std::string account;                            // --account EMAIL (autoplay's login)
+    std::filesystem::path passwordFile;             // --password-file FILE (its password)
     bool help = false;                              // --help: the usage, nothing else
 };
 
 inline constexpr std::string_view kGameUsage =
     "usage: tilestack [--settings FILE] [--headless] [--frames N] [--screenshot FILE.png] [--size WxH]\n"
-    "                 [--demo | --gallery | --demo-login | --play-level N]\n"
-    "       tilestack --headless --autoplay [--levels N] [--screenshots DIR] [--server URL] [--settings "
-    "FILE]";
+    "                 [--demo | --gallery]\n"
+    "       tilestack --headless --autoplay [--levels N] [--screenshots DIR]\n"
+    "                 [--server URL | --settings FILE] [--account EMAIL --password-file FILE]";
 
 // Reads the game's flags and hands the rest to ParseAppOptions.
 Result<GameOptions> ParseGameOptions(std::span<const std::string_view> args);
@@ -72,12 +68,5 @@ void InstallClientSystems(Engine& engine);
 // Registers the app's components, provides the language setting's writer (the preference store)
 // and the device locale (the platform's device), installs the UI system and loads the first scene.
 void StartGame(Engine& engine);
-
-// Developer options, until the login pages land. DemoLoginOnStart logs in the demo account and
-// loads the main scene again, so the start-up runs logged in and lands on the home page.
-// PlayLevelOnStart does the same and then starts `level` from the home page, as its start button
-// would (tests and tools that go straight to a level). Failures are logged.
-void DemoLoginOnStart(Engine& engine);
-void PlayLevelOnStart(Engine& engine, int level);
 
 }  // namespace ts

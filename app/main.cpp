@@ -36,9 +36,5 @@ int main(int argc, char** argv) {
     return ts::RunApp(options->app, [&options](ts::Engine& engine) {
         ts::InstallClientSystems(engine);
         ts::StartGame(engine);
-        if (options->playLevel)
-            ts::PlayLevelOnStart(engine, *options->playLevel);
-        else if (options->demoLogin)
-            ts::DemoLoginOnStart(engine);
     });
 }

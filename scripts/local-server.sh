@@ -13,8 +13,9 @@
 #                                    and stops the server when CMD ends (also on Ctrl-C)
 #
 # Everything lives in $TILESTACK_DATA_DIR/local-server (default ~/.local/share/tilestack/...):
-# the CA, certificate, secret, IV, picture-code key and identity key of scripts/local-setup.sh (made on the first start, reused
-# afterwards), the database server.db (created on the first start), the server's log server.log,
+# the CA, certificate, secret, IV, picture-code key, identity key and the ready account's password
+# (demo-password, for the account demo@tilestack.local) of scripts/local-setup.sh (made on the
+# first start, reused afterwards), the database server.db (created on the first start), the server's log server.log,
 # its process id server.pid, and client.toml: the client's settings for this server (base URL,
 # CA bundle, secret, IV), owner-only like the secrets, so no secret is ever on a command line.
 #
@@ -73,7 +74,7 @@ start() {
   setsid "$server_bin" --db "$db" --listen 127.0.0.1:0 --cert "$dir/server.pem" \
     --key "$dir/server.key" --secret-file "$dir/secret" --iv-file "$dir/iv" --code-key-file "$dir/code-key" \
     --idp-key-file "$dir/idp-key.pem" --coin-key-file "$dir/coin-key" \
-    --auto-settle "${TILESTACK_AUTO_SETTLE:-120}" \
+    --demo-password-file "$dir/demo-password" --auto-settle "${TILESTACK_AUTO_SETTLE:-120}" \
     --seed-players "${TILESTACK_SEED_PLAYERS:-6}" "${fixed[@]}" \
     </dev/null >"$dir/server.log" 2>&1 &
   local pid=$!

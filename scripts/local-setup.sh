@@ -2,11 +2,12 @@
 # Makes the local server's secrets once and reuses them afterwards: a private CA, a server
 # certificate for localhost signed by it, the shared signing secret (32 Base64 characters,
 # 24 bytes of 3DES key), the 8-byte IV, the key the server stores picture codes under and the
-# P-256 key its local identity provider signs ID tokens with. Everything lands in $TILESTACK_DATA_DIR/local-server
+# P-256 key its local identity provider signs ID tokens with, and the password of the ready account
+# the server keeps for trying the game. Everything lands in $TILESTACK_DATA_DIR/local-server
 # (default ~/.local/share/tilestack/local-server) with owner-only permissions.
 #
 # Prints the folder. The files are: ca.pem, server.pem, server.key, secret, iv, code-key, coin-key,
-# idp-key.pem.
+# idp-key.pem, demo-password.
 set -euo pipefail
 
 data=${TILESTACK_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tilestack}
@@ -27,6 +28,10 @@ fi
 # The key the coin deposit addresses are derived from: whoever holds it can spend what they receive.
 if [ ! -s coin-key ]; then
   openssl rand -hex 32 | tr -d '\n' > coin-key.tmp && mv coin-key.tmp coin-key
+fi
+if [ ! -s demo-password ]; then
+  # 12 characters of [A-Za-z0-9]: the longest password the login form takes.
+  openssl rand -base64 48 | tr -dc 'A-Za-z0-9' | head -c 12 > demo-password.tmp && mv demo-password.tmp demo-password
 fi
 if [ ! -s idp-key.pem ]; then
   openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out idp-key.tmp 2>/dev/null &&

@@ -418,7 +418,7 @@ Status ReadTables(const toml::table& table, Economy& out) {
         const toml::node_view<const toml::node> d{demo};
         out.demoAccount = TextOf(d["account"]);
         out.demoPassword = TextOf(d["password"]);
-        if (!out.demoAccount.empty() && out.demoPassword.size() < 6) {
+        if (!out.demoPassword.empty() && out.demoPassword.size() < 6) {
             return Fail("demo.password: at least 6 characters");
         }
         TS_TRY_ASSIGN(out.demoDiamonds,

@@ -217,17 +217,26 @@ std::string GameServer::FailureEnvelope(int code, std::string_view msg) {
 }
 
 Status GameServer::SeedDemoAccount() {
-    if (economy_.demoAccount.empty()) return {};
+    if (economy_.demoAccount.empty() || economy_.demoPassword.empty()) return {};
     auto db = Connection();
     if (!db) return Fail(db.error());
     auto hash = HashPassword(economy_.demoPassword);
     if (!hash) return Fail(hash.error());
     Transaction tx(**db);
     if (!tx.Began()) return Fail("cannot begin a transaction to seed the demo account");
-    auto find = (*db)->Prepare("SELECT id FROM users WHERE account = ?");
+    auto find = (*db)->Prepare("SELECT id, password_hash FROM users WHERE account = ?");
     if (!find) return Fail(find.error());
     find->BindAll(economy_.demoAccount);
-    if (find->Step()) return {};
+    if (find->Step()) {
+        // A password generated again (a new data folder's secrets on an old database) replaces the old.
+        const std::int64_t id = find->Int(0);
+        if (VerifyPassword(economy_.demoPassword, find->Text(1))) return {};
+        auto update = (*db)->Prepare("UPDATE users SET password_hash = ? WHERE id = ?");
+        if (!update) return Fail(update.error());
+        update->BindAll(*hash, id);
+        if (Status done = update->Run(); !done) return done;
+        return tx.Commit();
+    }
     Economy demo = economy_;
     demo.startingDiamonds = economy_.demoDiamonds;
     demo.startingMoney = economy_.demoMoney;

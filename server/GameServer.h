@@ -115,7 +115,8 @@ public:
     HttpAnswer HandlePost(const HttpRequest& request);
     HttpAnswer HandleGet(const HttpRequest& request);
 
-    // Creates the configured demo account with its balances when it does not exist yet.
+    // With a password configured, creates the ready account ([demo]) with its balances when it does
+    // not exist yet, or gives it that password when it has another.
     Status SeedDemoAccount();
     // With settings.seedPlayers, makes sure the seeded demo players have passed levels today
     // (server/Home.h); also run by the pruning thread, so a server running for days stays alive.

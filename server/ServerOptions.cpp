@@ -107,6 +107,11 @@ Status Apply(ServerOptions& options, const std::string& name, const std::string&
                               : name == "iv-file"   ? options.iv
                                                     : options.codeKey;
         return ReadFileInto(target, name, value);
+    } else if (name == "demo-password-file") {
+        auto status = ReadFileInto(options.demoPassword, name, value);
+        if (!status) return status;
+        if (options.demoPassword.size() < 6 || options.demoPassword.size() > 128)
+            return Fail("--demo-password-file: the password must have 6 to 128 characters");
     } else if (name == "code-key")
         options.codeKey = value;
     else if (name == "coin-key-file")
@@ -253,6 +258,7 @@ const std::set<std::string> kValueFlags = {"db",
                                            "threads",
                                            "code-key",
                                            "code-key-file",
+                                           "demo-password-file",
                                            "idp-key-file",
                                            "idp-public-key-file",
                                            "idp-issuer",
@@ -425,6 +431,7 @@ settings (each also readable from the [server] table of the settings file, witho
                            client; a PROXY header from any other peer is refused
   --code-key TEXT          the key picture codes are stored under (HMAC-SHA-256; 16 characters or more)
   --code-key-file FILE     read the picture-code key from FILE instead
+  --demo-password-file FILE  the password of the ready account (see below), read from FILE
   --idp-key-file FILE      the local identity provider's signing key (P-256 PEM, shared by every
                            instance); on a loopback address the provider is served under /idp/
   --idp-public-key-file F  the public key (PEM) of the identity provider whose ID tokens are
@@ -475,8 +482,10 @@ rates and prop prices, prop uses per play, the gift of a new account, countries 
 languages, notices with HTML bodies, the app's versions and links, the server's own pages
 (GET /pages/NAME, where links written as paths lead) and the earning tasks.
 
-demo account: [demo] account and password (built-in: demo@tilestack.local / demo-play, with
-1000.00 money and 10000 diamonds) is created at start when missing, for the client's --play-level N.
+ready account: with a password, from --demo-password-file FILE (scripts/local-setup.sh makes one
+for a local server) or [demo] password, the [demo] account (built-in: demo@tilestack.local with
+1000.00 money and 10000 diamonds) is created at start when missing, and takes that password if
+it had another, so a player can try the game at once. No password: no such account.
 
 social sign-in: a sign-in or link needs an ID token (ES256) of the platform's issuer for the
 game's client id. With --idp-key-file on a loopback address the server is that provider itself,

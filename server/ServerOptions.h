@@ -40,6 +40,7 @@ struct ServerOptions {
     int keepAliveSeconds = 20;                // an idle kept-alive connection is closed after this
     std::vector<std::string> trustedProxies;  // balancers whose PROXY header names the client
     std::string codeKey;                      // the HMAC key of stored picture codes
+    std::string demoPassword;                 // the ready account's, from --demo-password-file
     std::string idpKey;        // PEM private key of the local identity provider (signs ID tokens)
     std::string idpPublicKey;  // PEM public key of the provider whose ID tokens are accepted
     std::string idpIssuer;     // base of the platforms' issuers (default: the public URL + "/idp")

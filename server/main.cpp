@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         std::cerr << "tilestack-server: " << economy.error() << "\n";
         return 2;
     }
+    if (!options->demoPassword.empty()) economy->demoPassword = options->demoPassword;
     if (options->command != OperatorCommand::None)
         return RunOperatorCommand(*options, *economy, std::cout, std::cerr);
     if (options->init) {

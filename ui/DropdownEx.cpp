@@ -33,8 +33,14 @@ float SpinnerDialogScript::ListHeight(float itemHeight, int maxVisibleItem, size
 
 void SpinnerDialogScript::Start() {
     RectTransform* rt = gameObject()->rectTransform();
+    // The items show in the viewport; the frame around it (the list's rim) comes on top, so
+    // that the last visible item is not cut by it.
+    const GameObject* viewport = ContentView->parent();
+    const float frame = viewport && viewport != gameObject()
+                            ? rt->rect().height - viewport->rectTransform()->rect().height
+                            : 0.0f;
     rt->SetSizeWithCurrentAnchors(Axis::Vertical,
-                                  ListHeight(itemHeight, maxVisibleItem, ContentView->childCount()));
+                                  ListHeight(itemHeight, maxVisibleItem, ContentView->childCount()) + frame);
 }
 
 void SpinnerArrowCtrl::OnEnable() {

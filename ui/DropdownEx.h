@@ -4,8 +4,9 @@
 // - DropdownEx: a Dropdown that reports a choice even when it equals the current value (a player
 //   who taps the chosen country again still gets what that choice leads to), unless
 //   m_AlwaysCallback is off.
-// - SpinnerDialogScript: on a drop-down's list template; the open list is as tall as its items,
-//   at most maxVisibleItem of them (longer lists scroll).
+// - SpinnerDialogScript: on a drop-down's list template; the open list's viewport is as tall as
+//   its items, at most maxVisibleItem of them (longer lists scroll), and the list around it keeps
+//   the template's margins above and below the viewport.
 // - SpinnerArrowCtrl: on a drop-down's list template too; the drop-down's arrow points up while
 //   the list is open and down once it closes. The hidden template itself (named "Template")
 //   leaves the arrow alone.

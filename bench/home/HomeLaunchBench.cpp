@@ -1,5 +1,6 @@
 // Launch to an interactive home page on the local server, for a player who is logged in. The
-// server starts once and the demo account logs in once, outside the timed region; each
+// server starts once and a player logs in to its ready account through the login form once,
+// outside the timed region; each
 // iteration is the app's start-up in a fresh headless engine: the client set-up, the client
 // systems, the main scene, the splash's requests (languages, app information, the eight tasks)
 // and its progress bar, the route to the home panel, until the panel shows the server's cards
@@ -19,6 +20,7 @@
 #include "app/GameApp.h"
 #include "app/GameControl.h"
 #include "app/SceneUtils.h"
+#include "app/ScriptedPlayer.h"
 #include "bench/ClientBench.h"
 #include "core/UserUtils.h"
 #include "engine/core/Engine.h"
@@ -68,20 +70,22 @@ struct Session {
     }
 };
 
-// The demo account's login record, for the store of every later start.
-Result<LoginResultBean> LogInOnce(const GameOptions& options) {
+// The ready account's login record, for the store of every later start.
+Result<LoginResultBean> LogInOnce(const LocalServer& local, const GameOptions& options) {
+    auto account = local.server->readyAccount();
+    if (!account) return Fail(account.error());
     if (Status ready = SetUpClient(options); !ready) return Fail(ready.error());
     Session session;
     if (Status open = session.Open(); !open) return Fail(open.error());
-    DemoLoginOnStart(*session.engine);
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    ScriptedPlayer::Start(*session.engine, std::move(*account));
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!HomeInteractive() && Clock::now() < deadline) {
         session.driver->Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!HomeInteractive()) return Fail("the demo account's home page did not come");
+    if (!HomeInteractive()) return Fail("the ready account's home page did not come");
     auto user = UserUtils::GetLoginInfo();
-    if (!user) return Fail("no login record after the demo login");
+    if (!user) return Fail("no login record after the login");
     return *user;
 }
 
@@ -94,7 +98,7 @@ void BM_LaunchToInteractiveHome(benchmark::State& state) {
     const bool paced = state.range(0) != 0;
     GameOptions options;
     options.settings = local.server->settingsFile();
-    static const Result<LoginResultBean> loggedIn = LogInOnce(options);
+    static const Result<LoginResultBean> loggedIn = LogInOnce(local, options);
     if (!loggedIn) {
         state.SkipWithError(loggedIn.error().c_str());
         return;

@@ -1,7 +1,9 @@
 // Launch to an interactive game page on the local server. The server starts once, outside the
 // timed region (scripts/local-server.sh, a fresh database of its own). Each iteration is the
-// app's start-up in a fresh headless engine: the client set-up, the client systems, the main
-// scene, the demo account's login, the route to the game page of level 1, the board built from
+// app's start-up in a fresh headless engine, logged out: the client set-up, the client systems,
+// the main scene, a scripted player's login to the server's ready account through the login form
+// (the splash's Log In button, the typing, the button; each step after a look of half a second of
+// game time), the home page's entry pop-ups closed and level 1 started there, the board built from
 // the server's layout, until its fly-in has finished and it takes taps: the autoplay's readiness
 // check, once the tiles have been seen moving (in the frame that creates them, before their
 // fly-in starts, that check already holds).
@@ -26,7 +28,9 @@
 
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
+#include "app/ScriptedPlayer.h"
 #include "bench/ClientBench.h"
+#include "core/UserUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
 #include "engine/headless/HeadlessDriver.h"
@@ -58,6 +62,11 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
     const bool paced = state.range(0) != 0;
     GameOptions options;
     options.settings = local.server->settingsFile();
+    const auto account = local.server->readyAccount();
+    if (!account) {
+        state.SkipWithError(account.error().c_str());
+        return;
+    }
 
     double frames = 0, boardFrames = 0, tiles = 0;
     for (auto _ : state) {
@@ -65,6 +74,8 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
             state.SkipWithError(ready.error().c_str());
             break;
         }
+        // A logged-out start each time: the player logs in through the form.
+        UserUtils::ClearLoginInfo(false);
         auto engine = std::make_unique<Engine>();
         auto screen = HeadlessScreen::Create(*engine, 1080, 1920, HeadlessDrawing::OnCapture);
         if (!screen) {
@@ -74,9 +85,9 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
         auto driver = std::make_unique<HeadlessDriver>(*engine);
         InstallClientSystems(*engine);
         StartGame(*engine);
-        PlayLevelOnStart(*engine, kLevel);
+        ScriptedPlayer::Start(*engine, *account, kLevel);
         const auto start = Clock::now();
-        const auto deadline = start + std::chrono::seconds(30);
+        const auto deadline = start + std::chrono::seconds(60);
         int stepped = 0, boardAt = 0;
         bool flewIn = false;  // the board's tiles have been seen moving
         const auto interactive = [&] {
@@ -84,7 +95,12 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
             if (board && board->TileCount() > 0 && !board->IsSettled()) flewIn = true;
             return flewIn && Ready(board);
         };
-        while (!interactive() && !DialogOpen(*engine) && Clock::now() < deadline) {
+        // The player closes the home page's entry pop-ups itself; a dialog after that is a refusal.
+        const auto stuck = [&] {
+            const ScriptedPlayer* player = ScriptedPlayer::Of(*engine);
+            return !player || player->failed() || (player->finished() && DialogOpen(*engine));
+        };
+        while (!interactive() && !stuck() && Clock::now() < deadline) {
             if (paced)
                 std::this_thread::sleep_until(
                     start + std::chrono::duration_cast<Clock::duration>(
@@ -103,7 +119,8 @@ void BM_LaunchToInteractiveBoard(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
         if (!ready) {
-            state.SkipWithError("the board did not become interactive (a dialog, or 30 s passed)");
+            state.SkipWithError(
+                "the board did not become interactive (a dialog, the login failed, or 60 s passed)");
             break;
         }
     }

@@ -1,7 +1,8 @@
 // The shipped game in a real window (needs a display: xvfb-run -a): the client set-up, the main
-// scene and, for the game page, the demo account's level 1 from the local server (started once,
-// outside the timed region, on a fresh database of its own), driven by WindowDriver as the game
-// runs it.
+// scene and, for the game page, level 1 of the local server's ready account (the server started
+// once, outside the timed region, on a fresh database of its own), reached by a scripted player
+// who logs in through the login form and starts the level on the home page, driven by
+// WindowDriver as the game runs it.
 //
 //   BM_StillScreen/page:0   the main scene after its start-up has settled
 //   BM_StillScreen/page:1   the game page after the board's fly-in
@@ -28,6 +29,7 @@
 
 #include "app/AutoplayServer.h"
 #include "app/GameApp.h"
+#include "app/ScriptedPlayer.h"
 #include "bench/ClientBench.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/WindowDriver.h"
@@ -73,7 +75,14 @@ struct WindowGame {
         window = std::move(*created);
         InstallClientSystems(*engine);
         StartGame(*engine);
-        if (playLevel) PlayLevelOnStart(*engine, kLevel);
+        if (playLevel) {
+            auto account = local.server->readyAccount();
+            if (!account) {
+                error = account.error();
+                return;
+            }
+            ScriptedPlayer::Start(*engine, std::move(*account), kLevel);
+        }
     }
     ~WindowGame() {
         window.reset();
@@ -121,8 +130,8 @@ void BM_StillScreen(benchmark::State& state) {
         RenderSystem* render = RenderSystem::Of(*game.engine);
         render->SetSkipUnchangedFrames(skip);
         if (gamePage &&
-            !game.RunUntil([&] { return Ready(Board(*game.engine)); }, std::chrono::seconds(30))) {
-            state.SkipWithError("the board did not become interactive in 30 s");
+            !game.RunUntil([&] { return Ready(Board(*game.engine)); }, std::chrono::seconds(60))) {
+            state.SkipWithError("the board did not become interactive in 60 s");
             break;
         }
         game.RunFor(std::chrono::seconds(gamePage ? 1 : 4));  // the start-up's last answers and fades
@@ -158,8 +167,8 @@ void BM_FlyInFrames(benchmark::State& state) {
         }
         game.engine->time().SetTargetFrameRate(0);  // unpaced: each frame's own cost
         if (!game.RunUntil([&] { return Board(*game.engine) && Board(*game.engine)->TileCount() > 0; },
-                           std::chrono::seconds(30))) {
-            state.SkipWithError("no board in 30 s");
+                           std::chrono::seconds(60))) {
+            state.SkipWithError("no board in 60 s");
             break;
         }
         state.ResumeTiming();

@@ -1,10 +1,15 @@
 // The single-panel layout of the login scene (LoginPanelScript, RegionSelectPageSc) from its
 // template against a real server: lists in display order, the area code shown, the language
-// choosers following each other, and the back key from each panel.
+// choosers following each other, the back key from each panel, and its forms registering and
+// logging in.
 
 #include "LoginSceneFixture.h"
+#include "account/LoginPage.h"
 #include "account/LoginPanelScript.h"
+#include "account/RegisterPage.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/HeadlessInput.h"
+#include "engine/widgets/InputField.h"
 
 namespace ts::testaccount {
 namespace {
@@ -105,6 +110,66 @@ TEST_F(LoginPanelTest, EnteredForRegistrationTheRegionPanelLeavesTheScene) {
     EXPECT_FALSE(panel_->LanguageSpinner->gameObject()->activeSelf());
     Back();
     EXPECT_THAT(loaded_, ElementsAre("GameMainScene"));
+}
+
+TEST_F(LoginPanelTest, ItsFormsRegisterInTheChosenCountryAndLogInKeepingWhatATabSwitchLeaves) {
+    ASSERT_TRUE(Make(std::nullopt));
+    ASSERT_TRUE(Loaded());
+    const auto type = [&](GameObject* panel, std::string_view field, const std::string& text) {
+        GameObject* input = panel->Find("Scroll/Viewport/Content/" + std::string(field));
+        ASSERT_NE(input, nullptr) << field;
+        ASSERT_TRUE(input->activeInHierarchy()) << field;
+        driver_.Tap(CentreOf(*input));
+        driver_.Text(text);
+        Frame();
+        EXPECT_EQ(input->GetComponent<InputField>()->text(), text) << field;
+    };
+    const auto press = [&](GameObject* panel, std::string_view part) {
+        driver_.Tap(CentreOf(*panel->Find("Scroll/Viewport/Content/" + std::string(part))));
+        Seconds(0.3);
+    };
+
+    // The login form's "register" link leads through the region panel, whose country the
+    // registration takes.
+    GameObject* login = panel_->LoginPanel.Get();
+    press(login, "ToRegister");
+    Slide();
+    EXPECT_THAT(Open(), ElementsAre("LoginPanel", "RegionSelectPanel"));
+    panel_->CountrySpinner->SetValue(1);
+    const RegisterCountryBean chosen = panel_->countryListData.at(1);
+    panel_->ToRegisterPanel();
+    Slide();
+    ASSERT_EQ(panel_->CurSelectCountryData()->CountryAreaCode, chosen.CountryAreaCode);
+    GameObject* form = panel_->RegisterPanel.Get();
+    press(form, "Tabs/EmailTab");
+    type(form, "RegisterEmail", "noor@example.com");
+    type(form, "RegisterPsd", "secret-9");
+    type(form, "RegisterPsdTwo", "secret-9");
+    type(form, "CodeRow/RegisterCode", std::string(server::testing::TestServer::kPictureCode));
+    press(form, "RegisterButton");
+    ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }));
+    EXPECT_THAT(loaded_, ElementsAre("GameMainScene"));
+    EXPECT_TRUE(UserUtils::IsLogin());
+    EXPECT_EQ(UserUtils::GetCountrySetting(), chosen.CountryAreaCode);
+
+    // Logged out, the account logs in on the login form; the phone tab and back keep the e-mail.
+    UserUtils::ClearLoginInfo(false);
+    loaded_.clear();
+    ASSERT_TRUE(Make(std::nullopt));
+    ASSERT_TRUE(Loaded());
+    login = panel_->LoginPanel.Get();
+    press(login, "Tabs/EmailTab");
+    type(login, "LoginEmail", "noor@example.com");
+    type(login, "LoginPsd", "secret-9");
+    press(login, "Tabs/PhoneTab");
+    press(login, "Tabs/EmailTab");
+    auto* page = login->GetComponent<LoginPage>();
+    EXPECT_EQ(page->LoginEmail->text(), "noor@example.com");
+    EXPECT_EQ(page->LoginPsd->text(), "secret-9");
+    press(login, "LoginButton");
+    ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }));
+    EXPECT_THAT(loaded_, ElementsAre("GameMainScene"));
+    EXPECT_TRUE(UserUtils::IsLogin());
 }
 
 }  // namespace

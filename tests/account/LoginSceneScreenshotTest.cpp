@@ -1,6 +1,7 @@
 // Pictures of the login scene's pages in English and Chinese on a phone (9:16) and a landscape
-// (16:9) screen, drawn headless with the player's pixels from the shipped scene and a real
-// server's lists and flags: <build>/screenshots/account/<page>_<language>_<shape>.png.
+// (16:9) screen, and in English on the other shapes a player may have (3:4, 9:19.5, 9:21), drawn headless
+// with the player's pixels from the shipped scene and a real server's lists and flags:
+// <build>/screenshots/account/<page>_<language>_<shape>.png.
 
 #include <filesystem>
 #include <tuple>
@@ -17,7 +18,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kPhone{"9x16", 540, 960}, kLandscape{"16x9", 960, 540};
+constexpr Shape kPhone{"9x16", 540, 960}, kLandscape{"16x9", 960, 540}, kTablet{"3x4", 720, 960},
+    kTall{"9x19_5", 540, 1170}, kTallest{"9x21", 540, 1260};
 
 class LoginSceneScreenshotTest : public LoginSceneTest,
                                  public ::testing::WithParamInterface<std::tuple<const char*, Shape>> {
@@ -74,14 +76,16 @@ TEST_P(LoginSceneScreenshotTest, EveryPage) {
     Shoot("BindLoginPage", false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LanguagesAndShapes, LoginSceneScreenshotTest,
-    ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
-                      std::make_tuple("en-GB", kLandscape), std::make_tuple("zh-CN", kLandscape)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param)).substr(0, 2) + "_" +
-               (std::get<1>(info.param).width > std::get<1>(info.param).height ? "landscape" : "phone");
-    });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndShapes, LoginSceneScreenshotTest,
+                         ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
+                                           std::make_tuple("en-GB", kLandscape),
+                                           std::make_tuple("zh-CN", kLandscape),
+                                           std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTall),
+                                           std::make_tuple("en-GB", kTallest)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)).substr(0, 2) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace ts::testaccount

@@ -224,6 +224,31 @@ TEST_F(LoginSceneTest, ReselectingTheChosenItemReportsItAgain) {
     EXPECT_THAT(reported, ElementsAre(main_->curLangIndex)) << "once, with m_AlwaysCallback on";
 }
 
+TEST_F(LoginSceneTest, AnOpenListOfSixCountriesShowsEveryRowWholeInsideItsRim) {
+    ASSERT_TRUE(Enter(std::nullopt));
+    ASSERT_TRUE(ListsArrived());
+    main_->ShowRegionSelectPage();
+    Slide();
+    Dropdown* spinner = Region()->selectRegionSpinner.Get();
+    ASSERT_EQ(spinner->options().size(), 6u);
+    spinner->Show();
+    Frame(2);
+    const Rect list = spinner->list()->rectTransform()->worldRect();
+    GameObject* viewport = spinner->list()->Find("Viewport");
+    const Rect view = viewport->rectTransform()->worldRect();
+    // The rim of the list's frame stays clear of the rows, above and below.
+    EXPECT_GT(list.yMax() - view.yMax(), 4.0f);
+    EXPECT_GT(view.y - list.y, 4.0f);
+    GameObject* content = viewport->Find("Content");
+    ASSERT_EQ(content->childCount(), 7u);  // the hidden item and six rows
+    for (size_t i = 1; i < content->childCount(); ++i) {
+        const Rect row = content->GetChild(i)->rectTransform()->worldRect();
+        EXPECT_GE(row.y, view.y - 0.5f) << content->GetChild(i)->name();
+        EXPECT_LE(row.yMax(), view.yMax() + 0.5f) << content->GetChild(i)->name();
+    }
+    spinner->Hide();
+}
+
 TEST(SpinnerDialogScript, TheListShowsAtMostItsVisibleItems) {
     EXPECT_EQ(SpinnerDialogScript::ListHeight(60, 6, 4), 180);
     EXPECT_EQ(SpinnerDialogScript::ListHeight(60, 6, 11), 360);

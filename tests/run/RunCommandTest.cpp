@@ -1,6 +1,7 @@
 // The run command's pieces against the real server: scripts/local-server.sh starting, reusing
-// and stopping the local server, and the --play-level developer option reaching, through the
-// home page, the game page of the real client with the level's board.
+// and stopping the local server, and a player of the real client logging in to the server's
+// ready account through the login form and reaching, through the home page, the game page with
+// the level's board.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +17,11 @@
 #include <string>
 #include <thread>
 
+#include "app/AutoplayServer.h"
 #include "app/GameApp.h"
 #include "app/GameControl.h"
 #include "app/SceneUtils.h"
+#include "app/ScriptedPlayer.h"
 #include "core/UserUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessScreen.h"
@@ -143,7 +146,7 @@ TEST_F(RunCommandTest, AnInterruptedRunEndsTheCommandAndStopsTheServer) {
     EXPECT_FALSE(fs::exists(ServerDir() / "server.pid"));
 }
 
-TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndGoesThroughTheHomePageToTheGamePage) {
+TEST_F(RunCommandTest, ThePlayerLogsInThroughTheFormAndGoesThroughTheHomePageToTheGamePage) {
     auto [status, url] = Script("start");
     ASSERT_EQ(status, 0) << url;
     const fs::path build = TILESTACK_BUILD_DIR;
@@ -155,9 +158,15 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndGoesThroughTheHomePageToT
              1);
     ::setenv("TILESTACK_AUDIO", "silent", 1);
 
+    // The ready account's password is the data folder's, generated there; the server never
+    // logs it.
+    auto account = ReadPlayerAccount(std::string(kReadyAccount), ServerDir() / "demo-password");
+    ASSERT_TRUE(account) << account.error();
+    EXPECT_EQ(account->password.size(), 12u);
+    EXPECT_EQ(ReadText(ServerDir() / "server.log").find(account->password), std::string::npos);
+
     GameOptions options;
     options.settings = ServerDir() / "client.toml";
-    options.playLevel = 1;
     RegisterClientComponents();
     ASSERT_TRUE(SetUpClient(options));
     {
@@ -167,7 +176,7 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndGoesThroughTheHomePageToT
         HeadlessDriver driver(engine);
         InstallClientSystems(engine);
         StartGame(engine);
-        PlayLevelOnStart(engine, 1);
+        ScriptedPlayer::Start(engine, *account, 1);
 
         bool sawHome = false;  // the home page with its cards, on the way
         const auto onGamePage = [&sawHome] {
@@ -178,13 +187,16 @@ TEST_F(RunCommandTest, PlayLevelLogsInTheDemoAccountAndGoesThroughTheHomePageToT
             return control && control->GamePage && control->GamePage->activeInHierarchy() &&
                    control->HomePage && !control->HomePage->activeInHierarchy();
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (!onGamePage() && std::chrono::steady_clock::now() < deadline) {
             driver.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(UserUtils::IsLogin());
-        ASSERT_TRUE(onGamePage()) << "the game page did not open";
+        ScriptedPlayer* player = ScriptedPlayer::Of(engine);
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->usedTheForm()) << "a fresh data folder starts logged out";
+        ASSERT_TRUE(onGamePage()) << "the game page did not open: " << player->error();
         EXPECT_TRUE(sawHome) << "the level was started from the home page with the server's cards";
         // The board on it builds the level from the server's layout.
         const auto built = [&engine] {

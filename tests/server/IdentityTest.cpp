@@ -382,6 +382,31 @@ TEST_F(Identity, AuthorizationRequestsAreChecked) {
     }
 }
 
+TEST_F(Identity, PlusIsASpaceInTheQueryAndTheFormAsBrowsersSendThem) {
+    // A browser writes a space as "+" in a form's fields and in a query made from a form; read as
+    // a plus, "openid+profile" would lack the openid scope.
+    const std::string query = "response_type=code&client_id=tilestack-desktop&redirect_uri=" +
+                              httplib::detail::encode_query_param(listener.RedirectUri()) +
+                              "&scope=openid+profile&state=st+1&nonce=n+1&code_challenge=" + S256(verifier) +
+                              "&code_challenge_method=S256";
+    browser->set_url_encode(false);  // the target as written, "+" included
+    auto page = browser->Get("/idp/google/authorize?" + query);
+    browser->set_url_encode(true);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200) << page->get_header_value("Location");
+    EXPECT_NE(page->body.find(R"(name="scope" value="openid profile")"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find(R"(name="state" value="st 1")"), std::string::npos);
+
+    // The page's form posted the same way: the state comes back with its space.
+    const std::string form = query + "&account=g-1001";
+    auto chosen = browser->Post("/idp/google/authorize", form, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->status, 302) << chosen->body;
+    const std::string location = chosen->get_header_value("Location");
+    EXPECT_TRUE(location.starts_with(listener.RedirectUri() + "?code=")) << location;
+    EXPECT_TRUE(httplib::detail::decode_url(location, false).ends_with("&state=st 1")) << location;
+}
+
 TEST_F(Identity, SocialAccountsLinkOnceAndSignIn) {
     // A forged token is refused with the envelope's message.
     VerifyParamReq verify;

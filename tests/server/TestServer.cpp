@@ -101,6 +101,8 @@ TestServer::TestServer(TestServerOptions options) {
     const auto& secrets = LocalSecrets::Get();
     auto economy = LoadEconomy(options.economyToml, "test economy");
     if (!economy) throw std::runtime_error(economy.error());
+    // The ready account, as a local server's password file gives it one.
+    if (economy->demoPassword.empty()) economy->demoPassword = "ready-account-password";
     GameServerSettings settings;
     settings.store = options.sharedStore ? *options.sharedStore : store_.Location();
     settings.crypto = secrets.crypto;

@@ -23,6 +23,7 @@
 #include "app/GameControl.h"
 #include "app/PageManager.h"
 #include "app/SceneUtils.h"
+#include "app/ScriptedPlayer.h"
 #include "core/LangConst.h"
 #include "core/NumberText.h"
 #include "engine/audio/AudioPlayer.h"
@@ -148,13 +149,23 @@ protected:
         return Control()->GamePage->activeInHierarchy() && LoadingIdle();
     }
 
-    // The way to a level's board that the shipped start offers: the developer option
-    // --play-level (the demo account logs in, the main controller routes to the game page), then
-    // the board built from the server's layout.
+    // The way to a level's board that the shipped start offers: a player logs in to the server's
+    // ready account through the login form (or is logged in from an earlier start), closes the
+    // home page's entry pop-ups and starts the level there; then the board built from the
+    // server's layout.
     Status OpenLevel(int level) {
-        PlayLevelOnStart(game_->engine, level);
-        return StepUntil([&] { return BoardReady(level); }, "level " + std::to_string(level) + "'s board",
-                         30);
+        auto account = server_->readyAccount();
+        if (!account) return Fail(account.error());
+        ScriptedPlayer::Start(game_->engine, std::move(*account), level);
+        const Status built = StepUntil(
+            [&] {
+                const ScriptedPlayer* player = ScriptedPlayer::Of(game_->engine);
+                return BoardReady(level) || !player || player->failed();
+            },
+            "level " + std::to_string(level) + "'s board", 60);
+        if (const ScriptedPlayer* player = ScriptedPlayer::Of(game_->engine); player && player->failed())
+            return Fail(player->error());
+        return built;
     }
 
     // A tap at the centre of what the player sees.

@@ -14,8 +14,8 @@
 #include "ui/AnimeHelper.h"
 #include "ui/Toast.h"
 #include "wallet/ShopPages.h"
-#include "wallet/WithdrawPages.h"
 #include "wallet/WalletPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 

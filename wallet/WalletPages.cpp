@@ -1,7 +1,5 @@
 #include "wallet/WalletPages.h"
 
-#include "wallet/WithdrawPages.h"
-
 #include <algorithm>
 
 #include "core/AppUtil.h"
@@ -10,10 +8,10 @@
 #include "ui/AnimeHelper.h"
 #include "ui/LoadMoreListView.h"
 #include "ui/Loading.h"
-#include "wallet/WithdrawPages.h"
 #include "wallet/RecordRules.h"
 #include "wallet/ShopRules.h"
 #include "wallet/TransferRecordPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 

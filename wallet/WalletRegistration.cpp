@@ -12,17 +12,17 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/LoopListView.h"
 #include "engine/widgets/Toggle.h"
-#include "wallet/CoinPages.h"
 #include "ui/LoadMoreListView.h"
+#include "wallet/CoinPages.h"
 #include "wallet/LowBalanceDialog.h"
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
 #include "wallet/RecordPages.h"
 #include "wallet/ShopItems.h"
 #include "wallet/ShopPages.h"
-#include "wallet/WithdrawPages.h"
 #include "wallet/TransferRecordPages.h"
 #include "wallet/WalletPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts {
 

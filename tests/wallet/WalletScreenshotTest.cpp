@@ -18,8 +18,8 @@
 #include "wallet/PayMoneyDialog.h"
 #include "wallet/RechargePages.h"
 #include "wallet/ShopPages.h"
-#include "wallet/WithdrawPages.h"
 #include "wallet/WalletPages.h"
+#include "wallet/WithdrawPages.h"
 
 namespace ts::testwallet {
 namespace {

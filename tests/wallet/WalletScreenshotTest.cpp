@@ -288,13 +288,11 @@ TEST_P(WithdrawScreenshotTest, WithdrawDepositAndDetails) {
     Shoot("InfoOfCoinPage");
 }
 
-constexpr Shape kTablet{"3x4", 720, 960}, kTall{"9x21", 450, 1050};
-
 INSTANTIATE_TEST_SUITE_P(
     LanguagesAndShapes, WithdrawScreenshotTest,
     ::testing::Values(std::make_tuple("en-GB", kPhone), std::make_tuple("zh-CN", kPhone),
                       std::make_tuple("en-GB", kLandscape), std::make_tuple("zh-CN", kLandscape),
-                      std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTall)),
+                      std::make_tuple("en-GB", kTablet), std::make_tuple("en-GB", kTallest)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param)).substr(0, 2) + "_" + std::get<1>(info.param).name;
     });

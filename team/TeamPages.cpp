@@ -9,7 +9,6 @@
 #include "core/UserUtils.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
-#include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/widgets/Button.h"
 #include "net/ApiCalls.h"
@@ -18,6 +17,7 @@
 #include "ui/AnimeHelper.h"
 #include "ui/LoadMoreListView.h"
 #include "ui/Loading.h"
+#include "ui/ShareHelper.h"
 #include "ui/SingleTextDialog.h"
 #include "ui/Toast.h"
 
@@ -30,7 +30,6 @@ constexpr std::string_view kEarnedKey = "10283";  // "+${0}"
 constexpr std::string_view kJoinedKey = "10281";  // "Joined {0}"
 constexpr std::string_view kShareSubjectKey = "10167";
 constexpr std::string_view kShareChooserKey = "10168";
-constexpr std::string_view kShareCopiedKey = "20101";
 constexpr std::string_view kLevelKeys[] = {"10270", "10271", "10272"};
 
 }  // namespace
@@ -202,12 +201,9 @@ std::string HomeTeamRewardScript::RulesAddress(std::string_view url, std::string
 
 void HomeTeamRewardScript::Share() {
     if (!headData || headData->ShareUrl.empty()) return;
-    ShareSheet& sheet = Platform::Current().ShareSheet();
-    sheet.ShareText({AppUtil::GetLangUrl(headData->ShareUrl), LangConst::GetValue(kShareSubjectKey),
-                     LangConst::GetValue(kShareChooserKey)});
-    // A desktop has no share sheet: the text went to the clipboard, and the player is told so.
-    if (dynamic_cast<DesktopShareSheet*>(&sheet))
-        Toast::Show(LangConst::GetValue(kShareCopiedKey), "DialogCanvas");
+    // Through the game's one way of sharing: a sheet on a phone, the clipboard and its toast on a
+    // desktop.
+    ShareHelper::ShareByKeys(kShareSubjectKey, kShareChooserKey, AppUtil::GetLangUrl(headData->ShareUrl));
 }
 
 void HomeTeamRewardScript::tipsClick() {

@@ -1,5 +1,7 @@
 #include "wallet/TransferRecordPages.h"
 
+#include <functional>
+
 #include "core/AppUtil.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "ui/Loading.h"
 #include "wallet/RecordRules.h"
 #include "wallet/ShopRules.h"
+#include "wallet/WalletPages.h"
 
 namespace ts {
 
@@ -27,6 +30,14 @@ void ShowOverlay(bool& overlay) {
 void HideOverlay(bool& overlay) {
     if (overlay) Loading::Hide();
     overlay = false;
+}
+
+// A row's tap (its Button) runs `open`; rows are reused for other records, so the last one set wins.
+void OnTap(GameObject& row, Component& owner, std::function<void()> open) {
+    auto* button = row.GetComponent<Button>();
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(open), &owner);
 }
 
 }  // namespace
@@ -62,8 +73,13 @@ void WithdrawRecordList::Awake() {
         [this](GameObject* row, const WithdrawRecordResp& record) {
             if (auto* bank = row->GetComponent<WithdrawAmountRecordAdapter>())
                 bank->SetData(record, [this](int id) { Cancel(id); });
-            if (auto* coin = row->GetComponent<WithdrawCoinRecordAdapter>()) coin->SetData(record);
-            // FIXME: a coin row's tap opens the transfer details (InfoOfCoinPage) once the wallet has it.
+            if (auto* coin = row->GetComponent<WithdrawCoinRecordAdapter>()) {
+                coin->SetData(record);
+                OnTap(*row, *this, [this, record] {
+                    if (auto* wallet = gameObject()->GetComponentInParent<WalletMainPage>(Inactive::Include))
+                        wallet->OpenCoinWithdrawalDetails(record);
+                });
+            }
         },
         [this](int next) { Request(next, true); });
 }
@@ -162,9 +178,14 @@ void ReachAndCoinReco::Awake() {
         [this](int next) { Request(next, true); });
     coinPager_.Bind(
         *coinRecharge, coinRechargeEmptyImageView.Get(), CoinRecordCellItem,
-        [](GameObject* row, const TopUpRecordResp& record) {
-            if (auto* cell = row->GetComponent<CoinRecordCellScr>()) cell->SetData(record);
-            // FIXME: a tap opens the deposit details (InfoOfCoinPage, type 1) once the wallet has it.
+        [this](GameObject* row, const TopUpRecordResp& record) {
+            if (auto* cell = row->GetComponent<CoinRecordCellScr>()) {
+                cell->SetData(record);
+                OnTap(*row, *this, [this, id = record.ID] {
+                    if (auto* wallet = gameObject()->GetComponentInParent<WalletMainPage>(Inactive::Include))
+                        wallet->OpenCoinDepositDetails(id);
+                });
+            }
         },
         [this](int next) { Request(next, true); });
 }

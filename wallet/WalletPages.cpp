@@ -8,6 +8,7 @@
 #include "ui/AnimeHelper.h"
 #include "ui/LoadMoreListView.h"
 #include "ui/Loading.h"
+#include "wallet/CoinPages.h"
 #include "wallet/RecordRules.h"
 #include "wallet/ShopRules.h"
 #include "wallet/TransferRecordPages.h"
@@ -93,6 +94,24 @@ void WalletMainPage::OpenSubPage(GameObject* page, std::function<void()> action)
 
 void WalletMainPage::OpenWalletPage() {
     OpenSubPage(myWalletPage.Get());
+}
+
+void WalletMainPage::OpenCoinWithdrawalDetails(const WithdrawRecordResp& record) {
+    GameObject* page = infoOfCoinPage.Get();
+    auto* info = page ? page->GetComponent<InfoOfCoinPage>() : nullptr;
+    if (!info) return;
+    info->SetArgment(record);
+    OpenSubPage(page);
+    info->GetData();
+}
+
+void WalletMainPage::OpenCoinDepositDetails(int id) {
+    GameObject* page = infoOfCoinPage.Get();
+    auto* info = page ? page->GetComponent<InfoOfCoinPage>() : nullptr;
+    if (!info) return;
+    info->SetArgment(1, id);
+    OpenSubPage(page);  // active first: the page's request belongs to it
+    info->GetData();
 }
 
 void WalletMainPage::OpenRechargePage() {

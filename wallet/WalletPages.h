@@ -83,6 +83,10 @@ public:
     // `type` is not used; `action` runs when the page has slid in.
     void OpenWithdrawRecordsPage(int type, int tab, std::function<void()> action = {});
     void OpenRechargeRecordPage(int tab);
+    // The coin transfer details (InfoOfCoinPage): of a coin withdrawal from its record, or of the
+    // coin deposit `id`, which the page asks the server for.
+    void OpenCoinWithdrawalDetails(const WithdrawRecordResp& record);
+    void OpenCoinDepositDetails(int id);
     void RefreshWalletMoney();
     void OnBackPressed();
     // Hides the wallet when it is shown and none of its sub-pages is.

@@ -11,6 +11,7 @@
 #include "ui/LoadMoreListView.h"
 #include "ui/Toast.h"
 #include "ui/UiSprites.h"
+#include "wallet/CoinPages.h"
 #include "wallet/RecordPages.h"
 #include "wallet/RecordRules.h"
 #include "wallet/TransferRecordPages.h"
@@ -305,6 +306,55 @@ TEST_F(WalletRecordsTest, BankWithdrawalsOfferTheirCancelWhilePending) {
     page->SetActive(false);
     EXPECT_TRUE(control->withdrawCoinSc->GetComponent<WithdrawRecordList>()->datas().empty());
     engine_.services().Withdraw<WithdrawalCanceller>();
+}
+
+// A tap on a coin withdrawal or a coin deposit in the wallet's records opens its transfer details.
+TEST_F(WalletRecordsTest, CoinRowsOpenTheirTransferDetails) {
+    GameObject* wallet = Resources::Instantiate("Prefer/Slot/钱包/WalletMainPage", canvasObject_);
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetActive(true);
+    auto* main = wallet->GetComponent<WalletMainPage>();
+    GameObject* details = main->infoOfCoinPage.Get();
+    ASSERT_NE(details, nullptr);
+    auto* info = details->GetComponent<InfoOfCoinPage>();
+    ASSERT_EQ(info->contentTextViews.size(), 7u);
+
+    Answer(Api::WithdrawRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":1,"Items":[
+        {"Id":9,"State":4,"StateDesc":"Paid out","Money":20,"Fee":1,"CoinName":"USDT",
+         "WalletAddress":"TJRabPrwbZy45sbavfcjinPJC18kjpRTv8","SubTimeSpan":1700000000000}]})");
+    main->OpenWithdrawRecordsPage(0, 0);
+    ASSERT_TRUE(Settle());
+    auto* withdrawals = main->withdrawRecordsPage->GetComponent<WithdrawRecordControl>();
+    withdrawals->ShowCoinTab();
+    ASSERT_TRUE(Settle());
+    GameObject* coin = withdrawals->withdrawCoinSc->GetComponent<LoopListView>()->GetShownItemByIndex(0);
+    ASSERT_NE(coin, nullptr);
+    Press(coin);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(details->activeSelf());
+    EXPECT_EQ(info->type, 2);
+    EXPECT_EQ(info->contentTextViews[3]->GetText(), "TJRabPrwbZy45sbavfcjinPJC18kjpRTv8");
+    info->OnBack();
+    ASSERT_TRUE(Settle());
+
+    Answer(Api::GetTopUpRecord, R"({"PageIndex":1,"PageSize":10,"TotalPage":1,"TotalCount":1,"Items":[
+        {"ID":5,"State":"1","Money":12,"CoinName":"USDT","TopUpRecharge":"Received","SubTimeSpan":1700000000000}]})");
+    Answer(Api::GetVCTransferRecords,
+           R"({"type":"1","State":1,"WalletAddress":"0x52908400098527886E0F7030069857D2E4169EE7",
+        "Fee":0,"Money":12,"StateMsg":"Received","SubTimeSpan":1700000000000})");
+    main->OpenRechargeRecordPage(1);
+    ASSERT_TRUE(Settle());
+    auto* deposits = main->rechargeRecordsPage->GetComponent<ReachAndCoinReco>();
+    GameObject* deposit = deposits->coinRecharge->GetComponent<LoopListView>()->GetShownItemByIndex(0);
+    ASSERT_NE(deposit, nullptr);
+    Press(deposit);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(details->activeSelf());
+    EXPECT_EQ(info->type, 1);
+    EXPECT_EQ(info->id, 5);
+    const std::string asked = Sent(Api::GetVCTransferRecords).back();
+    EXPECT_NE(asked.find(R"("id":5)"), std::string::npos) << asked;
+    EXPECT_EQ(info->contentTextViews[3]->GetText(), "0x52908400098527886E0F7030069857D2E4169EE7");
 }
 
 TEST_F(WalletRecordsTest, RechargeRecordsOpenOnTheTabTheOpenerChose) {

@@ -135,8 +135,12 @@ TEST_F(HomePanelTest, CardsShowTheirLevelsLookAndPictures) {
 TEST_F(HomePanelTest, TapsReachTheStartDialogsTheTopUpAndTheGame) {
     Enter();
     TapCard(2);  // $5 stake, $3.45 balance
-    auto* start = engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartGameSc>();
-    ASSERT_NE(start, nullptr);
+    // The dialog opens on the level's answer, which comes on the network's time.
+    StartGameSc* start = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        start = engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartGameSc>();
+        return start != nullptr;
+    }));
     EXPECT_TRUE(start->amountLowPanel->activeSelf());
     ASSERT_TRUE(TapObject(driver_, "Main/DialogCanvas/StartGameDialog/DialogPanel/Confirm"));
     Seconds(1);
@@ -149,7 +153,9 @@ TEST_F(HomePanelTest, TapsReachTheStartDialogsTheTopUpAndTheGame) {
     Seconds(0.5);
 
     TapCard(3);  // hard
-    EXPECT_NE(engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartLevelGameSc>(), nullptr);
+    EXPECT_TRUE(StepUntil([&] {
+        return engine_.FindWithTag("DialogCanvas")->GetComponentInChildren<StartLevelGameSc>() != nullptr;
+    }));
     driver_.PressKey(Key::Escape);
     Seconds(1);
 

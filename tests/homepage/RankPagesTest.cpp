@@ -307,10 +307,12 @@ TEST_F(RankPagesTest, PassRewardsHeadListAndEmptyView) {
     // Shown again: the head arrives, the list starts over, and an empty list shows the empty view.
     PassRecords(0);
     OpenRewards();
-    EXPECT_EQ(TextAt(std::string(kRewardPage) + "/Column/Head/Total/Amount"), "$123.45");
+    EXPECT_TRUE(StepUntil(
+        [&] { return TextAt(std::string(kRewardPage) + "/Column/Head/Total/Amount") == "$123.45"; }));
     EXPECT_EQ(TextAt(std::string(kRewardPage) + "/Column/Head/Today/Amount"), "$3.2");
+    // The empty first page comes on the network's time.
+    EXPECT_TRUE(StepUntil([&] { return page->emptyView->activeSelf(); }));
     EXPECT_EQ(Rows(list), 0);
-    EXPECT_TRUE(page->emptyView->activeSelf());
     EXPECT_FALSE(FooterShown(list));
 }
 

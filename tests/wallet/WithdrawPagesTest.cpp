@@ -219,7 +219,7 @@ TEST_F(WithdrawPagesTest, StoredBankIsChosenWhicheverAnswerComesFirst) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(page->selectType.WithdrawBaseTypeId, 5);
     EXPECT_FALSE(page->bankDrop->gameObject()->activeSelf());
-    EXPECT_EQ(TextOf(page->typeScrollView->GetChild(1), "Name"), "PIX");
+    EXPECT_EQ(TextOf(page->typeScrollView->GetChild(1), "Label"), "PIX");
     EXPECT_EQ(SentField(Api::MyBankInfo, "WithdrawTypeId"), "5");
 }
 

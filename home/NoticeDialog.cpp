@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/webview/WebView.h"
 #include "home/PointCtrolSc.h"
+#include "ui/DialogWebView.h"
 
 namespace ts {
 
@@ -48,17 +49,7 @@ std::string NoticeDialog::PageHtml(const NoticeItemsItem& notice) {
 void NoticeDialog::InitView() {
     PlayOpenSound();
     DateTextView->SetText("");
-    GameObject* holder = webViewArea->gameObject()->AddChild("WebView");
-    RectTransform* rt = holder->transform();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, 0});
-    rt->SetLocalScale({kCssPixel, kCssPixel});
-    WebView* view = holder->AddComponent<WebView>();
-    view->SetBackgroundColor(kPageBackground);
-    webView = view;
-    FitWebView();
-    holder->SetActive(false);  // until the open animation ends
+    webView = MakeDialogWebView(*webViewArea, kPageBackground);  // shown when the open animation ends
     pointCtrolSc->OnChange = [this](PointCtrolSc&, int index) { ShowPage(index); };
     pointCtrolSc->SetData(static_cast<int>(data.size()), 0);
     ShowPage(0);
@@ -76,18 +67,8 @@ void NoticeDialog::OnOpenAnimationRunEnd() {
     if (WebView* view = webView.Get()) view->gameObject()->SetActive(true);
 }
 
-// The view, scaled up by kCssPixel, covers the placeholder exactly.
-void NoticeDialog::FitWebView() {
-    WebView* view = webView.Get();
-    if (!view) return;
-    const Vector2 size = webViewArea->rect().size();
-    if (size == fittedSize_) return;
-    fittedSize_ = size;
-    view->transform()->SetSizeDelta({size.x / kCssPixel, size.y / kCssPixel});
-}
-
 void NoticeDialog::LateUpdate() {
-    FitWebView();
+    if (WebView* view = webView.Get()) FitDialogWebView(*view, *webViewArea, fittedSize_);
 }
 
 void NoticeDialog::NextPage() {

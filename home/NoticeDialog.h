@@ -6,8 +6,9 @@
 //
 // The web view is made as a child covering the placeholder `webViewArea` and refitted whenever
 // the placeholder's size changes; it is shown once the open animation ended. Pages are laid out
-// as a phone's browser does for a "device-width" page: one CSS pixel is kCssPixel canvas units.
-// The callback runs after the close animation: true after confirm, false after cancel and back.
+// as a phone's browser does for a "device-width" page: one CSS pixel is kWebCssPixel canvas units
+// (ui/DialogWebView). The callback runs after the close animation: true after confirm, false after cancel and
+// back.
 
 #include <cstddef>
 #include <functional>
@@ -33,7 +34,6 @@ public:
     static constexpr std::string_view kTemplate = "Prefer/Slot/首页弹窗/公告/NoticeDialogSlot";
     // The word-processor residue some notice bodies carry, removed before display.
     static constexpr std::string_view kEmptyOfficeSpan = "<span><o:p></o:p></span>";
-    static constexpr float kCssPixel = 2.5f;
     // The notices shown at most, one dot each (the home page asks for a page of three).
     static constexpr size_t kMaxNotices = 3;
 
@@ -71,7 +71,6 @@ protected:
 private:
     void InitView();
     void ShowPage(int index);
-    void FitWebView();
 
     int shownPage_ = -1;
     Vector2 fittedSize_;

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/webview/WebView.h"
+#include "ui/DialogWebView.h"
 
 namespace ts {
 
@@ -17,39 +18,20 @@ TeamRulesDialog* TeamRulesDialog::Show(std::string_view url, std::string_view pa
 
 void TeamRulesDialog::Load(const std::string& url) {
     PlayOpenSound();
-    GameObject* holder = webViewArea->gameObject()->AddChild("WebView");
-    RectTransform* rt = holder->transform();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, 0});
-    rt->SetLocalScale({kCssPixel, kCssPixel});
-    WebView* view = holder->AddComponent<WebView>();
-    view->SetBackgroundColor(Color::White());
+    WebView* view = MakeDialogWebView(*webViewArea, Color::White());  // shown when the open animation ends
     // The game's own server may be signed by an authority of its own (a local server's).
     view->caBundle = Utils::BuildSettings().CaBundle();
     webView = view;
-    FitWebView();
-    holder->SetActive(false);  // shown when the open animation ends
     view->LoadUrl(url);
 }
 
 void TeamRulesDialog::OnOpenAnimationRunEnd() {
-    FitWebView();
+    LateUpdate();
     if (WebView* view = webView.Get()) view->gameObject()->SetActive(true);
 }
 
-// The view, scaled up by kCssPixel, covers the placeholder exactly.
-void TeamRulesDialog::FitWebView() {
-    WebView* view = webView.Get();
-    if (!view) return;
-    const Vector2 size = webViewArea->rect().size();
-    if (size == fittedSize_) return;
-    fittedSize_ = size;
-    view->transform()->SetSizeDelta({size.x / kCssPixel, size.y / kCssPixel});
-}
-
 void TeamRulesDialog::LateUpdate() {
-    FitWebView();
+    if (WebView* view = webView.Get()) FitDialogWebView(*view, *webViewArea, fittedSize_);
 }
 
 void TeamRulesDialog::OnConfirm() {

@@ -19,8 +19,6 @@ class WebView;
 class TeamRulesDialog : public BaseDialog {
 public:
     static constexpr std::string_view kTemplate = "Prefer/Slot/团队奖励/TeamRulesDialogSlot";
-    // Canvas units per CSS pixel of the page.
-    static constexpr float kCssPixel = 2.5f;
 
     Ref<RectTransform> webViewArea;  // the placeholder the page fills
     Ref<WebView> webView;            // made by the dialog
@@ -40,7 +38,6 @@ public:
 
 private:
     void Load(const std::string& url);
-    void FitWebView();
 
     Vector2 fittedSize_;
 };

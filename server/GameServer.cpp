@@ -488,35 +488,43 @@ HttpAnswer GameServer::LevelOddsPage() {
 
 Status GameServer::RecordDayRatings(std::int64_t nowMs) {
     const std::int64_t day = DayOf(nowMs);
+    if (ratingsRecordedDay_.load() == day) return {};  // the pruning thread asks every round
     const std::string dayText = IsoDay(day);
     const auto fraction = [](double value) {
         char text[16];
         std::snprintf(text, sizeof text, "%.4f", value);
         return std::string(text);
     };
+    // Fitted before the transaction, which then only writes.
+    std::vector<std::pair<int, std::shared_ptr<const DayLevel>>> rated;
+    for (const auto& level : economy_.levels) {
+        auto fitted = LevelOfDay(level.number, day);
+        if (!fitted) return Fail("level " + std::to_string(level.number) + ": " + fitted.error());
+        rated.emplace_back(level.number, std::move(*fitted));
+    }
     auto db = Connection();
     if (!db) return Fail(db.error());
-    for (const auto& level : economy_.levels) {
-        auto rated = LevelOfDay(level.number, day);
-        if (!rated) return Fail("level " + std::to_string(level.number) + ": " + rated.error());
-        const DayRating& rating = (*rated)->rating;
-        auto status = WithWriteTransaction(**db, [&] {
+    auto status = WithWriteTransaction(**db, [&] {
+        for (const auto& [number, level] : rated) {
+            const DayRating& rating = level->rating;
             auto insert = (*db)->Prepare(
                 "INSERT INTO level_ratings (day, level_num, layout_seed, tuning, target, rate, low, high, "
                 "plays, "
                 "hard, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (day, level_num) DO "
                 "NOTHING");
             if (!insert) return false;
-            return static_cast<bool>(
-                insert
-                    ->BindAll(dayText, level.number, std::to_string((*rated)->layoutSeed), (*rated)->tuning,
-                              fraction(rating.target), fraction(rating.simulated.rate),
-                              fraction(rating.simulated.low), fraction(rating.simulated.high),
-                              static_cast<std::int64_t>(rating.simulated.plays), rating.hard ? 1 : 0, nowMs)
-                    .Run());
-        });
-        if (!status) return Fail("keeping the day's level ratings: " + status.error());
-    }
+            if (!insert
+                     ->BindAll(dayText, number, std::to_string(level->layoutSeed), level->tuning,
+                               fraction(rating.target), fraction(rating.simulated.rate),
+                               fraction(rating.simulated.low), fraction(rating.simulated.high),
+                               static_cast<std::int64_t>(rating.simulated.plays), rating.hard ? 1 : 0, nowMs)
+                     .Run())
+                return false;
+        }
+        return true;
+    });
+    if (!status) return Fail("keeping the day's level ratings: " + status.error());
+    ratingsRecordedDay_ = day;
     return {};
 }
 

@@ -15,6 +15,7 @@
 // serializable transaction of its own on its thread's connection, run again when it conflicts
 // with a concurrent one (WithWriteTransaction).
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -141,7 +142,8 @@ public:
     // SHA-256 of a layout's record JSON with OrderId 0: what a play keeps to recognise the layout
     // it was handed.
     static std::string LayoutHash(levels::Layout layout);
-    // Keeps today's rated levels in the store (level_ratings), once per day and level.
+    // Keeps today's rated levels in the store (level_ratings), once per day and level; a day
+    // already kept by this server is not written again.
     Status RecordDayRatings(std::int64_t nowMs);
 
     // One bounded round of pruning: abandoned plays closed, old failed plays, used and expired
@@ -192,6 +194,7 @@ private:
     // kLevelOddsPath: today's levels with their targets, rates, stakes, rewards and returns.
     HttpAnswer LevelOddsPage();
     void PruneLoop();
+    std::atomic<std::int64_t> ratingsRecordedDay_{-1};  // the day RecordDayRatings last kept
 
     GameServerSettings settings_;
     Economy economy_;

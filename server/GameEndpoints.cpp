@@ -316,8 +316,7 @@ Reply RefusedReport(const RequestContext& ctx, std::int64_t attempt) {
 // The layout a play was handed, made again from the inputs it keeps and checked against the hash
 // of what was sent; nothing when it cannot be made again (another generator version). Plays
 // started before the inputs were kept carry a copy.
-Result<std::optional<GameLevelDataBean>> PlayLayout(RequestContext& ctx, std::int64_t playId, int levelNum,
-                                                    const Statement& row) {
+Result<std::optional<GameLevelDataBean>> PlayLayout(std::int64_t playId, int levelNum, const Statement& row) {
     if (!row.Text(2).empty()) {
         auto copy = JsonHelper::FromJson<GameLevelDataBean>(row.Text(2));
         if (!copy) return Fail("stored layout of play " + std::to_string(playId) + ": " + copy.error());
@@ -376,7 +375,7 @@ Reply HandlePassGame(RequestContext& ctx) {
             return Internal(ctx, "stored play " + std::to_string(playId) + " has an unreadable reward");
         promised = *parsed;
     }
-    auto layoutBean = PlayLayout(ctx, playId, levelNum, *play);
+    auto layoutBean = PlayLayout(playId, levelNum, *play);
     if (!layoutBean) return Internal(ctx, layoutBean.error());
     if (!*layoutBean) {
         Log::Error("play " + std::to_string(playId) + " cannot be checked: its layout cannot be made again");

@@ -81,9 +81,28 @@ Result<bool> TakeReplayMark(Database& db, std::string_view valueHash, std::int64
     return db.Changes() == 1;
 }
 
+namespace {
+
+// Fitting a day's level takes tens of milliseconds: every server of the process (tests start
+// many) shares the levels fitted from the same inputs. Bounded: cleared when it grows large.
+constexpr std::size_t kMostFittedLevels = 512;
+
+std::string CurveKey(const levels::CurveSettings& curve) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%d/%.17g/%.17g/%.17g/%.17g/%.17g/%u/%u/%u",
+                  static_cast<int>(curve.model), curve.first, curve.decline, curve.floor, curve.hardTarget,
+                  curve.tolerance, curve.plays, curve.searchPlays, curve.tries);
+    std::string key = text;
+    for (const std::int32_t hard : curve.hardLevels) key += "/" + std::to_string(hard);
+    return key;
+}
+
+}  // namespace
+
 GameServer::GameServer(GameServerSettings settings, Economy economy)
     : settings_(std::move(settings)),
       economy_(std::move(economy)),
+      curveKey_(CurveKey(economy_.curve.settings)),
       hasher_(settings_.hashThreads, settings_.hashQueue),
       payments_(MakeLocalCheckout()) {}
 
@@ -387,24 +406,6 @@ HttpAnswer GameServer::HandlePost(const HttpRequest& request) {
     }
 }
 
-namespace {
-
-// Fitting a day's level takes tens of milliseconds: every server of the process (tests start
-// many) shares the levels fitted from the same inputs. Bounded: cleared when it grows large.
-constexpr std::size_t kMostFittedLevels = 512;
-
-std::string CurveKey(const levels::CurveSettings& curve) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%d/%.17g/%.17g/%.17g/%.17g/%.17g/%u/%u/%u",
-                  static_cast<int>(curve.model), curve.first, curve.decline, curve.floor, curve.hardTarget,
-                  curve.tolerance, curve.plays, curve.searchPlays, curve.tries);
-    std::string key = text;
-    for (const std::int32_t hard : curve.hardLevels) key += "/" + std::to_string(hard);
-    return key;
-}
-
-}  // namespace
-
 std::string GameServer::LayoutHash(levels::Layout layout) {
     layout.OrderId = 0;
     return HashSecret(JsonHelper::ToJson(ToRecord(layout)));
@@ -415,7 +416,7 @@ Result<std::shared_ptr<const GameServer::DayLevel>> GameServer::LevelOfDay(int l
     using Key = std::tuple<int, std::int64_t, std::uint64_t, std::string>;
     static std::mutex mutex;
     static std::map<Key, std::shared_ptr<const DayLevel>> fitted;
-    Key key{level, day, economy_.levelSeed, CurveKey(economy_.curve.settings)};
+    Key key{level, day, economy_.levelSeed, curveKey_};
     // Held while fitting, so one level of a day is fitted once however many ask at once.
     std::lock_guard lock(mutex);
     if (auto it = fitted.find(key); it != fitted.end()) return it->second;

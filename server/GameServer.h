@@ -198,6 +198,7 @@ private:
 
     GameServerSettings settings_;
     Economy economy_;
+    std::string curveKey_;  // the curve's settings as a key of the fitted levels shared by the process
     std::unique_ptr<IdentityProvider> identity_;
     std::mutex connectionsMutex_;
     WriterGate writerGate_;  // before the connections, which point to it
